@@ -11,7 +11,7 @@ Node& Behaviour::node() const { return object_->node(); }
 Scene& Behaviour::scene() const { return object_->scene(); }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled && !destroyed_ && object_ && !object_->isDestroyed() && object_->activeInHierarchy();
+    return enabled && object_ && object_->activeInHierarchy();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

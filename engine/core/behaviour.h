@@ -36,8 +36,9 @@ public:
     Scene& scene() const;
 
     bool enabled = true;
-    // Enabled, not destroyed and its object active in the hierarchy.
+    // Enabled and its object active in the hierarchy (a destroyed one keeps running to the end of the frame).
     bool isActiveAndEnabled() const;
+    // Destroy was called on this component (its object's own flag tells about the object).
     bool isDestroyed() const { return destroyed_; }
 
     virtual void Awake() {}
@@ -62,6 +63,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool onDestroyCalled_ = false;
     bool wantsUpdate_ = false;
     bool wantsStart_ = false;
 };

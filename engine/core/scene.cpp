@@ -105,6 +105,7 @@ void Scene::Destroy(SceneObject* object) {
 
 void Scene::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->destroyed_) return;
+    behaviour->destroyed_ = true;
     destroyBehaviourQueue_.push_back(behaviour);
 }
 
@@ -166,7 +167,7 @@ void Scene::DispatchFocus() {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->awoken_ && !b->destroyed_ && b->isActiveAndEnabled()) b->OnFocus(focused);
+            if (b->awoken_ && b->isActiveAndEnabled()) b->OnFocus(focused);
         }
     }
     focusQueue_.clear();
@@ -191,7 +192,7 @@ void Scene::RunUpdates() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->wantsUpdate_ && b->started_ && !b->destroyed_ && b->isActiveAndEnabled()) b->Update();
+        if (b->wantsUpdate_ && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 }
 
@@ -239,8 +240,9 @@ void Scene::FlushDestroyed() {
                     stack.push_back(&(*it)->object());
             }
         }
-        auto finish = [this](Behaviour* b) {
-            if (b->destroyed_) return;
+        auto finish = [](Behaviour* b) {
+            if (b->onDestroyCalled_) return;
+            b->onDestroyCalled_ = true;
             b->destroyed_ = true;
             if (b->awoken_) b->OnDestroy();
         };
