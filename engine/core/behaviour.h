@@ -1,0 +1,71 @@
+// engine::Behaviour: the base of every component on a scene object (game controllers and engine data
+// components alike). The scene calls the hooks in the frame order of docs/architecture.md:
+//   Awake      once, on creation: during Spawn after the whole spawned tree is built and wired, or at
+//              once for a component added outside a spawn. Runs whether or not the object is active.
+//   Start      once, before the first Update, in the frame after creation (objects spawned during
+//              Update get Start and their first Update in the next frame). Waits while inactive.
+//   Update     every frame while enabled and the object is active in the hierarchy.
+//   OnTriggerEnter / OnCollisionEnter   after a physics step, for pairs that began touching in it.
+//   OnPointerDown / OnPointerUp         UI pointer dispatch (up goes to the element that took the down).
+//   OnFocus    app focus lost (false) or gained (true), to every active behaviour.
+//   OnDestroy  at the end of the frame in which the object (or this component) was destroyed.
+// A hook may spawn and destroy freely: spawned objects join next frame, destruction is deferred.
+#pragma once
+#include <coroutine>
+
+#include "engine/core/object.h"
+#include "engine/core/pointer_event.h"
+
+namespace engine {
+
+class SceneObject;
+class Node;
+class Scene;
+class Routine;
+class RoutineHandle;
+class BoxCollider;  // engine/physics
+struct Collision;   // engine/physics
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    ~Behaviour() override = default;
+
+    SceneObject& gameObject() const { return *object_; }
+    Node& node() const;
+    Scene& scene() const;
+
+    bool enabled = true;
+    // Enabled and its object active in the hierarchy (a destroyed one keeps running to the end of the frame).
+    bool isActiveAndEnabled() const;
+    // Destroy was called on this component (its object's own flag tells about the object).
+    bool isDestroyed() const { return destroyed_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnTriggerEnter(BoxCollider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnPointerDown(const PointerEvent& /*e*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*e*/) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnDestroy() {}
+
+    // Runs the routine at once up to its first wait. The routine ends for good when this behaviour's object
+    // is destroyed or deactivated. Starting one on an inactive object does nothing (returns an empty handle).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool onDestroyCalled_ = false;
+    bool wantsUpdate_ = false;
+    bool wantsStart_ = false;
+};
+
+}  // namespace engine

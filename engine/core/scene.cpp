@@ -1,0 +1,315 @@
+// The scene: object ownership, spawning with deferred Awake, the frame order, deferred destruction and
+// named scene loads.
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/dispatch_queue.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+std::map<std::string, Scene::Builder>& builders() {
+    static std::map<std::string, Scene::Builder> b;
+    return b;
+}
+}  // namespace
+
+Scene::Scene() { g_current = this; }
+
+Scene::~Scene() {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) Destroy(root);
+    FlushDestroyed();
+    routines_.Clear();
+    tweens_.Clear();
+    systems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+SceneObject* Scene::CreateObject(std::string name, Node* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = owned.get();
+    raw->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        raw->node_.parent_ = parent;
+        parent->children_.push_back(&raw->node_);
+    } else {
+        roots_.push_back(raw);
+    }
+    return raw;
+}
+
+SceneObject* Scene::Spawn(const Template& t, Node* parent) {
+    return Spawn(t, parent ? parent->position() : Vec3(0), parent ? parent->rotation() : QuatIdentity(), parent);
+}
+
+SceneObject* Scene::Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent) {
+    if (!t.valid()) {
+        Log::Line("Spawn of an empty template was ignored");
+        return nullptr;
+    }
+    const std::size_t mark = awakePending_.size();
+    ++spawnDepth_;
+    SceneObject* root = CreateObject(t.name(), parent);
+    root->node().SetPosition(position);
+    root->node().SetRotation(rotation);
+    t.BuildInto(*root);
+    --spawnDepth_;
+    AwakePending(mark);
+    return root;
+}
+
+void Scene::AwakePending(std::size_t from) {
+    for (std::size_t i = from; i < awakePending_.size(); ++i) {
+        Behaviour* b = awakePending_[i];
+        if (b->awoken_ || b->destroyed_) continue;
+        b->awoken_ = true;
+        b->Awake();
+    }
+    awakePending_.resize(from);
+}
+
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    needStart_.push_back(b);
+    if (spawnDepth_ > 0) {
+        awakePending_.push_back(b);
+    } else {
+        b->awoken_ = true;
+        b->Awake();
+    }
+}
+
+void Scene::ReparentRoot(SceneObject* object, bool wasRoot, bool isRoot) {
+    if (wasRoot == isRoot) return;
+    if (isRoot) {
+        roots_.push_back(object);
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->destroyed_) return;
+    object->destroyed_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Scene::Destroy(Behaviour* behaviour) {
+    if (!behaviour || behaviour->destroyed_) return;
+    behaviour->destroyed_ = true;
+    destroyBehaviourQueue_.push_back(behaviour);
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+    for (SceneObject* r : roots_) {
+        if (r->name() == name && r->activeInHierarchy()) return r;
+    }
+    for (SceneObject* r : roots_) {
+        if (!r->activeInHierarchy()) continue;
+        std::vector<SceneObject*> stack{r};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (o->name() == name && o->activeInHierarchy()) return o;
+            for (Node* c : o->node().children()) stack.push_back(&c->object());
+        }
+    }
+    return nullptr;
+}
+
+void Scene::QueueFocus(bool focused) { focusQueue_.push_back(focused); }
+
+void Scene::KillRoutinesUnder(SceneObject& object) {
+    for (const auto& b : object.behaviours_) routines_.KillOwnedBy(b.get());
+    for (Node* c : object.node().children()) KillRoutinesUnder(c->object());
+}
+
+void Scene::Frame(float unscaledDeltaTime) {
+    g_current = this;
+    // 1. platform events
+    DispatchQueue::Main().Drain();
+    // 2. time
+    Time::Advance(unscaledDeltaTime);
+    // 3. physics
+    for (SceneSystem* s : systemOrder_) s->Physics(*this);
+    // 4. pointer and focus dispatch
+    for (SceneSystem* s : systemOrder_) s->Dispatch(*this);
+    DispatchFocus();
+    // 5. Start, 6. Update
+    RunStarts();
+    RunUpdates();
+    // 7. routines and tweens, visual simulation
+    routines_.TickFrameWaits(Time::deltaTime(), Time::unscaledDeltaTime());
+    tweens_.Tick(Time::deltaTime(), Time::unscaledDeltaTime());
+    for (SceneSystem* s : systemOrder_) s->Simulate(*this);
+    // 8. render
+    for (SceneSystem* s : systemOrder_) s->Render(*this);
+    // 9. end-of-frame routines
+    routines_.TickEndOfFrame();
+    // 10. deferred destruction, then a pending scene load
+    FlushDestroyed();
+    RunPendingLoad();
+}
+
+void Scene::DispatchFocus() {
+    if (focusQueue_.empty()) return;
+    for (std::size_t q = 0; q < focusQueue_.size(); ++q) {
+        const bool focused = focusQueue_[q];
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->awoken_ && b->isActiveAndEnabled()) b->OnFocus(focused);
+        }
+    }
+    focusQueue_.clear();
+}
+
+void Scene::RunStarts() {
+    startScratch_.clear();
+    startScratch_.swap(needStart_);
+    for (Behaviour* b : startScratch_) {
+        if (b->destroyed_) continue;
+        if (!b->isActiveAndEnabled()) {
+            needStart_.push_back(b);
+            continue;
+        }
+        b->started_ = true;
+        if (b->wantsStart_) b->Start();
+    }
+    startScratch_.clear();
+}
+
+void Scene::RunUpdates() {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->wantsUpdate_ && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+}
+
+void Scene::RemoveTree(SceneObject* object) {
+    // children first, so that parents outlive what hangs under them
+    while (!object->node_.children_.empty()) RemoveTree(&object->node_.children_.back()->object());
+    object->node_.DetachFromParent();
+    if (!object->node_.parent_) {
+        auto it = std::find(roots_.begin(), roots_.end(), object);
+        if (it != roots_.end()) roots_.erase(it);
+    }
+    const std::size_t index = object->sceneIndex_;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->sceneIndex_ = index;
+    }
+    objects_.pop_back();
+}
+
+void Scene::CompactBehaviours() {
+    auto dead = [](Behaviour* b) { return b->destroyed_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    needStart_.erase(std::remove_if(needStart_.begin(), needStart_.end(), dead), needStart_.end());
+    awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead), awakePending_.end());
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue_.empty() || !destroyBehaviourQueue_.empty()) {
+        removeScratch_.clear();
+        removeScratch_.swap(destroyQueue_);
+        std::vector<Behaviour*> single;
+        single.swap(destroyBehaviourQueue_);
+
+        // OnDestroy for every behaviour of every doomed tree, parents before children.
+        std::vector<SceneObject*> trees;
+        for (SceneObject* root : removeScratch_) {
+            std::vector<SceneObject*> stack{root};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                o->destroyed_ = true;
+                trees.push_back(o);
+                for (auto it = o->node_.children_.rbegin(); it != o->node_.children_.rend(); ++it)
+                    stack.push_back(&(*it)->object());
+            }
+        }
+        auto finish = [](Behaviour* b) {
+            if (b->onDestroyCalled_) return;
+            b->onDestroyCalled_ = true;
+            b->destroyed_ = true;
+            if (b->awoken_) b->OnDestroy();
+        };
+        for (SceneObject* o : trees) {
+            for (std::size_t i = 0; i < o->behaviours_.size(); ++i) finish(o->behaviours_[i].get());
+        }
+        for (Behaviour* b : single) finish(b);
+        for (SceneObject* o : trees) {
+            for (auto& b : o->behaviours_) {
+                for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
+                routines_.KillOwnedBy(b.get());
+            }
+            tweens_.KillTarget(o);
+        }
+        for (Behaviour* b : single) {
+            for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
+            routines_.KillOwnedBy(b);
+        }
+        CompactBehaviours();
+        for (Behaviour* b : single) {
+            SceneObject* o = b->object_;
+            if (o->destroyed_) continue;  // removed with its tree below
+            auto& list = o->behaviours_;
+            list.erase(std::remove_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }),
+                       list.end());
+        }
+        for (SceneObject* root : removeScratch_) {
+            if (root->sceneIndex_ < objects_.size() && objects_[root->sceneIndex_].get() == root) RemoveTree(root);
+        }
+        removeScratch_.clear();
+    }
+}
+
+void Scene::RegisterBuilder(const std::string& name, Builder builder) { builders()[name] = std::move(builder); }
+
+void Scene::LoadNow(const std::string& name) {
+    auto it = builders().find(name);
+    if (it == builders().end()) {
+        Log::Line("Scene '" + name + "' is not registered");
+        return;
+    }
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+        if (!root->keepAcrossLoads_) Destroy(root);
+    }
+    FlushDestroyed();
+    activeName_ = name;
+    it->second(*this);
+}
+
+std::shared_ptr<SceneLoad> Scene::LoadInBackground(const std::string& name) {
+    pendingLoad_ = std::make_shared<SceneLoad>();
+    pendingLoad_->name = name;
+    return pendingLoad_;
+}
+
+void Scene::RunPendingLoad() {
+    if (!pendingLoad_) return;
+    auto load = std::move(pendingLoad_);
+    LoadNow(load->name);
+    load->isDone = true;
+}
+
+void Destroy(SceneObject* object) {
+    if (object) object->scene().Destroy(object);
+}
+void Destroy(Behaviour* behaviour) {
+    if (behaviour) behaviour->scene().Destroy(behaviour);
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+// engine::Scene: owns every scene object and runs one whole frame in the documented order:
+//  1 platform events (the dispatch queue, queued focus changes)  2 time  3 physics  4 pointer and focus
+//  dispatch  5 Start  6 Update  7 routines and tweens, visual simulation  8 render  9 end-of-frame routines
+//  10 deferred destruction (OnDestroy, then removal), then a pending scene load.
+// Scenes are built by name from registered builders; a background load swaps the new scene in at the end
+// of a frame and keeps the objects marked KeepAcrossLoads.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/core/template.h"
+#include "engine/core/tween.h"
+
+namespace engine {
+
+class SceneObject;
+class Behaviour;
+class Node;
+class SceneSystem;
+
+// Progress of a background scene load.
+struct SceneLoad {
+    std::string name;
+    bool isDone = false;
+};
+
+class Scene {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- objects ---
+    SceneObject* CreateObject(std::string name, Node* parent = nullptr);
+    SceneObject* Spawn(const Template& t, Node* parent = nullptr);
+    // Spawns with the root placed at a world position and rotation before any Awake runs.
+    SceneObject* Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+    // Deferred: the object and its children are removed at the end of the frame. Twice is harmless.
+    void Destroy(SceneObject* object);
+    void Destroy(Behaviour* behaviour);
+    // First active object with this name, searching roots then their descendants; nullptr if none.
+    SceneObject* Find(const std::string& name) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    bool IsSpawning() const { return spawnDepth_ > 0; }
+
+    // --- frames ---
+    // One whole frame with this much real time passed (the scene clamps and scales it).
+    void Frame(float unscaledDeltaTime);
+    // App focus change, delivered to behaviours in step 4 of the next frame.
+    void QueueFocus(bool focused);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- systems ---
+    template <class T>
+    T* GetSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T, class... Args>
+    T* AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        systemOrder_.push_back(raw);
+        systems_[std::type_index(typeid(T))] = std::move(owned);
+        return raw;
+    }
+
+    // --- routines and tweens ---
+    RoutineScheduler& routines() { return routines_; }
+    TweenRunner& tweens() { return tweens_; }
+
+    // --- named scenes ---
+    static void RegisterBuilder(const std::string& name, Builder builder);
+    // Destroys every object not kept across loads, then builds the named scene, now.
+    void LoadNow(const std::string& name);
+    // Builds the named scene at the end of this frame; the returned progress reads done from then on.
+    std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name);
+    const std::string& activeSceneName() const { return activeName_; }
+
+    // The scene whose frame is running (or the last created); for code that has no object at hand.
+    static Scene* Current();
+
+    // Internal to the core: behaviour registration and removal.
+    void RegisterBehaviour(Behaviour* b);
+    void KillRoutinesUnder(SceneObject& object);
+    void ReparentRoot(SceneObject* object, bool wasRoot, bool isRoot);
+
+private:
+    friend class SceneObject;
+    void AwakePending(std::size_t from);
+    void RunStarts();
+    void RunUpdates();
+    void DispatchFocus();
+    void FlushDestroyed();
+    void RemoveTree(SceneObject* object);
+    void CompactBehaviours();
+    void RunPendingLoad();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // owning, unordered
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_;     // creation order
+    std::vector<Behaviour*> needStart_;      // created and not yet started
+    std::vector<Behaviour*> startScratch_;
+    std::vector<Behaviour*> awakePending_;   // added during a spawn
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Behaviour*> destroyBehaviourQueue_;
+    std::vector<SceneObject*> removeScratch_;
+    std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemOrder_;
+    std::vector<bool> focusQueue_;
+    RoutineScheduler routines_;
+    TweenRunner tweens_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    std::string activeName_;
+    int spawnDepth_ = 0;
+    bool quitRequested_ = false;
+    bool behavioursDirty_ = false;
+};
+
+// Shorthands for game code, as the rules phrase them.
+void Destroy(SceneObject* object);
+void Destroy(Behaviour* behaviour);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Scene objects: active flags through the hierarchy, components, children and lookup by name or path.
+#include "engine/core/scene_object.h"
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), node_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Node* n = &node_; n; n = n->parent()) {
+        if (!n->object().activeSelf_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!active) scene_->KillRoutinesUnder(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+    Behaviour* raw = b.get();
+    raw->object_ = this;
+    behaviours_.push_back(std::move(b));
+    scene_->RegisterBehaviour(raw);
+}
+
+SceneObject* SceneObject::CreateChild(std::string name) { return scene_->CreateObject(std::move(name), &node_); }
+
+SceneObject* SceneObject::FindChild(const std::string& nameOrPath) const {
+    const auto slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        SceneObject* head = FindChild(nameOrPath.substr(0, slash));
+        return head ? head->FindChild(nameOrPath.substr(slash + 1)) : nullptr;
+    }
+    for (Node* c : node_.children()) {
+        if (c->object().name() == nameOrPath) return &c->object();
+    }
+    for (Node* c : node_.children()) {
+        if (SceneObject* deeper = c->object().FindChild(nameOrPath)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

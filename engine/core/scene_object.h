@@ -1,0 +1,103 @@
+// engine::SceneObject: a named object in a scene with its Node, own and in-hierarchy active flags and its
+// behaviours. Children are created through the scene; destruction is deferred to the end of the frame.
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/node.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject : public Object {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Node& node() { return node_; }
+    const Node& node() const { return node_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Deactivating ends the routines of every behaviour in this subtree for good.
+    void SetActive(bool active);
+
+    bool isDestroyed() const { return destroyed_; }
+    // Survives scene loads (roots only; a child follows its root).
+    void KeepAcrossLoads() { keepAcrossLoads_ = true; }
+    bool keptAcrossLoads() const { return keepAcrossLoads_; }
+
+    // Adds a component. Outside a spawn its Awake runs at once; inside one, once the tree is wired.
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        raw->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        raw->wantsStart_ = !std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>;
+        Attach(std::move(owned));
+        return raw;
+    }
+    // First live component of type T (or derived), or nullptr.
+    template <class T>
+    T* Get() const {
+        for (const auto& b : behaviours_) {
+            if (b->isDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetInChildren(bool includeInactive = true) const;
+    template <class T>
+    void GetAllInChildren(std::vector<T*>& out, bool includeInactive = true) const;
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    // A new child object (its Awake rules follow Add).
+    SceneObject* CreateChild(std::string name);
+    // Descendant by name, or by a path "A/B" of direct children; nullptr if none.
+    SceneObject* FindChild(const std::string& nameOrPath) const;
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Behaviour> b);
+
+    Scene* scene_;
+    std::string name_;
+    Node node_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool keepAcrossLoads_ = false;
+    std::size_t sceneIndex_ = 0;
+};
+
+template <class T>
+T* SceneObject::GetInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = Get<T>()) return t;
+    for (Node* c : node_.children()) {
+        if (T* t = c->object().GetInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::GetAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& b : behaviours_) {
+        if (b->isDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    }
+    for (Node* c : node_.children()) c->object().GetAllInChildren<T>(out, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// engine::SceneSystem: a subsystem that the scene steps at its fixed places in the frame (physics, UI
+// pointer dispatch, visual simulation, rendering). Systems are owned by the scene and found by type, so a
+// component reaches its world with scene().GetSystem<PhysicsWorld>().
+#pragma once
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Behaviour;
+
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // Step 3: fixed physics steps for this frame's scaled time; contact events are dispatched here.
+    virtual void Physics(Scene&) {}
+    // Step 4: pointer events to behaviours.
+    virtual void Dispatch(Scene&) {}
+    // Step 7, after routines and tweens: particles and other visual simulation.
+    virtual void Simulate(Scene&) {}
+    // Step 8: draw (window only).
+    virtual void Render(Scene&) {}
+    // Step 10: a behaviour is about to be removed (after its OnDestroy). Forget every pointer to it.
+    virtual void OnRemove(Behaviour&) {}
+};
+
+}  // namespace engine

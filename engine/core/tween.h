@@ -1,0 +1,93 @@
+// engine tweens: a value animated from its current value (read when the tween starts, after its delay) to
+// a target over a duration, with an Ease (default OutQuad), a delay, scaled or unscaled time and a
+// completion callback. A tween dies with its target object (checked every step; no callback then).
+//   engine::TweenTo<float>(obj, [=]{ return m->alpha; }, [=](float v){ m->alpha = v; }, 0.f, 0.3f)
+//       .SetEase(engine::Ease::OutBounce).SetDelay(0.2f).SetUnscaled().OnComplete([]{ ... });
+// UI and material helpers build on TweenTo (engine/ui, engine/gfx).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ease.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class SceneObject;
+class TweenRunner;
+
+// A handle to a running tween; setters are ignored once it has ended.
+class Tween {
+public:
+    Tween() = default;
+    Tween(TweenRunner* runner, std::uint32_t index, std::uint32_t generation)
+        : runner_(runner), index_(index), generation_(generation) {}
+    Tween& SetEase(Ease ease);
+    Tween& SetDelay(float seconds);
+    Tween& SetUnscaled(bool unscaled = true);
+    Tween& OnComplete(std::function<void()> callback);
+    bool active() const;
+    // Ends it now; with complete true it first jumps to the end and calls its completion.
+    void Kill(bool complete = false);
+
+private:
+    TweenRunner* runner_ = nullptr;
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+class TweenRunner {
+public:
+    // start() captures the from-value; apply(eased) writes the value for an eased fraction.
+    Tween Add(SceneObject* target, float duration, std::function<void()> start, std::function<void(float)> apply);
+    void Tick(float scaledDelta, float unscaledDelta);
+    void KillTarget(const SceneObject* target);
+    std::size_t activeCount() const;
+    void Clear();
+
+private:
+    friend class Tween;
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        bool started = false;
+        bool hasTarget = false;
+        Ref<SceneObject> target;
+        const SceneObject* targetRaw = nullptr;
+        float duration = 0, delay = 0, elapsed = 0;
+        Ease ease = Ease::OutQuad;
+        bool unscaled = false;
+        std::function<void()> start;
+        std::function<void(float)> apply;
+        std::function<void()> complete;
+    };
+    Slot* Find(std::uint32_t index, std::uint32_t generation);
+    void Finish(std::uint32_t index);
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+};
+
+template <class T>
+inline T TweenLerp(const T& a, const T& b, float t) { return a + (b - a) * t; }
+template <>
+inline Color TweenLerp<Color>(const Color& a, const Color& b, float t) { return Lerp(a, b, t); }
+template <>
+inline Quat TweenLerp<Quat>(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }
+
+// The tween runs in the scene of the target (or the current scene when target is null).
+TweenRunner& TweenRunnerFor(SceneObject* target);
+
+template <class T>
+Tween TweenTo(SceneObject* target, std::function<T()> get, std::function<void(const T&)> set, T to,
+              float duration) {
+    struct State { T from{}; };
+    auto state = std::make_shared<State>();
+    return TweenRunnerFor(target).Add(
+        target, duration, [state, get] { state->from = get(); },
+        [state, set, to](float e) { set(TweenLerp<T>(state->from, to, e)); });
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// The frame contract: hook order for objects spawned before and during Update, deferred destruction,
+// Refs, children dying with parents.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+class Probe : public engine::Behaviour {
+public:
+    std::string tag;
+    engine::Template spawnOnFirstUpdate;
+    void Awake() override { Trace(tag + ".Awake"); }
+    void Start() override { Trace(tag + ".Start"); }
+    void Update() override {
+        Trace(tag + ".Update");
+        if (spawnOnFirstUpdate) {
+            auto t = spawnOnFirstUpdate;
+            spawnOnFirstUpdate = {};
+            scene().Spawn(t);
+        }
+    }
+    void OnDestroy() override { Trace(tag + ".OnDestroy"); }
+};
+
+engine::Template ProbeTemplate(const std::string& tag) {
+    return engine::Template(tag, [tag](engine::SceneObject& root) {
+        auto* p = root.Add<Probe>();
+        p->tag = tag;
+        Trace(tag + ".built");
+        auto* child = root.CreateChild(tag + "Child")->Add<Probe>();
+        child->tag = tag + "Child";
+        Trace(tag + "Child.built");
+    });
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        g_trace = &trace;
+    }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+};
+
+TEST_F(Lifecycle, AwakeRunsAfterTheWholeTreeIsBuiltThenStartThenUpdate) {
+    engine::Scene scene;
+    scene.Spawn(ProbeTemplate("A"));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.built", "AChild.built", "A.Awake", "AChild.Awake"}));
+    trace.clear();
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "AChild.Start", "A.Update", "AChild.Update"}));
+}
+
+TEST_F(Lifecycle, ObjectSpawnedDuringUpdateStartsAndUpdatesNextFrame) {
+    engine::Scene scene;
+    auto* a = scene.CreateObject("A")->Add<Probe>();
+    a->tag = "A";
+    a->spawnOnFirstUpdate = engine::Template("B", [](engine::SceneObject& root) { root.Add<Probe>()->tag = "B"; });
+    trace.clear();
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "A.Update", "B.Awake"}));
+    trace.clear();
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(trace, (std::vector<std::string>{"B.Start", "A.Update", "B.Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWaitsForStartAndSkipsUpdate) {
+    engine::Scene scene;
+    auto* obj = scene.CreateObject("A");
+    obj->SetActive(false);
+    obj->Add<Probe>()->tag = "A";
+    trace.clear();
+    scene.Frame(0.02f);
+    EXPECT_TRUE(trace.empty());
+    obj->SetActive(true);
+    scene.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "A.Update"}));
+}
+
+class SelfDestroyer : public engine::Behaviour {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        engine::Destroy(&gameObject());
+        // code keeps running on a destroyed object until the end of the frame
+        node().SetLocalPosition(engine::Vec3(1, 2, 3));
+        Trace("after destroy, still here");
+    }
+};
+
+TEST_F(Lifecycle, DestroyIsDeferredAndRefsReadEmptyFromTheNextFrame) {
+    engine::Scene scene;
+    auto* root = scene.CreateObject("root");
+    auto* child = root->CreateChild("child");
+    auto* grandchild = child->CreateChild("grandchild");
+    root->Add<SelfDestroyer>();
+    auto* probe = grandchild->Add<Probe>();
+    probe->tag = "G";
+    engine::Ref<engine::SceneObject> rootRef(root), childRef(child);
+    engine::Ref<Probe> probeRef(probe);
+    const std::size_t before = scene.objectCount();
+    scene.Frame(0.02f);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef) << "children die with their parents";
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(scene.objectCount(), before - 3);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "after destroy, still here"), trace.end());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "G.OnDestroy"), trace.end());
+}
+
+TEST_F(Lifecycle, RefStaysValidUntilRemovalAndDestroyingTwiceIsHarmless) {
+    engine::Scene scene;
+    auto* obj = scene.CreateObject("x");
+    auto* p = obj->Add<Probe>();
+    p->tag = "X";
+    engine::Ref<engine::SceneObject> ref(obj);
+    engine::Destroy(obj);
+    engine::Destroy(obj);
+    EXPECT_TRUE(ref) << "still alive until the end of the frame";
+    EXPECT_TRUE(obj->isDestroyed());
+    trace.clear();
+    scene.Frame(0.02f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "X.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentRemovesOnlyIt) {
+    engine::Scene scene;
+    auto* obj = scene.CreateObject("x");
+    auto* a = obj->Add<Probe>();
+    a->tag = "A";
+    auto* b = obj->Add<Probe>();
+    b->tag = "B";
+    engine::Ref<Probe> aRef(a), bRef(b);
+    scene.Frame(0.02f);
+    engine::Destroy(a);
+    EXPECT_EQ(obj->Get<Probe>(), b) << "a component destroyed this frame is no longer found";
+    scene.Frame(0.02f);
+    EXPECT_FALSE(aRef);
+    EXPECT_TRUE(bRef);
+    EXPECT_EQ(obj->behaviours().size(), 1u);
+}
+
+TEST_F(Lifecycle, FindAndPathsAndReparenting) {
+    engine::Scene scene;
+    auto* shop = scene.CreateObject("Shop");
+    auto* item = shop->CreateChild("SkinItem3");
+    auto* buy = item->CreateChild("BuyButton");
+    shop->CreateChild("SkinItem4")->CreateChild("BuyButton");
+    EXPECT_EQ(shop->FindChild("SkinItem3/BuyButton"), buy);
+    EXPECT_EQ(scene.Find("SkinItem3"), item);
+    EXPECT_EQ(scene.Find("Nope"), nullptr);
+    item->SetActive(false);
+    EXPECT_EQ(scene.Find("SkinItem3"), nullptr) << "Find sees active objects only";
+    EXPECT_FALSE(buy->activeInHierarchy());
+    EXPECT_TRUE(buy->activeSelf());
+
+    auto* other = scene.CreateObject("Other");
+    const std::size_t roots = scene.roots().size();
+    other->node().SetParent(&shop->node());
+    EXPECT_EQ(scene.roots().size(), roots - 1);
+    other->node().SetParent(nullptr);
+    EXPECT_EQ(scene.roots().size(), roots);
+}
+
+class FocusProbe : public engine::Behaviour {
+public:
+    void OnFocus(bool f) override { Trace(f ? "focus+" : "focus-"); }
+};
+
+TEST_F(Lifecycle, FocusChangesReachActiveBehavioursInTheNextFrame) {
+    engine::Scene scene;
+    scene.CreateObject("a")->Add<FocusProbe>();
+    auto* off = scene.CreateObject("b");
+    off->Add<FocusProbe>();
+    off->SetActive(false);
+    scene.QueueFocus(false);
+    scene.QueueFocus(true);
+    EXPECT_TRUE(trace.empty());
+    scene.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"focus-", "focus+"}));
+}
+
+TEST_F(Lifecycle, BackgroundLoadSwapsTheSceneAndKeepsMarkedObjects) {
+    engine::Scene::RegisterBuilder("TestScene", [](engine::Scene& s) { s.CreateObject("FromBuilder"); });
+    engine::Scene scene;
+    auto* kept = scene.CreateObject("Overlay");
+    kept->KeepAcrossLoads();
+    engine::Ref<engine::SceneObject> keptRef(kept), goneRef(scene.CreateObject("Old"));
+    auto load = scene.LoadInBackground("TestScene");
+    EXPECT_FALSE(load->isDone);
+    scene.Frame(0.02f);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(goneRef);
+    EXPECT_NE(scene.Find("FromBuilder"), nullptr);
+    EXPECT_EQ(scene.activeSceneName(), "TestScene");
+}
+
+}  // namespace

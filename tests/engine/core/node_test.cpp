@@ -1,0 +1,62 @@
+// Node placement: world values through parents, keeping world or local placement on re-parenting,
+// Euler angles, LookAt.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+
+namespace {
+
+void ExpectVec(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Node, WorldPlacementComposesThroughParents) {
+    engine::Scene scene;
+    auto* parent = scene.CreateObject("p");
+    parent->node().SetLocalPosition({0, 0, 10});
+    parent->node().SetLocalEulerAngles({0, 90, 0});
+    auto* child = parent->CreateChild("c");
+    child->node().SetLocalPosition({0, 0, 1});
+    ExpectVec(child->node().position(), {1, 0, 10});
+    ExpectVec(child->node().forward(), {1, 0, 0});
+    child->node().SetPosition({0, 5, 0});
+    ExpectVec(child->node().position(), {0, 5, 0});
+}
+
+TEST(Node, SetParentKeepsWorldOrLocal) {
+    engine::Scene scene;
+    auto* a = scene.CreateObject("a");
+    a->node().SetLocalPosition({3, 0, 0});
+    a->node().SetLocalScale({2, 2, 2});
+    auto* b = scene.CreateObject("b");
+    b->node().SetLocalPosition({1, 1, 1});
+    b->node().SetParent(&a->node(), true);
+    ExpectVec(b->node().position(), {1, 1, 1});
+    ExpectVec(b->node().lossyScale(), {1, 1, 1});
+    auto* c = scene.CreateObject("c");
+    c->node().SetLocalPosition({1, 0, 0});
+    c->node().SetParent(&a->node(), false);
+    ExpectVec(c->node().position(), {5, 0, 0});
+}
+
+TEST(Node, EulerAnglesRoundTrip) {
+    const engine::Vec3 cases[] = {{0, 0, 0}, {29.6f, 20, 0}, {10, 200, 30}, {0, 359, 0}, {45, 45, 45}};
+    for (const auto& e : cases) {
+        const engine::Vec3 back = engine::EulerFromQuat(engine::QuatFromEuler(e));
+        const engine::Quat q1 = engine::QuatFromEuler(e), q2 = engine::QuatFromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+    ExpectVec(engine::EulerFromQuat(engine::QuatFromEuler({0, -90, 0})), {0, 270, 0}, 1e-3f);
+}
+
+TEST(Node, LookAtPointsForwardAtTheTarget) {
+    engine::Scene scene;
+    auto* cam = scene.CreateObject("cam");
+    cam->node().SetPosition({0, 5, -5});
+    cam->node().LookAt({0, 0, 0});
+    ExpectVec(cam->node().forward(), glm::normalize(engine::Vec3(0, -5, 5)));
+}
+
+}  // namespace
