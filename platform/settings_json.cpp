@@ -10,7 +10,8 @@
 namespace platform {
 namespace {
 
-using json = nlohmann::json;
+// Ordered, so that problems are reported in the file's own order.
+using json = nlohmann::ordered_json;
 
 // Applies one key; returns the complaint about it, or an empty text.
 std::string Apply(Settings& settings, const SettingField& field, const json& value) {
