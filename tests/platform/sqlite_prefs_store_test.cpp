@@ -155,6 +155,21 @@ TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(prefs.GetString("k", ""), "v");
 }
 
+TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
+    { SqlitePrefsStore(Database::Open(file)).SetString("k", "saved"); }
+    { Database::Open(file)->Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    fs::permissions(file, fs::perms::owner_read);
+    if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with permission to write anything";
+    const std::string before = ReadFile(file);
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    EXPECT_FALSE(db->IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("read-only"), std::string::npos) << log.Lines()[0];
+    SqlitePrefsStore(db).SetString("k", "changed");
+    EXPECT_EQ(ReadFile(file), before);
+}
+
 TEST_F(PrefsStoreTest, DataFolderIsCreatedAndCanBeOverridden) {
     const fs::path nested = dir.Path() / "a" / "b";
     auto db = OpenGameDatabase(nested);

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "engine/core/log.h"
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -54,6 +63,41 @@ TEST(WebTest, SpawnFailureIsLoggedNotFatal) {
     engine::Log::Capture log;
     EXPECT_FALSE(Web::Open("https://example.org"));
     EXPECT_TRUE(log.Contains("web: cannot open https://example.org (No such file or directory)"));
+}
+
+// The real spawner, against a stand-in opener found first on PATH: it records its arguments to a file.
+class RealSpawnTest : public ::testing::Test {
+protected:
+    platform_test::TempDir dir;
+    std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+};
+
+TEST_F(RealSpawnTest, OpenerGetsTheAddressAsItsOnlyArgument) {
+    const auto out = dir.Path() / "argv.txt";
+    const auto opener = dir.Path() / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << out.string() << ".tmp\"\nmv \""
+                          << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+    chmod(opener.c_str(), 0755);
+    setenv("PATH", (dir.Path().string() + ":/usr/bin:/bin").c_str(), 1);
+
+    // Shell syntax in the address must arrive as plain text.
+    const std::string quiet = "https://example.org/a?b=$(id)&c=`id`;d|e'f'";
+    ASSERT_TRUE(Web::Open(quiet));
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "1\n" + quiet + "\n");
+}
+
+TEST_F(RealSpawnTest, MissingOpenerIsLoggedNotFatal) {
+    setenv("PATH", dir.Path().string().c_str(), 1);  // nothing to run here
+    engine::Log::Capture log;
+    EXPECT_FALSE(Web::Open("https://example.org"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("web: cannot open https://example.org (", 0), 0u) << log.Lines()[0];
 }
 
 }  // namespace
