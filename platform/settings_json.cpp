@@ -1,4 +1,5 @@
 // Reading the settings file. The one file that includes the JSON library (it is slow to compile).
+// Needs nlohmann_json (ordered, comments allowed) and the table in settings_fields.h.
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>

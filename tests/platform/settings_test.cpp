@@ -1,4 +1,5 @@
 // Settings: compiled-in defaults, a file overriding any subset, errors naming the key, the secret masked.
+// The error texts are what the player sees before exit code 2, so they are pinned exactly.
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // A fresh temporary folder per test, removed afterwards.
+// Permissions are restored first so a test that locked a file still cleans up.
 #pragma once
 #include <stdlib.h>
 

@@ -1,4 +1,5 @@
 // Web::Open: only http(s) addresses, the address handed over as one argument, failures logged and survived.
+// Most tests swap the spawner; the real-spawn ones put a recording opener first on PATH.
 #include "platform/web.h"
 
 #include <gtest/gtest.h>
