@@ -1,0 +1,4 @@
+// RailSetControl: placeholder bodies while the headers settle.
+#include "rails/rail/RailSetControl.h"
+
+void RailSetControl::Update() {}
