@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/fake_game_services.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
 #include "tests/run/stage_fixture.h"
 
 namespace {
@@ -120,6 +123,36 @@ TEST_F(RailLevels, MenuRailsComeAboutOncePerTenUnits) {
     }
     EXPECT_GE(sent, 3);
     EXPECT_LE(sent, 25);
+}
+
+TEST_F(RailLevels, ARunToTenThousandRailsReportsTheSevenMilestonesOnceEachInRisingOrder) {
+    platform::FakeGameServices games;
+    games.signedIn = true;
+    PlatformServices services;
+    services.gameServices = &games;
+    ScopedPlatformServices installed(services);
+    auto* data = scene.CreateObject("Data")->Add<DataControl>();
+    scene.CreateObject("Social")->Add<SocialControl>();
+
+    DataControl::PLAYER_MAX_SPEED = 4500;  // about 100 rails a frame at top speed
+    for (int run = 0; run < 2; ++run) {
+        games.progressReports.clear();
+        stage->StartGame();
+        for (int i = 0; i < 2000 && stage->currentRailPassed < 10100; ++i) Frames(1);
+        ASSERT_GE(stage->currentRailPassed, 10000);
+        const std::string expected[] = {data->run500key,  data->run1000key, data->run2000key,
+                                        data->run3000key, data->run5000key, data->run7000key,
+                                        data->run10000key};
+        ASSERT_EQ(games.progressReports.size(), 7u) << "run " << run;
+        for (std::size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(games.progressReports[i].id, expected[i]) << "run " << run;
+            EXPECT_EQ(games.progressReports[i].percent, 100.0);
+        }
+        stage->CheckGameOver();
+        stage->GameOver();
+        stage->CleanAndGotoMenu();
+        Frames(1);
+    }
 }
 
 }  // namespace
