@@ -19,10 +19,12 @@ TEST_F(PlayerBoosterTest, ShowsScrollsAndGoesOut) {
     const float before = Offset();
     Frames(1);
     EXPECT_NEAR(Offset() - before, kFrame, 1e-5) << "one texture height per second";
+    EXPECT_FALSE(player->boostEndpt->isPlaying());
 
     Frames(50);  // past 1 s: the routine has ended and the booster goes out
     EXPECT_NEAR(player->playerBooster->color.a, 0, 1e-4);
     EXPECT_NEAR(player->playerBoosterCap->localScale().y, 0, 0.01f);
+    EXPECT_GT(player->boostEndpt->particleCount(), 0) << "the puff played";
     const float stopped = Offset();
     Frames(5);
     EXPECT_EQ(Offset(), stopped);

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/particle_emitter.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
 #include "rails/rail/EnemyControl.h"
@@ -100,6 +101,13 @@ protected:
             pc->playerModelSlot = &slot->node();
             pc->playerBoosterCap = &cap->node();
             pc->playerBooster = engine::Material::Create("Booster", engine::Color(1, 1, 1, 0));
+            pc->boostParticle = root.CreateChild("BoostParticle")->Add<engine::ParticleEmitter>();
+            pc->boostParticle->emissionRate = 0;
+            pc->boostEndpt = cap->CreateChild("BoostEnd")->Add<engine::ParticleEmitter>();
+            pc->boostEndpt->playOnAwake = false;
+            pc->boostEndpt->looping = false;
+            pc->boostEndpt->emissionRate = 0;
+            pc->boostEndpt->burstCount = 12;
         });
         return scene.Spawn(t)->Get<PlayerControl>();
     }
