@@ -59,6 +59,15 @@ void UICanvas::SetWindowSize(int width, int height) {
     offset_ = (window_ - Vec2(kReferenceWidth, kReferenceHeight) * scale_) * 0.5f;
 }
 
+UIWorldRect UICanvas::CanvasToScreen(const UIWorldRect& r) const {
+    UIWorldRect px = r;
+    px.min = CanvasToScreen(r.min);
+    px.max = CanvasToScreen(r.max);
+    px.pivotPosition = CanvasToScreen(r.pivotPosition);
+    px.scale = r.scale * scale_;
+    return px;
+}
+
 bool UICanvas::IsOnCanvas(Vec2 pixels) const {
     const Vec2 c = ScreenToCanvas(pixels);
     return c.x >= 0 && c.y >= 0 && c.x <= kReferenceWidth && c.y <= kReferenceHeight;

@@ -55,6 +55,8 @@ public:
     Vec2 canvasOffset() const { return offset_; }
     Vec2 ScreenToCanvas(Vec2 pixels) const { return (pixels - offset_) / scale_; }
     Vec2 CanvasToScreen(Vec2 units) const { return offset_ + units * scale_; }
+    // A canvas rect in window pixels (for the renderer; origin bottom-left).
+    UIWorldRect CanvasToScreen(const UIWorldRect& r) const;
     // The point is on the canvas (not in a letterbox bar).
     bool IsOnCanvas(Vec2 pixels) const;
 
