@@ -6,7 +6,9 @@
 // events (step 1 of the frame), then runs Scene::Frame. BeginFrame drops last frame's transitions (downs,
 // ups, key presses, text, back key) and keeps what is held (touches and their positions, held keys).
 // Everything fed after BeginFrame is "this frame" until the next BeginFrame: UICanvas dispatches it in
-// step 4, Update reads it in step 6. Events fed during a frame (from a hook) count for that same frame.
+// step 4, Update reads it in step 6. Feed between frames: an event fed from inside a frame is seen by the
+// readers that come after it in that frame, but the canvas has dispatched already (step 4), so it never
+// reaches a pointer hook.
 //
 // Pixels: window pixels with the origin at the bottom-left (the SDL pump flips its top-left y).
 // The mouse is touch 0 while its button is held; real touches use ids 1 and up. Space and gamepad A are a

@@ -191,3 +191,25 @@ TEST_F(UICanvasDispatch, DrawListFollowsHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class UICanvasRoots : public uitest::UIFixture {};
+
+TEST_F(UICanvasRoots, AKeptOverlayStaysOnTopOfTheNextScene) {
+    // The loading overlay survives the load, so it is the first root; its sortOrder keeps it on top.
+    auto* overlay = uitest::Element(scene, nullptr, "LoadBlock", {0, 0}, {1080, 1920});
+    overlay->Add<engine::UIImage>();
+    overlay->KeepAcrossLoads();
+    auto* game = uitest::Element(scene, nullptr, "maintitle", {0, 0}, {1080, 1920});
+    game->Add<engine::UIImage>();
+    EXPECT_EQ(canvas->Raycast(scene, {540, 960}), game);  // scene order: the later root on top
+    overlay->Get<engine::UIRect>()->sortOrder = 100;
+    EXPECT_EQ(canvas->Raycast(scene, {540, 960}), overlay);
+    std::vector<engine::UIDrawItem> items;
+    canvas->CollectDrawList(scene, items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.back().object, overlay);
+}
+
+}  // namespace
