@@ -1,0 +1,126 @@
+// DataControl: the one keeper of the player's saved record (distances, skins, coins, switches), the
+// game-service identifiers, and the process-wide tuning set that shapes a run.
+// The tuning values are never saved; every launch starts from the defaults below.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/template.h"
+
+namespace platform {
+class PrefsStore;
+class MemoryPrefsStore;
+struct Settings;
+}  // namespace platform
+
+class DataControl : public engine::Behaviour {
+public:
+    DataControl();
+    ~DataControl() override;
+
+    // ---- Tuning set (overwritten live by the developer panel, never saved) ----
+    static inline float PLAYER_MAX_SPEED = 25.0f;
+    static inline float PLAYER_INITIAL_SPEED = 5.0f;
+    static inline float BOOST_SPEED = 25.0f;
+    static inline float ZERO_MAX_TIME = 1.5f;
+    static inline float BREAK_RATIO = 6.0f;
+    static inline float FEVER_STACK_CAPACITY = 6.0f;
+    static inline float FEVER_STACK_PER_SECOND = 1.0f;
+    static inline float FEVER_STACK_LOSS_PER_SECOND = 4.0f;
+    static inline float FEVER_RUNTIME = 3.0f;
+    static inline float ENEMY_MIN_SPEED = 4.0f;
+    static inline float ENEMY_MAX_SPEED = 6.0f;
+    static inline float GAME_OVER_DELAY = 1.5f;
+    static inline float JUGGERNAUT_SPEED = 6.0f;
+    static inline float COIN_WAGON_APPEAR_DELAY = 0.1f;
+    static inline bool REWARD_VIDEO_USED = false;
+
+    // Per level (index = level). The panel may swap these for vectors of other lengths.
+    static inline std::vector<float> RAIL_APPEAR_RATE{5, 8, 12, 16, 20, 24, 28, 34, 40, 50};
+    static inline std::vector<float> LEVEL_INTERVAL_PER_RAIL{150, 300,  450,  600,  750,
+                                                             900, 1200, 1600, 2000, 999999};
+
+    // Percent share of each of the 13 wagon patterns, per level. Every level owns its own row.
+    static std::vector<std::vector<float>> DefaultWagonPatternRate();
+    static inline std::vector<std::vector<float>> WAGON_PATTERN_RATE = DefaultWagonPatternRate();
+    // Cumulative rows the rails draw from; rebuilt from WAGON_PATTERN_RATE by SetupWagonPatternRate.
+    static inline std::vector<std::vector<float>> WAGON_PATTERN_RATE_SUM = DefaultWagonPatternRate();
+
+    static inline std::vector<int> SKIN_PRICE_LIST{0,    0,    0,    200,  500,  1000, 1000,
+                                                   1000, 1500, 1500, 2000, 2000, 2000};
+
+    // ---- Saved player values (replaced by the loaded record) ----
+    static constexpr int kLastTenSize = 10;
+    static constexpr int kSkinBagSize = 20;
+    static inline int PREFS_VOLUME = 1;
+    static inline int PREFS_VIBE = 1;
+    static inline int RECORD_LAST = 0;
+    static inline int RECORD_BEST = 0;
+    static inline std::vector<int> RECORD_DISTANCE_LAST_10 = std::vector<int>(kLastTenSize, 0);
+    static inline std::deque<int> RecordQueue{};  // runs of this launch, oldest first; never saved
+    static inline std::vector<int> PLAYER_SKIN_BAG = std::vector<int>(kSkinBagSize, 0);
+    static inline int PLAYER_CURRENT_SKIN = 0;
+    static inline int PLAYER_COIN = 0;
+
+    static inline DataControl* _instance = nullptr;
+
+    // ---- Instance fields ----
+    std::vector<engine::Template> wagonModelPrefabList;  // cart model per skin index
+    std::string KEY_PLAYER_DATA = "65Y5M-6XI2X-F2Q2R";
+    std::string run500key = "trundlo.achievement.arrive500";
+    std::string run1000key = "trundlo.achievement.arrive1000";
+    std::string run2000key = "trundlo.achievement.arrive2000";
+    std::string run3000key = "trundlo.achievement.arrive3000";
+    std::string run5000key = "trundlo.achievement.arrive5000";
+    std::string run7000key = "trundlo.achievement.arrive7000";
+    std::string run10000key = "trundlo.achievement.arrive10000";
+    std::string skin2key = "trundlo.achievement.skincollector1";
+    std::string skin4key = "trundlo.achievement.skincollector2";
+    std::string skin6key = "trundlo.achievement.skincollector3";
+    std::string skin8key = "trundlo.achievement.skincollector4";
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Rebuilds every cumulative row of WAGON_PATTERN_RATE_SUM from the rate row of the same index.
+    static void SetupWagonPatternRate();
+
+    void SaveUserData();
+    void RetreiveUserData();
+    // The app calls this when the game quits (window closed, quit confirmed, end of a headless run),
+    // so nothing earned since the last focus loss is lost.
+    void OnApplicationQuit();
+    // Saves through the instance, if there is one.
+    static void SaveOnQuit();
+
+    int CheckSkin(int _skinindex);
+    void BuySkin(int _skinindex);
+    bool CheckRecordBook(int _curRec);
+    void RecordDistance(int _rec);
+    void AddRecordBook(int _curRec);
+
+    // The skin the cart wears, as an index that is safe to use on the skin tables (0 when the saved one is
+    // off).
+    static int SafeCurrentSkin();
+    // Skins the game can dress the cart in (prices, and models when the scene supplies them).
+    static int SkinCount();
+    // The build's leaderboard identifier (no default; supplied by the settings).
+    const std::string& leaderboardKey() const { return leaderboardKey_; }
+
+    // Puts every saved value back to its launch default (tests, a fresh profile).
+    static void ResetSavedValues();
+    // Puts every tuning value back to its launch default.
+    static void ResetTuning();
+
+private:
+    void ApplyBuildIdentifiers(const platform::Settings& settings);
+    static int SkinCountFor(const DataControl* data);
+    static int SafeSkinFor(const DataControl* data);
+
+    std::string leaderboardKey_;
+    platform::PrefsStore* prefs_ = nullptr;
+    std::unique_ptr<platform::MemoryPrefsStore> fallbackPrefs_;
+};

@@ -1,0 +1,35 @@
+// AudioClip construction and frame lookup.
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      channels_(channels > 0 ? channels : 1) {
+    // A trailing partial frame could never play; drop it so every frame is whole.
+    samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples,
+                                                int sampleRate, int channels) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float s = std::clamp(samples[i], -1.0f, 1.0f);
+        pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+    }
+    return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, channels);
+}
+
+std::size_t AudioClip::FrameAt(float seconds) const {
+    if (!(seconds > 0)) return 0;
+    // Nearest frame: a float time like 0.16 is a hair short of its exact frame.
+    const double f = std::floor(static_cast<double>(seconds) * sampleRate_ + 0.5);
+    return std::min(static_cast<std::size_t>(f), frames());
+}
+
+}  // namespace engine

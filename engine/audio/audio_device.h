@@ -1,0 +1,36 @@
+// engine::AudioDevice: the seam between audio sources and whatever mixes the sound. A voice is one clip
+// playing from a frame; ids are never reused. The process has one current device: a NullAudioDevice until
+// the window opens the SDL one (or a test installs its own).
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+using VoiceId = std::uint64_t;  // 0 = no voice
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts clip at startFrame; returns 0 when it cannot play (no clip, past the end, no free channel).
+    virtual VoiceId Play(const AudioClipPtr& clip, std::size_t startFrame, float volume, bool loop) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+    // Seconds into the clip a voice has reached, or a negative value when unknown.
+    virtual double Position(VoiceId voice) const {
+        (void)voice;
+        return -1;
+    }
+    // Called once per frame on the frame thread (frees finished voices).
+    virtual void Update() {}
+    virtual bool IsReal() const { return false; }
+
+    static AudioDevice& Current();
+    // Installs a device (null puts back a fresh NullAudioDevice); returns the previous one.
+    static std::unique_ptr<AudioDevice> Install(std::unique_ptr<AudioDevice> device);
+};
+
+}  // namespace engine

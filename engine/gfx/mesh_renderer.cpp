@@ -1,0 +1,16 @@
+// MeshRenderer material access.
+#include "engine/gfx/mesh_renderer.h"
+
+namespace engine {
+
+const std::shared_ptr<Material>& MeshRenderer::material() const {
+    static const std::shared_ptr<Material> none;
+    return materials.empty() ? none : materials.front();
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
+    materials.clear();
+    materials.push_back(std::move(m));
+}
+
+}  // namespace engine

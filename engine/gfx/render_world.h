@@ -1,0 +1,47 @@
+// engine::RenderWorld: the scene system that knows every renderer and camera of a scene and the scene's
+// RenderSettings. It steps particles in step 7 (scaled time) and is what a backend draws from; it never
+// touches a GPU, so it runs headless.
+#pragma once
+#include <vector>
+
+#include "engine/core/scene_system.h"
+#include "engine/gfx/render_settings.h"
+
+namespace engine {
+
+class Scene;
+class Camera;
+class MeshRenderer;
+class SpriteRenderer;
+class TextLabel3D;
+class ParticleEmitter;
+
+class RenderWorld : public SceneSystem {
+public:
+    // The scene's render world, added on first use.
+    static RenderWorld& Of(Scene& scene);
+
+    RenderSettings settings;
+
+    // Called by the components' Awake; adding twice is harmless.
+    void Add(Camera* c);
+    void Add(class Renderer* r);
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
+    const std::vector<SpriteRenderer*>& sprites() const { return sprites_; }
+    const std::vector<TextLabel3D*>& labels() const { return labels_; }
+    const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
+
+    void Simulate(Scene& scene) override;
+    void OnRemove(Behaviour& b) override;
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<TextLabel3D*> labels_;
+    std::vector<ParticleEmitter*> emitters_;
+};
+
+}  // namespace engine

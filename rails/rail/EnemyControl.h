@@ -1,0 +1,27 @@
+// EnemyControl: one wagon slot on a crossing rail. It carries the collider the cart touches, slides along
+// the rail and holds the wagon model that breaks apart when the slot is exploded. Created, then activated,
+// then (at most once) exploded; never back.
+#pragma once
+#include "engine/core/core.h"
+
+class WagonControl;
+
+class EnemyControl : public engine::Behaviour {
+public:
+    engine::BoxCollider* col = nullptr;
+    engine::Node* modelSlot = nullptr;
+    bool isActivated = false;
+    bool isAnimatingPhysics = false;
+    float velocity = 0;  // units per frame, not per second
+    engine::Vec3 speed{0, 0, 0};
+    // A Ref: a BOMB model destroys its own object when it breaks, and the slot outlives it.
+    engine::Ref<WagonControl> thisWagonModel;
+
+    void Awake() override;
+
+    void Activate();
+    engine::Node* AddLocalPosition(engine::Vec3 _dir);
+    void ActivateCollider();
+    void DeactivateCollider();
+    void ExplodeThis(engine::Vec3 _explodePosition);
+};
