@@ -8,6 +8,7 @@
 #include "platform/game_services.h"
 #include "platform/social.h"
 #include "platform/web.h"
+#include "run/StageControl.h"
 #include "services/SocialControl.h"
 
 void SocialControl::Start() {
@@ -96,7 +97,6 @@ void SocialControl::OpenSocialPage() {
     platform::Web::Open(socialPageUrl);
 }
 
-// Until the run controller lands the title is assumed up.
 bool SocialControl::OnTitle() {
-    return true;
+    return StageControl::_instance && StageControl::_instance->state == GameState::MENU;
 }
