@@ -1,40 +1,283 @@
-// UIControl, first cut: registers the singleton and spawns the continue offer; the label, gauge, title
-// and haptic effects are filled in by the screens area on top of these same operations.
+// UIControl: lifecycle, HUD values, the fever gauge and boost banner, screen flow, toggles, haptic hooks,
+// debug text, and the per-frame back key and pause request with the focus rule that feeds it.
 #include "ui/hud/UIControl.h"
 
+#include "data/DataControl.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_tween.h"
+#include "platform/haptics.h"
+#include "run/StageControl.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
+#include "services/SoundControl.h"
+#include "ui/popups/UI_pauseGamePopup.h"
+#include "ui/popups/UI_quitGamePopup.h"
+#include "ui/title/UI_titleControl.h"
+#include "ui/widgets/UI_customFontHandle.h"
+
+namespace {
+
+platform::Haptics* Haptics() {
+    return PlatformServices::Installed().haptics;
+}
+
+// A popup counts as live from its creation until it is destroyed (not only until it is removed).
+template <class T>
+T* LivePopup() {
+    T* popup = T::_instance.get();
+    if (!popup || popup->isDestroyed() || popup->gameObject().isDestroyed()) return nullptr;
+    return popup;
+}
+
+UI_titleControl* TitleOn(const engine::Ref<engine::SceneObject>& maintitle) {
+    engine::SceneObject* title = maintitle.get();
+    return title ? title->Get<UI_titleControl>() : nullptr;
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
 void UIControl::Awake() {
+    if (debugScreen) debugScreen->gameObject().SetActive(false);
+    if (engine::SceneObject* title = maintitle.get()) title->SetActive(true);
     _instance = this;
     HideIngameUI();
+}
+
+void UIControl::Start() {
+    SetPlayerScore(DataControl::RECORD_LAST);
+    RefreshPlayerBestScore();
+}
+
+void UIControl::Update() {
+    BackKey();
+    PausePopupRequest();
 }
 
 void UIControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void UIControl::SetPlayerScore(int /*_score*/) {}
-
-void UIControl::RefreshPlayerBestScore() {}
-
-void UIControl::RefreshUserCoin() {}
-
-void UIControl::HideIngameUI() {}
-
-void UIControl::RefreshBoostGaugeColor() {
-    fgc = engine::Color(engine::Random::Range(0.5f, 1.0f), engine::Random::Range(0.5f, 1.0f),
-                        engine::Random::Range(0.5f, 1.0f), 1.0f);
+void UIControl::BackKey() {
+    if (!engine::Input::backKeyReleased()) return;
+    // 1. A fully shown shop takes the key for itself.
+    if (ShopIsSeen()) {
+        HideShop();
+        return;
+    }
+    // 2. On the title the key toggles the quit popup.
+    StageControl* stage = StageControl::_instance;
+    if (stage && stage->state == GameState::MENU) {
+        if (UI_quitGamePopup* quit = LivePopup<UI_quitGamePopup>()) {
+            quit->OffPopup();
+        } else {
+            scene().Spawn(offpopupPrefab);
+        }
+    }
+    // 3. In any state it closes an open pause popup.
+    if (UI_pauseGamePopup* pause = LivePopup<UI_pauseGamePopup>()) pause->OffPopup();
 }
 
-void UIControl::BoostAnimEnd() {}
+void UIControl::PausePopupRequest() {
+    if (!requestPausePopup) return;
+    if (!LivePopup<UI_pauseGamePopup>()) scene().Spawn(pausePopupPrefab);
+    requestPausePopup = false;
+}
 
-void UIControl::EndGame() {}
+void UIControl::OnFocus(bool focused) {
+    if (!focused) {
+        isPaused = true;
+        if (DataControl::_instance) DataControl::_instance->SaveUserData();
+        return;
+    }
+    if (!isPaused) return;
+    isPaused = false;
+    // Only flags here: the popup is spawned by the next frame's Update, never inside the focus callback.
+    const StageControl* stage = StageControl::_instance;
+    if (stage && stage->state == GameState::GAME && !stage->isGameover && !stage->isCheckingGameover)
+        requestPausePopup = true;
+}
+
+// ---- HUD values ----
+
+void UIControl::SetPlayerScore(int _score) {
+    if (score) score->SetText(static_cast<long long>(_score));
+}
+
+void UIControl::RefreshPlayerBestScore() {
+    if (bestScore) bestScore->SetText(std::to_string(DataControl::RECORD_BEST));
+}
+
+void UIControl::RefreshUserCoin() {
+    const engine::SceneObject* hud = ingameUI.get();
+    if (hud && hud->activeSelf() && ingameCoin) ingameCoin->SetText(std::to_string(DataControl::PLAYER_COIN));
+    const engine::SceneObject* shop = skinUI.get();
+    if (shop && shop->activeSelf() && userCoin) userCoin->SetText(std::to_string(DataControl::PLAYER_COIN));
+}
+
+void UIControl::OpenIngameUI() {
+    if (engine::SceneObject* hud = ingameUI.get()) hud->SetActive(true);
+    SetPlayerScore(DataControl::RECORD_LAST);
+    RefreshPlayerBestScore();
+}
+
+void UIControl::HideIngameUI() {
+    if (feverGauge) feverGauge->color = kGaugeYellow;
+    if (feverGaugeWhite) feverGaugeWhite->color = kOverlayHidden;
+    if (feverGauge) feverGauge->SetFillAmount(0);
+    if (feverGaugeWhite) feverGaugeWhite->SetFillAmount(feverGauge ? feverGauge->fillAmount() : 0.0f);
+}
+
+// ---- fever gauge and boost ----
+
+void UIControl::RefreshBoostGaugeColor() {
+    const float r = engine::Random::Range(0.5f, 1.0f);
+    const float g = engine::Random::Range(0.5f, 1.0f);
+    const float b = engine::Random::Range(0.5f, 1.0f);
+    fgc = engine::Color(r, g, b, 1.0f);
+    if (feverGaugeWhite) feverGaugeWhite->color = fgc;
+}
+
+void UIControl::BoostAnimEnd() {
+    if (feverAnimPos)
+        engine::ui::TweenAnchorPosY(*feverAnimPos, 0, kBoostSlideSeconds).SetEase(engine::Ease::InOutExpo);
+    if (feverGauge) feverGauge->color = kGaugeYellow;
+    if (feverGaugeWhite) feverGaugeWhite->color = kOverlayHidden;
+}
+
+void UIControl::StartBoost() {
+    if (!(StageControl::GAME_SPEED > 0.5f)) return;
+    if (feverAnimPos)
+        engine::ui::TweenAnchorPosY(*feverAnimPos, kBoostSlideY, kBoostSlideSeconds)
+            .SetEase(engine::Ease::InOutExpo);
+    if (StageControl::_instance) StageControl::_instance->StartBoost();
+}
+
+// Controls of an earlier item design that the scene may still bind; they do nothing on purpose.
+void UIControl::ActivateBoost() {}
+void UIControl::UseItem() {}
+void UIControl::HideBooster() {}
+void UIControl::ShowBooster() {}
+
+// ---- screen flow ----
+
+void UIControl::PlayButtonSound() {
+    if (SoundControl::_instance) SoundControl::_instance->PlayUISound(UISounds::BUTTON);
+}
+
+void UIControl::ShowTitle() {
+    if (UI_titleControl* title = TitleOn(maintitle)) title->Show();
+}
+
+void UIControl::HideTitle() {
+    if (UI_titleControl* title = TitleOn(maintitle)) title->Hide();
+}
+
+void UIControl::StartGame() {
+    if (SocialControl::_instance) SocialControl::_instance->HideBanner();
+    OpenIngameUI();
+    HideTitle();
+    if (StageControl::_instance) StageControl::_instance->StartGame();
+    PlayButtonSound();
+}
+
+void UIControl::EndGame() {
+    ShowTitle();
+}
 
 bool UIControl::ShowVideoChance() {
     scene().Spawn(retryPrefab);
     return true;
 }
 
-void UIControl::VibeDeath() {}
+void UIControl::ShowGameOver() {
+    scene().Spawn(gameoverPrefab);
+}
 
-void UIControl::VibeCoin() {}
+void UIControl::ShowSkinUI() {
+    if (engine::SceneObject* hud = ingameUI.get()) hud->SetActive(false);
+    HideTitle();
+    ShowShop();
+}
 
-void UIControl::VibeBreaks() {}
+void UIControl::HideSkinUI() {
+    ShowTitle();
+    HideShop();
+}
+
+void UIControl::OpenSkins() {
+    ShowSkinUI();
+    PlayButtonSound();
+}
+
+void UIControl::OpenRanking() {
+    if (SocialControl::_instance) SocialControl::_instance->ShowLeaderboard();
+    PlayButtonSound();
+}
+
+void UIControl::OpenAchievement() {
+    if (SocialControl::_instance) SocialControl::_instance->ShowAchievements();
+    PlayButtonSound();
+}
+
+void UIControl::OpenMoreGame() {
+    scene().Spawn(movetogoogleplayPrefab);
+    PlayButtonSound();
+}
+
+void UIControl::OpenDevSetting() {
+    if (engine::SceneObject* panel = scene().Spawn(devoptionPrefab)) panel->node().SetParent(&node(), false);
+}
+
+// ---- settings toggles ----
+
+void UIControl::ToggleSound() {
+    DataControl::PREFS_VOLUME = DataControl::PREFS_VOLUME <= 0 ? 1 : 0;
+    if (SoundControl::_instance) SoundControl::_instance->RefreshVolume();
+    PlayButtonSound();
+}
+
+void UIControl::ToggleVibe() {
+    DataControl::PREFS_VIBE = DataControl::PREFS_VIBE <= 0 ? 1 : 0;
+    PlayButtonSound();
+}
+
+// ---- haptics ----
+
+void UIControl::VibeDeath() {
+    if (DataControl::PREFS_VIBE == 0) return;
+    if (platform::Haptics* haptics = Haptics()) haptics->Play(platform::HapticKind::Failure);
+}
+
+// The coin and brake hooks only ask whether haptics exist; they stay silent by design.
+void UIControl::VibeCoin() {
+    if (platform::Haptics* haptics = Haptics()) (void)haptics->IsSupported();
+}
+
+void UIControl::VibeBreaks() {
+    if (platform::Haptics* haptics = Haptics()) (void)haptics->IsSupported();
+}
+
+engine::Routine UIControl::vibeBreaks(float _deltahapt) {
+    if (platform::Haptics* haptics = Haptics()) haptics->Play(platform::HapticKind::Heavy);
+    co_await engine::WaitSeconds{_deltahapt};
+    if (platform::Haptics* haptics = Haptics()) haptics->Play(platform::HapticKind::Medium);
+    co_await engine::WaitSeconds{_deltahapt};
+    if (platform::Haptics* haptics = Haptics()) haptics->Play(platform::HapticKind::Light);
+}
+
+// ---- debug text ----
+
+void UIControl::ToggleDebugText() {
+    if (!debugScreen) return;
+    engine::SceneObject& label = debugScreen->gameObject();
+    label.SetActive(!label.activeSelf());
+}
+
+void UIControl::SetDebugText(const std::string& _cont) {
+    if (debugScreen && debugScreen->gameObject().activeSelf()) debugScreen->SetText(_cont);
+}

@@ -1,6 +1,7 @@
-// UIControl: the HUD and screen-flow controller of the game scene (score and coin labels, the fever gauge
-// that follows the cart, popups, haptic hooks). This first cut carries every field and the operations the
-// run, the rails, the cart and the services call; the screens area gives the rest of its behaviour.
+// UIControl: the HUD and screen-flow controller of the game scene. It owns the run's labels and the fever
+// gauge that follows the cart, switches between the title, the run and the skin shop, spawns the popups,
+// handles the back key and the focus rules (save on loss, pause popup on return), the sound and vibration
+// toggles and the haptic hooks. Shop calls live in UIControlShop.cpp.
 #pragma once
 #include <string>
 
@@ -38,21 +39,74 @@ public:
     static inline bool isPaused = false;
     static inline bool requestPausePopup = false;
 
+    static constexpr engine::Color kGaugeYellow{1, 0.9411765f, 0, 1};
+    static constexpr engine::Color kOverlayHidden{1, 0.9411765f, 0, 0};
+    static constexpr float kBoostSlideY = -700;
+    static constexpr float kBoostSlideSeconds = 0.3f;
+
+    // --- lifecycle ---
     void Awake() override;
+    void Start() override;
+    void Update() override;  // back key, then the pause request
+    void OnFocus(bool focused) override;
     void OnDestroy() override;
 
+    // --- HUD values ---
     void SetPlayerScore(int _score);
     void RefreshPlayerBestScore();
     void RefreshUserCoin();
+    void OpenIngameUI();
     void HideIngameUI();
+
+    // --- fever gauge and boost ---
     void RefreshBoostGaugeColor();
     void BoostAnimEnd();
+    void StartBoost();
+    void ActivateBoost();
+    void UseItem();
+    void HideBooster();
+    void ShowBooster();
+
+    // --- screen flow ---
+    void StartGame();
     void EndGame();
     bool ShowVideoChance();
+    void ShowGameOver();
+    void ShowSkinUI();
+    void HideSkinUI();
+    void OpenSkins();
+    void OpenRanking();
+    void OpenAchievement();
+    void OpenMoreGame();
+    void OpenDevSetting();
+
+    // --- settings toggles ---
+    void ToggleSound();
+    void ToggleVibe();
+
+    // --- haptics ---
     void VibeDeath();
     void VibeCoin();
     void VibeBreaks();
+    engine::Routine vibeBreaks(float _deltahapt);
+
+    // --- debug text ---
+    void ToggleDebugText();
+    void SetDebugText(const std::string& _cont);
+
+    // The last random overlay colour of the boost flicker.
+    const engine::Color& lastGaugeColor() const { return fgc; }
 
 private:
+    void BackKey();
+    void PausePopupRequest();
+    static void PlayButtonSound();
+    // The shop seam (UIControlShop.cpp): whether it is fully shown, and its show and hide.
+    static bool ShopIsSeen();
+    void ShowShop();
+    void HideShop();
+    void ShowTitle();
+    void HideTitle();
+
     engine::Color fgc{0, 0, 0, 1};
 };

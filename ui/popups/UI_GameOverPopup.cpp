@@ -1,0 +1,18 @@
+// UI_GameOverPopup: hangs under the HUD; its control returns to the title and removes it.
+#include "ui/popups/UI_GameOverPopup.h"
+
+#include "run/StageControl.h"
+#include "ui/hud/UIControl.h"
+
+void UI_GameOverPopup::Awake() {
+    if (UIControl::_instance) node().SetParent(&UIControl::_instance->node(), false);
+}
+
+void UI_GameOverPopup::ToMain() {
+    if (StageControl::_instance) StageControl::_instance->CleanAndGotoMenu();
+    Close();
+}
+
+void UI_GameOverPopup::Close() {
+    engine::Destroy(&gameObject());
+}

@@ -1,0 +1,76 @@
+// UI_GameRetryPopup: the continue offer spawned on a crash. With a rewarded video ready and no continue
+// used in this run it drops its panel in and counts four unscaled seconds down; a watched video shows the
+// play control that resumes the run in boost. Otherwise it triggers the final game over and raises its
+// game-over control, which may show an interstitial on the way back to the title.
+#pragma once
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+class UIImage;
+class UIRect;
+}  // namespace engine
+
+class UI_GameRetryPopup : public engine::Behaviour {
+public:
+    engine::UIImage* gauge = nullptr;
+    engine::UIRect* gaugeFrame = nullptr;
+    engine::UIImage* bg = nullptr;
+    bool isVideoRewarded = false;
+
+private:
+    float runtime = 4;
+
+public:
+    std::vector<engine::UIImage*> baseMenus;
+    engine::UIRect* gameoverbutton = nullptr;
+    engine::UIRect* nothanksbutton = nullptr;
+
+private:
+    bool onDeactiveAnim = false;
+
+public:
+    engine::UIRect* startButton = nullptr;
+
+private:
+    engine::Vec2 gameoverdesignpos{0, 0};
+    bool isSeeingVideo = false;
+    bool isRewardVideoUsed = false;
+    bool isCounting = false;
+    bool isGameoverButtonUp = false;
+    bool onClose = false;
+
+public:
+    static constexpr float kCountdownSeconds = 4;
+    static constexpr float kFrameHiddenY = 1400;
+    static constexpr float kFrameShownY = 404;
+    static constexpr float kNoThanksGoneY = 1200;
+    static constexpr float kGameOverHiddenY = -500;
+    static constexpr float kInterstitialChance = 0.5f;  // shown when the draw is above this
+
+    void Awake() override;
+    void Update() override;  // the back key
+
+    void WatchVideo();
+    void NoThanks();
+    void StartCount();
+    engine::Routine CountDown();
+    void ShowPlayButton();
+    void DeactivateBase();
+    void Close();
+    void GameOverRewardVideoUnavailable();
+    void GoToMenu();
+
+    // Read-only views of the offer's state (tests, telemetry).
+    float secondsLeft() const { return runtime; }
+    bool counting() const { return isCounting; }
+    bool seeingVideo() const { return isSeeingVideo; }
+    bool gameoverButtonUp() const { return isGameoverButtonUp; }
+    bool closing() const { return onClose; }
+    bool rewardVideoUsedAtStart() const { return isRewardVideoUsed; }
+    engine::Vec2 gameoverDesignPosition() const { return gameoverdesignpos; }
+
+private:
+    void OnVideoEnd(bool _res);
+};
