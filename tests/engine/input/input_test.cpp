@@ -94,6 +94,10 @@ TEST_F(UIInputState, LostEventsStayConsistent) {
     EXPECT_FALSE(Input::GetKeyDown(Key::Enter));
     EXPECT_TRUE(Input::events().back().repeat);
 
+    Input::FeedPointerDown(Input::kHoldPointerId, {0, 0});  // the canvas's own id, and nonsense ids
+    Input::FeedPointerDown(-1, {0, 0});
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(1).id, -1);  // out of range reads "no touch"
     Input::FeedPointerDown(5, {0, 0});
     Input::ReleaseAll();  // focus lost: everything comes up
     EXPECT_EQ(Input::touchCount(), 0);

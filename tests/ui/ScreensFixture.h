@@ -1,0 +1,344 @@
+// Shared fixture of the screens' tests: scripted adverts, haptics, analytics and a counting prefs store
+// installed for the test; a scene with the sound, data, services and run controllers, and a HUD spawned
+// from a small template whose title, HUD group, labels, gauge and popup templates are wired as the game
+// scene wires them. Frames step 1/45 s of real time; Back() presses the back key in the next frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataControl.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/core/core.h"
+#include "engine/input/headless_input.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "platform/analytics.h"
+#include "platform/event_table.h"
+#include "platform/fake_ad_network.h"
+#include "platform/fake_game_services.h"
+#include "platform/haptics.h"
+#include "platform/local_attribution.h"
+#include "platform/local_social.h"
+#include "platform/prefs_store.h"
+#include "platform/settings.h"
+#include "run/StageControl.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
+#include "services/SoundControl.h"
+#include "ui/hud/UIControl.h"
+#include "ui/popups/UI_GameOverPopup.h"
+#include "ui/popups/UI_GameRetryPopup.h"
+#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_pauseGamePopup.h"
+#include "ui/popups/UI_quitGamePopup.h"
+#include "ui/title/UI_titleControl.h"
+#include "ui/widgets/UI_customFontHandle.h"
+
+namespace uitest {
+
+inline constexpr float kFrame = 1.0f / 45.0f;
+
+// Counts every write so a test sees when the record was saved.
+class CountingPrefs final : public platform::PrefsStore {
+public:
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        auto it = values.find(std::string(key));
+        return it == values.end() ? std::string(fallback) : it->second;
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        values[std::string(key)] = std::string(value);
+        ++writes;
+    }
+    std::map<std::string, std::string> values;
+    int writes = 0;
+};
+
+// A crossing rail stand-in: hangs itself under the stage's rail parent.
+class FixtureRail : public engine::Behaviour {
+public:
+    void Awake() override {
+        if (StageControl::_instance && StageControl::_instance->railParent)
+            node().SetParent(StageControl::_instance->railParent, false);
+    }
+};
+
+inline engine::UIRect* Rect(engine::SceneObject& parent, const char* name, engine::Vec2 pos = {0, 0}) {
+    auto* o = parent.CreateChild(name);
+    auto* r = o->Add<engine::UIRect>();
+    r->anchoredPosition = pos;
+    return r;
+}
+inline engine::UIImage* Image(engine::SceneObject& parent, const char* name, engine::Vec2 pos = {0, 0}) {
+    engine::UIRect* r = Rect(parent, name, pos);
+    return r->gameObject().Add<engine::UIImage>();
+}
+
+// The designer layout of the title used by the tests.
+inline constexpr engine::Vec2 kTitleDesign{10, 600};
+inline constexpr engine::Vec2 kTapDesign{-20, -200};
+inline constexpr engine::Vec2 kGameOverDesign{40, 220};
+inline constexpr int kBottomButtons = 6;
+
+inline engine::Template TitleTemplate() {
+    return engine::Template("Title", [](engine::SceneObject& root) {
+        root.Add<engine::UIRect>();
+        auto* title = root.Add<UI_titleControl>();
+        title->titleImage = Rect(root, "TitleImage", kTitleDesign);
+        title->taptostart = Rect(root, "TapToStart", kTapDesign);
+        engine::UIImage* blinder = Image(root, "Blinder");
+        blinder->color = engine::Color(0.2f, 0.2f, 0.2f, 1);
+        title->blinder = blinder->gameObject().Get<engine::UIRect>();
+        auto* row = root.CreateChild("Buttons");
+        for (int i = 0; i < kBottomButtons; ++i) {
+            const std::string name = "Button" + std::to_string(i);
+            title->bottomButtons.push_back(Rect(*row, name.c_str(), {100.0f * i, 120}));
+        }
+    });
+}
+
+inline engine::Template RetryTemplate() {
+    return engine::Template("RetryPopup", [](engine::SceneObject& root) {
+        root.Add<engine::UIRect>();
+        auto* p = root.Add<UI_GameRetryPopup>();
+        p->bg = Image(root, "Bg");
+        p->gaugeFrame = Rect(root, "GaugeFrame", {15, 404});
+        p->gauge = Image(p->gaugeFrame->gameObject(), "Gauge");
+        p->gauge->SetFillAmount(0);
+        p->baseMenus.push_back(Image(p->gaugeFrame->gameObject(), "Watch"));
+        engine::UIImage* noThanks = Image(root, "NoThanks", {0, 300});
+        p->baseMenus.push_back(noThanks);
+        p->nothanksbutton = noThanks->gameObject().Get<engine::UIRect>();
+        p->gameoverbutton = Rect(root, "GameOverButton", kGameOverDesign);
+        p->startButton = Rect(root, "StartButton");
+    });
+}
+
+template <class Popup>
+engine::Template DimmedPopupTemplate(const char* name) {
+    return engine::Template(name, [](engine::SceneObject& root) {
+        root.Add<engine::UIRect>();
+        auto* p = root.Add<Popup>();
+        p->bg = Image(root, "Bg");
+        p->frame = &root.CreateChild("Frame")->node();
+    });
+}
+
+class ScreensFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Random::Seed(11);
+        engine::Input::Reset();
+        engine::DispatchQueue::Main().Clear();
+        DataControl::ResetTuning();
+        DataControl::ResetSavedValues();
+        DataControl::REWARD_VIDEO_USED = false;
+        StageControl::GAME_SPEED = 1;
+        StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+        SocialControl::isRewardedVideoAvailable = false;
+        UIControl::isPaused = false;
+        UIControl::requestPausePopup = false;
+        UI_pauseGamePopup::_instance.reset();
+        UI_quitGamePopup::_instance.reset();
+
+        auto device = std::make_unique<engine::NullAudioDevice>();
+        audio = device.get();
+        engine::AudioDevice::Install(std::move(device));
+
+        services.prefs = &prefs;
+        services.ads = &ads;
+        services.gameServices = &games;
+        services.analytics = &analytics;
+        services.attribution = &attribution;
+        services.social = &socialService;
+        services.haptics = &haptics;
+        services.settings = &settings;
+        installed.emplace(services);
+
+        scene = std::make_unique<engine::Scene>();
+        scene->AddSystem<engine::UICanvas>();
+        input = std::make_unique<engine::HeadlessInput>(*scene);
+        BuildSound();
+        data = scene->CreateObject("DataControl")->Add<DataControl>();
+        socialControl = scene->CreateObject("SocialControl")->Add<SocialControl>();
+        stage = BuildStage();
+        hud = scene->Spawn(HudTemplate())->Get<UIControl>();
+        prefs.writes = 0;
+    }
+
+    void TearDown() override {
+        scene.reset();
+        installed.reset();
+        engine::DispatchQueue::Main().Clear();
+        engine::AudioDevice::Install(nullptr);
+        engine::Input::Reset();
+        engine::Time::SetTimeScale(1);
+        StageControl::GAME_SPEED = 1;
+        UIControl::isPaused = false;
+        UIControl::requestPausePopup = false;
+        DataControl::ResetSavedValues();
+    }
+
+    void BuildSound() {
+        auto* o = scene->CreateObject("Sound");
+        sound = o->Add<SoundControl>();
+        auto* source = o->CreateChild("UISource")->Add<engine::AudioSource>();
+        sound->uiSource = source;
+        sound->button_sound =
+            engine::AudioClip::FromFloat("button", std::vector<float>(22050, 0.1f), 44100, 1);
+    }
+
+    StageControl* BuildStage() {
+        engine::Template stageTemplate("Stage", [](engine::SceneObject& root) {
+            auto* rails = root.CreateChild("RailParent");
+            auto* starts = root.CreateChild("StageStarts");
+            auto* ends = root.CreateChild("StageEnds");
+            auto* wreckage = root.CreateChild("Wreckage");
+            auto* belt = root.CreateChild("RailForPlayer");
+            auto* piece = belt->CreateChild("TrackPiece");
+            starts->node().SetLocalPosition(engine::Vec3(0, 0, 60));
+            ends->node().SetLocalPosition(engine::Vec3(0, 0, -20));
+            auto* sc = root.Add<StageControl>();
+            sc->railParent = &rails->node();
+            sc->stageStarts = &starts->node();
+            sc->stageEnds = &ends->node();
+            sc->wreckageParent = &wreckage->node();
+            sc->railForPlayerParent = &belt->node();
+            sc->playerRailRoad.push_back(&piece->node());
+            sc->railPrefab = engine::Template("Rail", [](engine::SceneObject& r) { r.Add<FixtureRail>(); });
+            sc->juggernaut = engine::Template("Juggernaut", [](engine::SceneObject&) {});
+            sc->coinPrefab = engine::Template("Coin", [](engine::SceneObject&) {});
+        });
+        return scene->Spawn(stageTemplate)->Get<StageControl>();
+    }
+
+    engine::Template HudTemplate() {
+        return engine::Template("HUD", [this](engine::SceneObject& root) {
+            root.Add<engine::UIRect>();
+            auto* ui = root.Add<UIControl>();
+            engine::SceneObject* title = root.CreateChild("Title");
+            TitleTemplate().BuildInto(*title);
+            title->SetActive(false);  // UIControl shows it on creation
+            ui->maintitle = title;
+            auto* ingame = root.CreateChild("Ingame");
+            ingame->SetActive(false);
+            ui->ingameUI = ingame;
+            ui->score = Rect(*ingame, "Score")->gameObject().Add<engine::UIText>();
+            auto* best = Rect(*ingame, "Best");
+            best->gameObject().Add<engine::UIText>();
+            ui->bestScore = best->gameObject().Add<UI_customFontHandle>();
+            auto* coin = Rect(*ingame, "IngameCoin");
+            coin->gameObject().Add<engine::UIText>();
+            ui->ingameCoin = coin->gameObject().Add<UI_customFontHandle>();
+            ui->feverGaugePosition = &Rect(*ingame, "FeverPos")->gameObject().node();
+            ui->feverGauge = Image(*ingame, "Gauge");
+            ui->feverGauge->SetFillAmount(0.7f);
+            ui->feverGaugeWhite = Image(*ingame, "GaugeWhite");
+            ui->feverAnimPos = Rect(*ingame, "FeverBanner");
+            ui->ingameMidPopup = &Rect(root, "MidPopup", {0, 50})->gameObject().node();
+            auto* shop = root.CreateChild("Shop");
+            shop->SetActive(false);
+            ui->skinUI = shop;
+            auto* userCoin = Rect(*shop, "UserCoin");
+            userCoin->gameObject().Add<engine::UIText>();
+            ui->userCoin = userCoin->gameObject().Add<UI_customFontHandle>();
+            ui->debugScreen = Rect(root, "Debug")->gameObject().Add<engine::UIText>();
+            ui->retryPrefab = RetryTemplate();
+            ui->pausePopupPrefab = DimmedPopupTemplate<UI_pauseGamePopup>("PausePopup");
+            ui->offpopupPrefab = DimmedPopupTemplate<UI_quitGamePopup>("QuitPopup");
+            ui->movetogoogleplayPrefab =
+                engine::Template("MoreGames", [](engine::SceneObject& r) { r.Add<UI_movetogoogleplay>(); });
+            ui->gameoverPrefab =
+                engine::Template("GameOverPopup", [](engine::SceneObject& r) { r.Add<UI_GameOverPopup>(); });
+            ui->devoptionPrefab = engine::Template(
+                "DevPanel", [](engine::SceneObject& r) { r.node().SetLocalPosition(engine::Vec3(3, 4, 0)); });
+        });
+    }
+
+    // --- stepping ---
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            engine::Input::BeginFrame();
+            scene->Frame(kFrame);
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 45.0f + 0.5f)); }
+    void Back() {
+        engine::Input::BeginFrame();
+        input->Back();
+        scene->Frame(kFrame);
+    }
+    void Focus(bool focused) {
+        scene->QueueFocus(focused);
+        Frames();
+    }
+    void MakeVideoReady() {
+        ads.CompleteRewardedLoad();
+        Frames();
+        ASSERT_TRUE(SocialControl::isRewardedVideoAvailable);
+    }
+
+    // --- looking ---
+    // Live objects with this name anywhere in the scene.
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const engine::SceneObject* root : scene->roots()) n += CountUnder(*root, name);
+        return n;
+    }
+    static int CountUnder(const engine::SceneObject& o, const std::string& name) {
+        int n = (o.name() == name && !o.isDestroyed()) ? 1 : 0;
+        for (const engine::Node* c : o.node().children()) n += CountUnder(c->object(), name);
+        return n;
+    }
+    template <class T>
+    T* Find() const {
+        for (const engine::SceneObject* root : scene->roots()) {
+            std::vector<T*> all;
+            root->GetAllInChildren<T>(all);
+            for (T* t : all)
+                if (!t->gameObject().isDestroyed()) return t;
+        }
+        return nullptr;
+    }
+    int ButtonSounds() const {
+        int n = 0;
+        for (const auto& c : audio->calls())
+            n += c.kind == engine::NullAudioDevice::Call::Kind::Play && c.clip == "button";
+        return n;
+    }
+    int Analytics(const std::string& name) const {
+        int n = 0;
+        for (const auto& row : analyticsTable.Rows()) n += row.name == name;
+        return n;
+    }
+    UI_titleControl* Title() const { return hud->maintitle->Get<UI_titleControl>(); }
+
+    CountingPrefs prefs;
+    platform::FakeAdNetwork ads;
+    platform::FakeGameServices games;
+    platform::FakeHaptics haptics;
+    platform::MemoryEventTable analyticsTable, attributionTable, socialTable;
+    platform::LocalAnalytics analytics{analyticsTable};
+    platform::LocalAttribution attribution{attributionTable};
+    platform::LocalSocial socialService{socialTable};
+    platform::Settings settings;
+    PlatformServices services;
+    std::optional<ScopedPlatformServices> installed;
+    engine::NullAudioDevice* audio = nullptr;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<engine::HeadlessInput> input;
+    SoundControl* sound = nullptr;
+    DataControl* data = nullptr;
+    SocialControl* socialControl = nullptr;
+    StageControl* stage = nullptr;
+    UIControl* hud = nullptr;
+};
+
+}  // namespace uitest

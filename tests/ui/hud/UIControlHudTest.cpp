@@ -1,0 +1,203 @@
+// The HUD's values, gauge and screen flow: labels at start and run start, the coin labels by the groups'
+// own flags, the gauge colours, the boost banner and its guard, the toggles' value table, the haptic
+// hooks, the debug label, and the title/run transitions.
+#include "engine/ui/ui_text.h"
+#include "tests/ui/ScreensFixture.h"
+
+namespace uitest {
+namespace {
+
+class Hud : public ScreensFixture {
+protected:
+    std::string Label(const char* path) const {
+        return hud->gameObject().FindChild(path)->Get<engine::UIText>()->text();
+    }
+};
+
+TEST_F(Hud, CreationShowsTheTitleHidesTheDebugLabelAndResetsTheGauge) {
+    EXPECT_EQ(UIControl::_instance, hud);
+    EXPECT_TRUE(hud->maintitle->activeSelf());
+    EXPECT_FALSE(hud->debugScreen->gameObject().activeSelf());
+    EXPECT_EQ(hud->feverGauge->color, UIControl::kGaugeYellow);
+    EXPECT_EQ(hud->feverGaugeWhite->color, UIControl::kOverlayHidden);
+    EXPECT_EQ(hud->feverGauge->fillAmount(), 0);
+    EXPECT_EQ(hud->feverGaugeWhite->fillAmount(), 0);
+    EXPECT_FALSE(hud->ingameUI->activeSelf()) << "the HUD group is the scene's to set";
+}
+
+TEST_F(Hud, BeforeTheFirstFrameTheLabelsShowTheLastAndBestDistances) {
+    DataControl::RECORD_LAST = 321;
+    DataControl::RECORD_BEST = 12345;
+    Frames();
+    EXPECT_EQ(hud->score->text(), "321");
+    EXPECT_EQ(Label("Ingame/Best"), "12345");
+}
+
+TEST_F(Hud, StartGameRunsTheFlowInOrder) {
+    Frames(2);
+    DataControl::RECORD_BEST = 40;
+    DataControl::PLAYER_COIN = 7;
+    hud->StartGame();
+    EXPECT_TRUE(hud->ingameUI->activeSelf());
+    EXPECT_EQ(hud->score->text(), "0") << "the run controller resets the label after OpenIngameUI";
+    EXPECT_EQ(Label("Ingame/Best"), "40");
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "7");
+    EXPECT_EQ(stage->state, GameState::GAME);
+    EXPECT_EQ(ButtonSounds(), 1);
+    Seconds(0.5f);
+    EXPECT_FALSE(hud->maintitle->activeSelf()) << "the title slid out and switched itself off";
+
+    // The run ends and the title comes back.
+    stage->CheckGameOver();
+    Frames();
+    Find<UI_GameRetryPopup>()->GoToMenu();
+    Frames(2);
+    EXPECT_EQ(stage->state, GameState::MENU);
+    EXPECT_TRUE(hud->maintitle->activeSelf());
+}
+
+TEST_F(Hud, RefreshUserCoinWritesOnlyTheLabelsOfGroupsWhoseOwnFlagIsSet) {
+    DataControl::PLAYER_COIN = 55;
+    hud->RefreshUserCoin();
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "");
+    EXPECT_EQ(Label("Shop/UserCoin"), "");
+    hud->skinUI->SetActive(true);
+    hud->RefreshUserCoin();
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "");
+    EXPECT_EQ(Label("Shop/UserCoin"), "55");
+    // Own flag, whatever the parents: the HUD group counts even under an inactive HUD root.
+    hud->ingameUI->SetActive(true);
+    hud->gameObject().SetActive(false);
+    DataControl::PLAYER_COIN = 56;
+    hud->RefreshUserCoin();
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "56");
+}
+
+TEST_F(Hud, BoostFlickerAndEndColours) {
+    Frames();
+    hud->feverGauge->SetFillAmount(0.5f);
+    for (int i = 0; i < 50; ++i) {
+        hud->RefreshBoostGaugeColor();
+        const engine::Color c = hud->feverGaugeWhite->color;
+        EXPECT_EQ(c, hud->lastGaugeColor());
+        for (float v : {c.r, c.g, c.b}) {
+            EXPECT_GE(v, 0.5f);
+            EXPECT_LE(v, 1.0f);
+        }
+        EXPECT_EQ(c.a, 1);
+    }
+    hud->feverAnimPos->anchoredPosition.y = -700;
+    hud->BoostAnimEnd();
+    EXPECT_EQ(hud->feverGauge->color, UIControl::kGaugeYellow);
+    EXPECT_EQ(hud->feverGaugeWhite->color, UIControl::kOverlayHidden);
+    EXPECT_EQ(hud->feverGauge->fillAmount(), 0.5f) << "fill amounts are the run update's";
+    engine::Time::SetTimeScale(0);  // the banner moves on real time
+    Seconds(0.35f);
+    EXPECT_FLOAT_EQ(hud->feverAnimPos->anchoredPosition.y, 0);
+}
+
+TEST_F(Hud, StartBoostFromTheHudOnlyWhileTheRunMoves) {
+    Frames();
+    hud->StartGame();
+    Frames();
+    StageControl::GAME_SPEED = 0;  // paused, offer or game over
+    hud->StartBoost();
+    Seconds(0.4f);
+    EXPECT_FALSE(stage->isBoosting);
+    EXPECT_EQ(hud->feverAnimPos->anchoredPosition.y, 0);
+
+    StageControl::GAME_SPEED = 1;
+    hud->StartBoost();
+    EXPECT_TRUE(stage->isBoosting);
+    Seconds(0.35f);
+    EXPECT_FLOAT_EQ(hud->feverAnimPos->anchoredPosition.y, UIControl::kBoostSlideY);
+}
+
+TEST_F(Hud, TogglesTurnOneOrMoreIntoZeroAndZeroOrLessIntoOne) {
+    struct Case {
+        int before, after;
+    };
+    const Case cases[] = {{-3, 1}, {0, 1}, {1, 0}, {2, 0}, {7, 0}};
+    for (const Case& c : cases) {
+        DataControl::PREFS_VOLUME = c.before;
+        hud->ToggleSound();
+        EXPECT_EQ(DataControl::PREFS_VOLUME, c.after) << "sound from " << c.before;
+        DataControl::PREFS_VIBE = c.before;
+        hud->ToggleVibe();
+        EXPECT_EQ(DataControl::PREFS_VIBE, c.after) << "vibration from " << c.before;
+    }
+    EXPECT_EQ(prefs.writes, 0) << "the toggles never save";
+    // Sound off mutes the interface source at once.
+    DataControl::PREFS_VOLUME = 1;
+    hud->ToggleSound();
+    EXPECT_EQ(sound->uiSource->volume(), 0);
+    hud->ToggleSound();
+    EXPECT_EQ(sound->uiSource->volume(), 1);
+}
+
+TEST_F(Hud, OnlyTheDeathHookPlaysAHapticAndOnlyWithVibrationOn) {
+    DataControl::PREFS_VIBE = 0;
+    hud->VibeDeath();
+    EXPECT_TRUE(haptics.played.empty());
+    DataControl::PREFS_VIBE = 1;
+    hud->VibeDeath();
+    EXPECT_EQ(haptics.played, (std::vector<platform::HapticKind>{platform::HapticKind::Failure}));
+    haptics.played.clear();
+    const int queries = haptics.supportQueries;
+    hud->VibeCoin();
+    hud->VibeBreaks();
+    EXPECT_TRUE(haptics.played.empty());
+    EXPECT_EQ(haptics.supportQueries, queries + 2);
+}
+
+TEST_F(Hud, TheBrakePatternPlaysHeavyMediumLightAtItsInterval) {
+    Frames();
+    hud->StartRoutine(hud->vibeBreaks(0.1f));
+    using K = platform::HapticKind;
+    EXPECT_EQ(haptics.played, (std::vector<K>{K::Heavy}));
+    Seconds(0.12f);
+    EXPECT_EQ(haptics.played, (std::vector<K>{K::Heavy, K::Medium}));
+    Seconds(0.12f);
+    EXPECT_EQ(haptics.played, (std::vector<K>{K::Heavy, K::Medium, K::Light}));
+}
+
+TEST_F(Hud, DebugTextIsDroppedWhileTheLabelIsHidden) {
+    hud->SetDebugText("dropped");
+    EXPECT_EQ(hud->debugScreen->text(), "");
+    hud->ToggleDebugText();
+    EXPECT_EQ(hud->debugScreen->text(), "") << "not kept for later";
+    hud->SetDebugText("fps 45");
+    EXPECT_EQ(hud->debugScreen->text(), "fps 45");
+    hud->ToggleDebugText();
+    EXPECT_FALSE(hud->debugScreen->gameObject().activeSelf());
+}
+
+TEST_F(Hud, PopupOperationsSpawnEachTimeWithoutChecks) {
+    Frames();
+    hud->OpenMoreGame();
+    hud->OpenMoreGame();
+    EXPECT_EQ(ButtonSounds(), 2);
+    hud->ShowGameOver();
+    hud->OpenDevSetting();
+    Frames();
+    EXPECT_EQ(Count("MoreGames"), 2);
+    EXPECT_EQ(Count("GameOverPopup"), 1);
+    engine::SceneObject* panel = scene->Find("DevPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->node().parent(), &hud->node());
+    EXPECT_EQ(panel->node().localPosition(), engine::Vec3(3, 4, 0)) << "local placement kept";
+    for (auto* o : {scene->Find("MoreGames"), scene->Find("GameOverPopup")})
+        EXPECT_EQ(o->node().parent(), &hud->node());
+}
+
+TEST_F(Hud, RankingAndAchievementsGoThroughTheServicesWithTheSound) {
+    Frames(2);  // signed in before the first frame
+    hud->OpenRanking();
+    hud->OpenAchievement();
+    EXPECT_EQ(games.leaderboardScreens, 1);
+    EXPECT_EQ(games.achievementScreens, 1);
+    EXPECT_EQ(ButtonSounds(), 2);
+}
+
+}  // namespace
+}  // namespace uitest
