@@ -95,6 +95,7 @@ struct GlRenderer::Impl {
     CanvasDrawList canvas;
     std::vector<Camera*> cameras;
     std::vector<TransparentItem> transparent;
+    std::vector<TransparentItem> opaque;
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
@@ -495,16 +496,6 @@ void GlRenderer::Render(Scene& scene) {
             } else {
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
-            if (cam->clear == CameraClear::Sky) {
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                glUseProgram(d.sky);
-                glUniform3f(d.skyTop, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-                glUniform3f(d.skyHorizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
-                glBindVertexArray(d.skyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++stats_.drawCalls;
-            }
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
             glEnable(GL_CULL_FACE);
@@ -526,16 +517,39 @@ void GlRenderer::Render(Scene& scene) {
             glUniform3f(d.litU.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
             d.SetFog(d.litU, s, camPos);
             d.transparent.clear();
+            d.opaque.clear();
             for (MeshRenderer* r : world->meshRenderers()) {
                 if (!r->mesh || !r->isDrawn() || !(r->layerBit() & mask)) continue;
                 const Material& m =
                     r->materials.empty() || !r->materials[0] ? DefaultMaterial() : *r->materials[0];
-                if (m.blending != Blending::Opaque) {
-                    d.transparent.push_back({glm::distance(camPos, r->node().position()), ItemKind::Mesh, r});
-                    continue;
-                }
-                d.DrawMesh(*r, m, false, stats_);
+                const float dist = glm::distance(camPos, r->node().position());
+                (m.blending != Blending::Opaque ? d.transparent : d.opaque)
+                    .push_back({dist, ItemKind::Mesh, r});
+            }
+            // Near to far, so that hidden fragments fail the depth test before shading.
+            std::sort(
+                d.opaque.begin(), d.opaque.end(),
+                [](const TransparentItem& a, const TransparentItem& b) { return a.distance < b.distance; });
+            for (const TransparentItem& it : d.opaque) {
+                const auto* r = static_cast<const MeshRenderer*>(it.ptr);
+                d.DrawMesh(*r,
+                           r->materials.empty() || !r->materials[0] ? DefaultMaterial() : *r->materials[0],
+                           false, stats_);
                 ++stats_.meshes;
+            }
+            // The sky fills only what no surface covered: drawn at the far plane behind the depth test.
+            if (cam->clear == CameraClear::Sky) {
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_FALSE);
+                glUseProgram(d.sky);
+                glUniform3f(d.skyTop, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+                glUniform3f(d.skyHorizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+                glBindVertexArray(d.skyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++stats_.drawCalls;
+                glEnable(GL_CULL_FACE);
+                glUseProgram(d.lit);
             }
             for (MeshRenderer* r : world->meshRenderers()) {
                 if (!r->mesh || r->materials.size() < 2 || !r->isDrawn() || !(r->layerBit() & mask)) continue;

@@ -173,7 +173,7 @@ const char* const kSkyVertex =
     "void main() {\n"
     "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
     "  vHeight = p.y * 0.5 + 0.5;\n"
-    "  gl_Position = vec4(p, 1.0, 1.0);\n"
+    "  gl_Position = vec4(p, 0.99999, 1.0);\n"
     "}\n";
 
 const char* const kSkyFragment =

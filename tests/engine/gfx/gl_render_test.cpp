@@ -127,8 +127,9 @@ TEST_F(GlRenderTest, SmallSceneHasTheExpectedColoursInPlace) {
     Draw();
     ASSERT_EQ(width, 540);
     ASSERT_EQ(height, 960);
-    EXPECT_TRUE(
-        engine::WritePng(std::string(TRUNDLO_BINARY_DIR) + "/render_test.png", pixels, width, height));
+    const char* png = std::getenv("TRUNDLO_RENDER_TEST_PNG");
+    const std::string pngName = png && *png ? png : "render_test.png";
+    EXPECT_TRUE(engine::WritePng(std::string(TRUNDLO_BINARY_DIR) + "/" + pngName, pixels, width, height));
 
     // The box: red where the camera projects its centre.
     const engine::Vec3 boxPx = cam->WorldToScreenPoint({0, 1, 0});
