@@ -32,7 +32,8 @@ public:
     bool richText = true;
     bool bold = false;
     bool raycastTarget = false;
-    // A font id the renderer knows ("" = the default Latin font; docs/ui.md lists them).
+    // A font id for a renderer that offers more than one ("" = the default; the painter picks Latin or
+    // Hangul cuts per character by itself).
     std::string font;
 
     const std::string& text() const { return text_; }

@@ -106,6 +106,10 @@ TEST(UIRichText, LabelRunsFollowItsTextColourAndFlags) {
     EXPECT_FLOAT_EQ(text->runs()[0].style.size, 20);
     text->color = engine::Color(1, 0, 0, 1);  // a failed commit turns the label red
     EXPECT_EQ(text->runs()[0].style.color, engine::Color(1, 0, 0, 1));
+    text->SetText("<color=#00FF00>ok</color>");
+    text->color = engine::Color(1, 1, 1, 0.5f);  // fading out: the coloured run fades with it
+    EXPECT_EQ(text->runs()[0].style.color, engine::Color(0, 1, 0, 0.5f));
+    text->SetText("<b>7</b>");
     text->richText = false;
     ASSERT_EQ(text->runs().size(), 1u);
     EXPECT_EQ(text->runs()[0].text, "<b>7</b>");

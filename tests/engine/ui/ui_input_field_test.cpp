@@ -90,6 +90,15 @@ TEST_F(UIInputFieldEditing, Utf8CharactersAreEditedWhole) {
     input.Text("1");
     Step();
     EXPECT_EQ(field->text(), "1");
+
+    // A character limit counts code points, not bytes, for typing and for set text alike.
+    field->characterLimit = 3;
+    input.Text("벨é");
+    input.Text("xyz");
+    Step();
+    EXPECT_EQ(field->text(), "1벨é");
+    field->SetText("abcdef");
+    EXPECT_EQ(field->text(), "abc");
 }
 
 TEST_F(UIInputFieldEditing, UnsafeTextStaysOutOfTheLine) {
