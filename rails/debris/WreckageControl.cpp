@@ -1,6 +1,33 @@
-// WreckageControl: placeholder bodies while the headers settle.
+// WreckageControl: the debris piece's grace period (ended by landing on the ground), the drag to the
+// ground's speed and its removal by timer (run time only) or distance.
 #include "rails/debris/WreckageControl.h"
 
-void WreckageControl::Awake() {}
-void WreckageControl::Update() {}
-void WreckageControl::OnCollisionEnter(const engine::Collision&) {}
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "run/StageControl.h"
+
+void WreckageControl::Awake() {
+    rbody = gameObject().Get<engine::Rigidbody>();
+    destroyTimer = engine::Random::Range(0.01f, 1.0f);
+}
+
+void WreckageControl::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject && collision.gameObject->name() == "Plane") animStartTime = 0;
+}
+
+void WreckageControl::Update() {
+    const float dt = engine::Time::deltaTime();
+    StageControl* stage = StageControl::_instance;
+    if (stage && stage->state == GameState::GAME) {
+        destroyTimer += dt;
+        if (animStartTime > 0) {
+            animStartTime -= dt;
+            return;
+        }
+    }
+    if (rbody) {
+        const engine::Vec3 ground(0, 0, -StageControl::PLAYER_SPEED);
+        rbody->velocity = rbody->velocity + (ground - rbody->velocity) * 0.1f;
+    }
+    if (node().localPosition().z < -8 || destroyTimer >= 4) engine::Destroy(&gameObject());
+}

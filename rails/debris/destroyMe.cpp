@@ -1,8 +1,37 @@
-// destroyMe: placeholder bodies while the headers settle.
+// destroyMe: the effect object's registry, its scroll with the ground, its lifetime and the end-of-run
+// flush of every live one.
 #include "rails/debris/destroyMe.h"
 
-void destroyMe::Awake() {}
-void destroyMe::Update() {}
-void destroyMe::OnDestroy() {}
-void destroyMe::Destroy() {}
-void destroyMe::FlushAllDMs() {}
+#include <algorithm>
+
+#include "player/PlayerControl.h"
+#include "run/StageControl.h"
+
+void destroyMe::Awake() {
+    dml.push_back(this);
+}
+
+void destroyMe::OnDestroy() {
+    auto it = std::find(dml.begin(), dml.end(), this);
+    if (it != dml.end()) dml.erase(it);
+}
+
+void destroyMe::Update() {
+    // Without a cart there is no run to scroll with: the effect neither moves nor ages.
+    if (!PlayerControl::_instance) return;
+    const float dt = engine::Time::deltaTime();
+    node().SetPosition(node().position() +
+                       engine::Vec3(0, 0, -dt * StageControl::GAME_SPEED * StageControl::PLAYER_SPEED));
+    timer += dt;
+    if (timer >= deathtimer) engine::Destroy(&gameObject());
+}
+
+void destroyMe::Destroy() {
+    engine::Destroy(&gameObject());
+}
+
+void destroyMe::FlushAllDMs() {
+    // Entries leave dml only when their objects are removed at the end of the frame, so the list holds
+    // still during the pass.
+    for (std::size_t i = dml.size(); i-- > 0;) dml[i]->Destroy();
+}

@@ -1,14 +1,167 @@
-// RailControl: placeholder bodies while the headers settle.
+// RailControl: placement on creation, the one-time Init (record marker, speed, kind, scenery or wagon
+// pattern), the per-frame scroll with the conveyor's wrap-around, arming near the cart and removal past the
+// stage's far end.
 #include "rails/rail/RailControl.h"
 
-void RailControl::Awake() {}
-void RailControl::Start() {}
-void RailControl::Update() {}
-void RailControl::Init(float, bool) {}
-void RailControl::UpdateWagons() {}
-void RailControl::ActivateCollider() {}
-void RailControl::ExplodeAllWagons() {}
-void RailControl::DestroyByStageEnd() {}
-int RailControl::ChoosePattern(const std::vector<float>&, float) {
+#include <cmath>
+
+#include "data/DataControl.h"
+#include "engine/gfx/text_label_3d.h"
+#include "player/PlayerControl.h"
+#include "rails/rail/EnemyControl.h"
+#include "run/StageControl.h"
+
+namespace {
+
+void SetPanelShown(engine::TextLabel3D* panel, bool shown) {
+    if (panel) panel->gameObject().SetActive(shown);
+}
+
+bool PanelShown(const engine::TextLabel3D* panel) {
+    return panel && panel->gameObject().activeSelf();
+}
+
+void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
+    if (engine::SceneObject* o = ref.get()) engine::Destroy(o);
+}
+
+}  // namespace
+
+void RailControl::Awake() {
+    StageControl* stage = StageControl::_instance;
+    if (!stage) return;
+    if (stage->railParent) node().SetParent(stage->railParent, true);
+    if (stage->stageStarts) node().SetLocalPosition(stage->stageStarts->localPosition());
+}
+
+void RailControl::Start() {
+    node().SetLocalPosition(node().localPosition() + startposition);
+}
+
+void RailControl::Update() {
+    UpdateWagons();
+    node().SetLocalPosition(node().localPosition() + StageControl::currentPlayerRailSpeed);
+
+    const float z = node().localPosition().z;
+    if (PlayerControl* player = PlayerControl::_instance) {
+        if (z <= player->node().localPosition().z + 2) ActivateCollider();
+    }
+    StageControl* stage = StageControl::_instance;
+    if (stage && stage->stageEnds && z <= stage->stageEnds->localPosition().z) DestroyByStageEnd();
+}
+
+int RailControl::ChoosePattern(const std::vector<float>& T, float r) {
+    // Only pairs (k, k + 1) with k up to 11 are looked at: the last band never selects pattern 12.
+    const std::size_t last = std::min<std::size_t>(12, T.empty() ? 0 : T.size() - 1);
+    for (std::size_t k = 0; k < last; ++k) {
+        if (T[k] >= r && T[k + 1] < r) return k < positionsPresets.size() ? static_cast<int>(k) : 0;
+    }
     return 0;
+}
+
+void RailControl::Init(float _startTimedelta, bool _onlySafe) {
+    StageControl* stage = StageControl::_instance;
+
+    SetPanelShown(recordPanel, false);
+    const int passed = stage ? stage->currentRailPassed : 0;
+    thisRailDistance = passed + static_cast<int>(std::floor(node().localPosition().z));
+    if (DataControl::_instance && DataControl::_instance->CheckRecordBook(thisRailDistance)) {
+        SetPanelShown(recordPanel, true);
+    }
+
+    thisRailConveySpeed = engine::Random::Range(StageControl::ENEMY_MIN_SPEED, StageControl::ENEMY_MAX_SPEED);
+
+    bool empty = _onlySafe;
+    if (!empty) {
+        const float appearRate = stage ? stage->CURRENT_RAIL_APPEAR_RATE : 0.0f;
+        empty = engine::Random::Value() < 1.0f - appearRate / 100.0f;
+    }
+
+    if (empty) {
+        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&gameObject());
+        for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
+
+        float u = engine::Random::Value();
+        for (std::size_t i = stones.size(); i-- > 0;) {
+            engine::SceneObject* stone = stones[i].get();
+            if (u < 0.05f) {
+                if (stone) {
+                    stone->SetActive(true);
+                    engine::Node& n = stone->node();
+                    engine::Vec3 euler = n.localEulerAngles();
+                    euler.y += static_cast<float>(engine::Random::Range(0, 90));
+                    n.SetLocalEulerAngles(euler);
+                    engine::Vec3 p = n.localPosition();
+                    p.x += static_cast<float>(engine::Random::Range(-1, 1));
+                    n.SetLocalPosition(p);
+                }
+            } else if (stone) {
+                engine::Destroy(stone);
+            }
+            u = engine::Random::Value();
+        }
+        if (u < 0.1f) {
+            if (engine::SceneObject* c = column.get()) c->SetActive(true);
+        } else {
+            DestroyRef(column);
+        }
+    } else {
+        for (const auto& stone : stones) DestroyRef(stone);
+        DestroyRef(column);
+
+        if (engine::Random::Value() > 0.5f) thisRailConveyDirection = -1;
+
+        const float r = engine::Random::Range(0.0f, 100.0f);
+        static const std::vector<float> kNoTable;
+        const int k = ChoosePattern(stage ? stage->CURRENT_WAGON_PATTERN_RATE : kNoTable, r);
+        const std::vector<float>& offsets = positionsPresets[k];
+        thisRailWagons = static_cast<int>(offsets.size());
+
+        const float s = engine::Random::Range(0.0f, 10.0f);
+        for (int i = 0; i < thisRailWagons; ++i) {
+            if (!stage) break;
+            engine::SceneObject* slot = scene().Spawn(stage->enemyPrefab, railEnemySlot);
+            if (!slot) continue;
+            auto* emc = slot->Get<EnemyControl>();
+            if (!emc) continue;
+            emcPool.push_back(emc);
+            emc->Activate();
+            slot->node().SetLocalPosition(engine::Vec3(s + offsets[i], 0, 0));
+        }
+    }
+
+    startposition = engine::Vec3(0, 0, -_startTimedelta);
+}
+
+void RailControl::UpdateWagons() {
+    dirv = engine::Vec3(
+        engine::Time::deltaTime() * thisRailConveyDirection * thisRailConveySpeed * StageControl::GAME_SPEED,
+        0, 0);
+    if (!railRightEnd || !railLeftEnd) {
+        for (EnemyControl* emc : emcPool) emc->AddLocalPosition(dirv);
+        return;
+    }
+    for (EnemyControl* emc : emcPool) {
+        engine::Node* n = emc->AddLocalPosition(dirv);
+        // The overshoot past an end is dropped: the wagon reappears exactly on the other marker.
+        if (n->localPosition().x > railRightEnd->localPosition().x) {
+            n->SetLocalPosition(railLeftEnd->localPosition());
+        } else if (n->localPosition().x < railLeftEnd->localPosition().x) {
+            n->SetLocalPosition(railRightEnd->localPosition());
+        }
+    }
+}
+
+void RailControl::ActivateCollider() {
+    if (isColliderActivated) return;
+    isColliderActivated = true;
+    for (EnemyControl* emc : emcPool) emc->ActivateCollider();
+}
+
+void RailControl::ExplodeAllWagons() {
+    for (EnemyControl* emc : emcPool) emc->ExplodeThis(engine::Vec3(0, 0, 0));
+}
+
+void RailControl::DestroyByStageEnd() {
+    engine::Destroy(&gameObject());
 }

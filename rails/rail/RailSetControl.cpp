@@ -1,4 +1,7 @@
-// RailSetControl: placeholder bodies while the headers settle.
+// RailSetControl: keeps railSetWidth in step with the child count while a scene is being authored.
 #include "rails/rail/RailSetControl.h"
 
-void RailSetControl::Update() {}
+void RailSetControl::Update() {
+    if (!isAuthoring) return;
+    railSetWidth = static_cast<float>(node().childCount());
+}

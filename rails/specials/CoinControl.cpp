@@ -1,7 +1,49 @@
-// CoinControl: placeholder bodies while the headers settle.
+// CoinControl: the coin's move to the stage start, its bob and spin while it drifts with the ground, and
+// its collection when it reaches the cart's z (its x does not matter).
 #include "rails/specials/CoinControl.h"
 
-void CoinControl::Awake() {}
-void CoinControl::Start() {}
-void CoinControl::Update() {}
-void CoinControl::DoEatAnim() {}
+#include <cmath>
+
+#include "data/DataControl.h"
+#include "player/PlayerControl.h"
+#include "run/StageControl.h"
+#include "services/SoundControl.h"
+#include "ui/hud/UIControl.h"
+
+void CoinControl::Awake() {
+    if (coinModel) modelinitposition = coinModel->localPosition();
+}
+
+void CoinControl::Start() {
+    StageControl* stage = StageControl::_instance;
+    if (!stage) return;
+    node().SetParent(&stage->node(), false);
+    if (stage->stageStarts) node().SetPosition(stage->stageStarts->position());
+}
+
+void CoinControl::Update() {
+    // A coin piece of a broken coin wagon has no model: it stays plain debris.
+    if (isEatten || !coinModel) return;
+    timestack += engine::Time::deltaTime() * StageControl::GAME_SPEED * moveTimeMag;
+    modelMoveHeight.y = moveHeight * std::abs(std::sin(timestack));
+    coinModel->SetLocalPosition(modelinitposition + modelMoveHeight);
+    // 3 degrees per frame, about rotateAmount in the model's own axes.
+    coinModel->SetLocalRotation(coinModel->localRotation() * engine::QuatFromEuler(rotateAmount * 3.0f));
+
+    node().SetPosition(node().position() + StageControl::currentPlayerRailSpeed);
+
+    PlayerControl* player = PlayerControl::_instance;
+    if (player && node().position().z <= player->node().position().z + 1) DoEatAnim();
+}
+
+void CoinControl::DoEatAnim() {
+    if (isEatten) return;
+    isEatten = true;
+    DataControl::PLAYER_COIN += 1;
+    if (UIControl* hud = UIControl::_instance) {
+        hud->RefreshUserCoin();
+        hud->VibeCoin();
+    }
+    if (SoundControl* sound = SoundControl::_instance) sound->PlayIngameSound(IngameSounds::COIN);
+    engine::Destroy(&gameObject());
+}

@@ -1,6 +1,47 @@
-// CoinWagonControl: placeholder bodies while the headers settle.
+// CoinWagonControl: the coin wagon's trip from the stage start to the cart, its single burst into coins,
+// and its removal 7 seconds later or past the stage end.
 #include "rails/specials/CoinWagonControl.h"
 
-void CoinWagonControl::Awake() {}
-void CoinWagonControl::Update() {}
-void CoinWagonControl::Explode() {}
+#include "player/PlayerControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
+
+void CoinWagonControl::Awake() {
+    if (StageControl* stage = StageControl::_instance) {
+        node().SetParent(&stage->node(), false);
+        if (stage->stageStarts) node().SetPosition(stage->stageStarts->position());
+    }
+    if (WagonControl* w = _thisWagon.get()) w->wt = WagonType::COIN;
+}
+
+void CoinWagonControl::Update() {
+    const float dt = engine::Time::deltaTime();
+    node().SetLocalPosition(node().localPosition() +
+                            engine::Vec3(0, 0, -dt * StageControl::PLAYER_SPEED * StageControl::GAME_SPEED));
+
+    PlayerControl* player = PlayerControl::_instance;
+    if (player && node().position().z <= player->node().position().z) Explode();
+
+    if (isExploded) {
+        timer -= dt;
+        if (timer < 0) {
+            engine::Destroy(&gameObject());
+            return;
+        }
+    }
+    StageControl* stage = StageControl::_instance;
+    if (stage && stage->stageEnds && node().position().z <= stage->stageEnds->position().z) {
+        engine::Destroy(&gameObject());
+    }
+}
+
+void CoinWagonControl::Explode() {
+    if (isExploded) return;
+    isExploded = true;
+    WagonControl* w = _thisWagon.get();
+    PlayerControl* player = PlayerControl::_instance;
+    if (!w) return;
+    const engine::Vec3 spot =
+        (player ? player->node().position() : node().position()) + engine::Vec3(0, 0, 1);
+    w->ExplodeThis(spot, 5);
+}

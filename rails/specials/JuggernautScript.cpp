@@ -1,7 +1,42 @@
-// JuggernautScript: placeholder bodies while the headers settle.
+// JuggernautScript: the chaser's start behind the cart, its closing at its own speed relative to the
+// ground, its one radius-7 blast and its removal.
 #include "rails/specials/JuggernautScript.h"
 
-void JuggernautScript::Awake() {}
-void JuggernautScript::Update() {}
-void JuggernautScript::Explode() {}
-void JuggernautScript::Remove() {}
+#include "data/DataControl.h"
+#include "player/PlayerControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
+
+void JuggernautScript::Awake() {
+    _jugg = this;
+    if (StageControl* stage = StageControl::_instance) {
+        node().SetParent(&stage->node(), false);
+        if (stage->stageEnds) node().SetPosition(stage->stageEnds->position() + engine::Vec3(0, 0, 12));
+    }
+}
+
+void JuggernautScript::Update() {
+    const float closing = StageControl::PLAYER_SPEED - DataControl::JUGGERNAUT_SPEED;
+    node().SetLocalPosition(
+        node().localPosition() +
+        engine::Vec3(0, 0, -engine::Time::deltaTime() * closing * StageControl::GAME_SPEED));
+
+    const float z = node().position().z;
+    PlayerControl* player = PlayerControl::_instance;
+    if (player && z >= player->node().position().z) Explode();
+
+    StageControl* stage = StageControl::_instance;
+    WagonControl* body = _body.get();
+    const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
+    if (pastEnd || !body || body->gameObject().isDestroyed()) engine::Destroy(&gameObject());
+}
+
+void JuggernautScript::Explode() {
+    if (exploded) return;
+    exploded = true;
+    WagonControl::CheckRadiusAndExplode(node().position(), kBlastRadius);
+}
+
+void JuggernautScript::Remove() {
+    engine::Destroy(&gameObject());
+}

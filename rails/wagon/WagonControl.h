@@ -2,10 +2,15 @@
 // wagon, shop previews). Its direct children are the pieces it breaks into; every live model is listed in
 // wcl so radius blasts can find it. Also carries the invincibility overlay and the locked-skin shade.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/core.h"
 #include "rails/wagon/WagonType.h"
+
+namespace engine {
+struct Material;
+}
 
 class WagonControl : public engine::Behaviour {
 public:
@@ -19,6 +24,9 @@ public:
     static inline std::vector<WagonControl*> wcl;
     // The latest cart contact was a fatal crash: broken pieces are handed to the camera too.
     static inline bool logBreakage = false;
+    // The skin shop's shared shade material (SkinControl's spriteMat), handed over by the skin controller
+    // when it is created; the locked-skin shade reads it.
+    static inline std::shared_ptr<engine::Material> shadeMaterial;
 
     void Awake() override;
     void OnDestroy() override;
