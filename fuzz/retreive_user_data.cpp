@@ -1,6 +1,8 @@
 // libFuzzer target: any text stored under the player's record key must load without harm and leave a
-// well-formed record behind. Build with -DTRUNDLO_FUZZ=ON and clang; run
-//   build-fuzz/fuzz_retreive_user_data fuzz/corpus/retreive_user_data
+// well-formed record behind. Build and run (Debug: clang 14 crashes splitting one coroutine at -O2):
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTRUNDLO_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+//   cmake --build build-fuzz -j6 --target fuzz_retreive_user_data
+//   build-fuzz/fuzz/fuzz_retreive_user_data -max_len=400 <copy of fuzz/corpus/retreive_user_data>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -42,7 +42,12 @@ TEST_F(Boost, StartAndEndSwitchTheEffects) {
     EXPECT_EQ(stage->feverStack, 6.0f);
     EXPECT_EQ(rig->cameraIngameZPosition, engine::Vec3(0, 1, 0));
 
+    Frames(10);  // 0.22 s
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 75.0f);
+
     stage->OffBoost();
+    Frames(10);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 65.0f);
     EXPECT_FALSE(stage->isBoosting);
     EXPECT_EQ(stage->boostpps->emissionRate, 0.0f);
     EXPECT_EQ(cart->boostParticle->emissionRate, 0.0f);
@@ -83,7 +88,7 @@ TEST_F(Boost, ASecondStartBoostRunsAFullBoostFromThatCallWithFifteenMoreCoins) {
     EXPECT_EQ(CountRoots("Coin"), coins + 15);
 }
 
-TEST_F(Boost, DISABLED_AContinueGivesThreeSecondsOfBoostThenTwoOfInvincibility) {
+TEST_F(Boost, AContinueGivesThreeSecondsOfBoostThenTwoOfInvincibility) {
     stage->StartGame();
     Frames(30);
     stage->CheckGameOver();

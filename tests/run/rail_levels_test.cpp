@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/fake_game_services.h"
+#include "rails/rail/RailControl.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "tests/run/stage_fixture.h"
@@ -153,6 +154,27 @@ TEST_F(RailLevels, ARunToTenThousandRailsReportsTheSevenMilestonesOnceEachInRisi
         stage->CleanAndGotoMenu();
         Frames(1);
     }
+}
+
+TEST_F(RailLevels, RealRailsScrollAwayInARunAndWaitAtTheStageStartInTheMenu) {
+    engine::Log::SetStderr(false);
+    stage->railPrefab = engine::Template("Rail", [](engine::SceneObject& r) { r.Add<RailControl>(); });
+    StageControl::PLAYER_SPEED = 5;
+    Frames(45 * 60);  // a minute in the menu
+    EXPECT_EQ(LiveRails(), 6);
+    for (const engine::Node* rail : stage->railParent->children())
+        EXPECT_NEAR(rail->localPosition().z, 60.0f, 1.0f);  // menu rails do not scroll
+
+    stage->StartGame();
+    Frames(45 * 10);
+    // Rails leave past the stage end: about 80 units of track hold them, one per unit.
+    EXPECT_GT(stage->currentRailPassed, 150);
+    EXPECT_LE(LiveRails(), 90);
+    for (const engine::Node* rail : stage->railParent->children()) {
+        EXPECT_GT(rail->localPosition().z, -21.0f);
+        EXPECT_LE(rail->localPosition().z, 60.0f);
+    }
+    engine::Log::SetStderr(true);
 }
 
 }  // namespace
