@@ -415,6 +415,7 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
         const btTransform t = ToBt(nodePos, nodeRot);
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
+        body.updateInertiaTensor();  // the world-space inertia turns with the body
         b.prevPos = b.currPos = b.writtenPos = nodePos;
         b.prevRot = b.currRot = b.writtenRot = nodeRot;
         body.activate(true);
