@@ -1,6 +1,7 @@
 // engine::Rigidbody: makes its object a simulated body that takes over the box colliders on the same object
-// and writes its pose back to the node after every fixed step. The fields are plain values the world reads
-// before each step and writes after it, so game code may set velocity or mass at any time.
+// (not those of its children) and writes its pose back to the node after every fixed step; moving the node by
+// other means teleports the body, keeping its velocity. The fields are plain values the world reads before
+// each step and writes after it, so game code may set velocity or mass at any time.
 #pragma once
 #include <cstdint>
 
