@@ -255,6 +255,10 @@ float FontLibrary::LayoutLine(std::string_view utf8, float size, bool bold, std:
     return pen;
 }
 
+void FontLibrary::Prebake(std::string_view utf8, bool bold) {
+    for (std::size_t i = 0; i < utf8.size();) GlyphFor(NextCodepoint(utf8, i), bold);
+}
+
 float FontLibrary::MeasureLine(std::string_view utf8, float size, bool bold) {
     return LayoutLine(utf8, size, bold, nullptr);
 }

@@ -51,6 +51,9 @@ public:
     // glyph to out (may be null). Returns the advance width. bold picks the bold cuts.
     float LayoutLine(std::string_view utf8, float size, bool bold, std::vector<GlyphQuad>* out);
     float MeasureLine(std::string_view utf8, float size, bool bold);
+    // Bakes glyphs ahead of need (a Latin glyph costs about 1.5 ms, a Hangul one about 7 ms): the renderer
+    // bakes printable ASCII in both weights when it starts, so no frame of play waits for a digit.
+    void Prebake(std::string_view utf8, bool bold);
 
     // The atlas pixels (kAtlasSize^2 bytes) and a counter that changes whenever new glyphs were added.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }

@@ -368,6 +368,10 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
     d.canvasAtlas = L(d.canvasProgram, "uAtlas");
 
     glGenVertexArrays(1, &d.skyVao);
+    std::string ascii;
+    for (char ch = 32; ch < 127; ++ch) ascii.push_back(ch);
+    fonts.Prebake(ascii, false);
+    fonts.Prebake(ascii, true);
 
     glGenVertexArrays(1, &d.quadVao);
     glGenBuffers(1, &d.quadVbo);

@@ -34,6 +34,13 @@ constexpr IconName kIcons[] = {
     {"check", CanvasIcon::Check},
 };
 
+const CanvasIcon* FindIcon(const char* name) {
+    for (const IconName& n : kIcons) {
+        if (std::strcmp(n.name, name) == 0) return &n.icon;
+    }
+    return nullptr;
+}
+
 CanvasFill ToFill(FillMethod m) {
     switch (m) {
         case FillMethod::Horizontal:
@@ -105,19 +112,10 @@ void UIPainter::PaintImage(const UIImage& image, const UIWorldRect& world, Canva
             out.Box({r.min - Vec2(grow), r.max + Vec2(grow)}, Color(c.r, c.g, c.b, c.a * 0.12f),
                     shortSide * 0.5f);
         }
-    } else if (id.rfind("icon/", 0) == 0) {
-        const char* name = id.c_str() + 5;
-        for (const IconName& n : kIcons) {
-            if (std::strcmp(n.name, name) == 0) {
-                // The coin keeps its gold whatever the tint, so a white icon tint reads as the real coin.
-                const Color tint = n.icon == CanvasIcon::Coin && c.r > 0.99f && c.g > 0.99f && c.b > 0.99f
-                                       ? Color(1.0f, 0.8f, 0.2f, c.a)
-                                       : c;
-                out.Icon(n.icon, r, tint);
-                return;
-            }
-        }
-        box(0);
+    } else if (const CanvasIcon* icon = id.rfind("icon/", 0) == 0 ? FindIcon(id.c_str() + 5) : nullptr) {
+        // The coin keeps its gold whatever the tint, so a white icon tint reads as the real coin.
+        const bool white = c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+        out.Icon(*icon, r, *icon == CanvasIcon::Coin && white ? Color(1.0f, 0.8f, 0.2f, c.a) : c);
     } else {
         if (std::find(warned_.begin(), warned_.end(), id) == warned_.end()) {
             warned_.push_back(id);

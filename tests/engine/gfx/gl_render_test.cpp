@@ -219,4 +219,79 @@ TEST_F(GlRenderTest, OverlayMaterialAndPreviewViewportDraw) {
     EXPECT_GT(At(230, 440).r, 240);
 }
 
+TEST_F(GlRenderTest, SkidMarkSpritesAndWorldTextDraw) {
+    auto& world = engine::RenderWorld::Of(*scene);
+    world.settings.fog = false;
+    auto* camObj = scene->CreateObject("Main Camera");
+    camObj->node().SetPosition({0, 3, -6});
+    camObj->node().SetEulerAngles({25, 0, 0});
+    auto* cam = camObj->Add<engine::Camera>();
+
+    // A skid mark lying on the ground, coloured from its gradient halfway through its life.
+    const engine::Gradient fade({{{0.1f, 0.1f, 0.1f}, 0}, {{0.1f, 0.1f, 0.1f}, 1}}, {{1, 0}, {0, 1}});
+    auto* mark = scene->CreateObject("skid");
+    mark->node().SetPosition({-1, 0, 2});
+    mark->node().SetEulerAngles({90, 0, 0});
+    auto* sprite = mark->Add<engine::SpriteRenderer>();
+    sprite->size = {0.6f, 2};
+    sprite->color = fade.Evaluate(0.5f);
+
+    // The record marker's text, in the world and facing the camera.
+    auto* marker = scene->CreateObject("recordPanel");
+    marker->node().SetPosition({1, 1.5f, 3});
+    auto* label = marker->Add<engine::TextLabel3D>();
+    label->text = "BEST";
+    label->characterSize = 0.8f;
+    label->color = {1, 0.85f, 0.2f};
+
+    Draw();
+    const engine::Vec3 m = cam->WorldToScreenPoint({-1, 0, 2});
+    const engine::Vec3 ground = cam->WorldToScreenPoint({-2.5f, 0, 2});
+    const Rgb onMark = At(static_cast<int>(m.x), static_cast<int>(m.y));
+    const Rgb beside = At(static_cast<int>(ground.x), static_cast<int>(ground.y));
+    // Half transparent dark grey over the sky: about halfway between.
+    EXPECT_LT(onMark.b, beside.b - 60);
+    EXPECT_GT(onMark.b, 40);
+
+    const engine::Vec3 t = cam->WorldToScreenPoint({1, 1.5f, 3});
+    int yellow = 0, dark = 0;
+    for (int y = static_cast<int>(t.y) - 40; y < static_cast<int>(t.y) + 40; ++y) {
+        for (int x = static_cast<int>(t.x) - 120; x < static_cast<int>(t.x) + 120; ++x) {
+            const Rgb p = At(x, y);
+            yellow += p.r > 200 && p.g > 160 && p.b < 120;
+            dark += p.r < 90 && p.g < 90 && p.b < 110;
+        }
+    }
+    EXPECT_GT(yellow, 300) << "the label's letters";
+    EXPECT_GT(dark, 100) << "their outline";
+}
+
+TEST_F(GlRenderTest, EveryIconDrawsAShapeNotABlock) {
+    const char* names[] = {"play",      "pause",    "skins",     "ranking",      "achievements",
+                           "moregames", "sound_on", "sound_off", "vibration_on", "vibration_off",
+                           "close",     "coin",     "back",      "check"};
+    auto* backdrop = UiElement(*scene, "backdrop", {0, 0}, {1080, 1920})->Add<engine::UIImage>();
+    backdrop->color = engine::Color::Black();
+    const int n = static_cast<int>(std::size(names));
+    for (int i = 0; i < n; ++i) {
+        const engine::Vec2 min(40 + (i % 4) * 260.0f, 1600 - (i / 4) * 260.0f);
+        auto* img = UiElement(*scene, names[i], min, min + engine::Vec2(200, 200))->Add<engine::UIImage>();
+        img->sprite = std::string("icon/") + names[i];
+    }
+    Draw();
+    EXPECT_TRUE(
+        engine::WritePng(std::string(TRUNDLO_BINARY_DIR) + "/render_icons.png", pixels, width, height));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(names[i]);
+        // Canvas units are half pixels here.
+        const int x0 = (40 + (i % 4) * 260) / 2, y0 = (1600 - (i / 4) * 260) / 2;
+        int lit = 0;
+        for (int y = y0; y < y0 + 100; ++y) {
+            for (int x = x0; x < x0 + 100; ++x) lit += At(x, y).g > 128;
+        }
+        EXPECT_GT(lit, 1000);  // more than a tenth of its square
+        EXPECT_LT(lit, 8000);  // and clearly not the whole square
+    }
+}
+
 }  // namespace
