@@ -82,4 +82,14 @@ TEST_F(PlayerTrack, TheBeltRollsAtMenuSpeedAndStandsStillWhileFrozen) {
     EXPECT_TRUE(stage->ResumeGame());
 }
 
+TEST_F(PlayerTrack, InWaitOnlyTheBeltMoves) {
+    stage->state = GameState::WAIT;
+    StageControl::PLAYER_SPEED = 25;
+    const float z0 = stage->playerRailRoad[1]->localPosition().z;
+    Frames(450);  // ten seconds: a menu would have sent rails by now
+    EXPECT_EQ(LiveRails(), 0);
+    EXPECT_EQ(stage->railPopupStack, 0.0f);
+    EXPECT_NE(stage->playerRailRoad[1]->localPosition().z, z0);
+}
+
 }  // namespace
