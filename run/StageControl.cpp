@@ -3,6 +3,9 @@
 #include "run/StageControl.h"
 
 #include "data/DataControl.h"
+#include "player/PlayerControl.h"
+#include "rails/debris/destroyMe.h"
+#include "rails/specials/JuggernautScript.h"
 #include "ui/hud/UIControl.h"
 
 namespace {
@@ -118,7 +121,7 @@ void StageControl::GameOver() {
     engine::Time::SetTimeScale(kGameOverTimeScale);
     GAME_SPEED = 0;
     accTimeStack = 0;
-    // CALL: PlayerControl::_instance->PlayerDeadWithLastForceAndPosition();
+    if (PlayerControl::_instance) PlayerControl::_instance->PlayerDeadWithLastForceAndPosition();
 }
 
 void StageControl::CleanAndGotoMenu() {
@@ -141,19 +144,19 @@ void StageControl::FlushWreckage() {
 
 void StageControl::FlushGameComponents() {
     FlushWreckage();
-    // CALL: destroyMe::FlushAllDMs();
+    destroyMe::FlushAllDMs();
     if (railParent) {
         const auto& rails = railParent->children();
         for (std::size_t i = rails.size(); i-- > 0;) engine::Destroy(&rails[i]->object());
     }
-    // CALL: if (JuggernautScript::_jugg) JuggernautScript::_jugg->Remove();
+    if (JuggernautScript* last = JuggernautScript::_jugg.get()) last->Remove();
 }
 
 void StageControl::GoToMenu() {
     RetreiveData();
     state = GameState::MENU;
     engine::Time::SetTimeScale(1);
-    // CALL: PlayerControl::_instance->InitPlayer();
+    if (PlayerControl::_instance) PlayerControl::_instance->InitPlayer();
     if (UIControl::_instance) UIControl::_instance->EndGame();
     GAME_SPEED = 1;
     isGameover = false;

@@ -10,7 +10,7 @@
 #include "run/GameState.h"
 
 namespace engine {
-class Material;
+struct Material;
 class ParticleEmitter;
 }  // namespace engine
 

@@ -2,6 +2,9 @@
 // queues fifteen coins; ending it puts the effects back and leaves the cart two seconds of invincibility.
 #include "run/StageControl.h"
 
+#include "engine/gfx/particle_emitter.h"
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
 #include "ui/hud/UIControl.h"
 
 namespace {
@@ -17,24 +20,32 @@ constexpr float kInvincibleAfterBoost = 2.0f;
 }  // namespace
 
 void StageControl::StartBoost() {
-    // CALL: boostpps->rateOverTime = kStageBoostParticles;
+    PlayerControl* cart = PlayerControl::_instance;
+    CameraControl* rig = CameraControl::_instance;
+    if (boostpps) boostpps->emissionRate = kStageBoostParticles;
     isBoosting = true;
-    // CALL: PlayerControl::_instance->boostParticle->rateOverTime = kCartBoostParticles;
+    if (cart && cart->boostParticle) cart->boostParticle->emissionRate = kCartBoostParticles;
     coinEmit = kCoinsPerBoost;
     feverStack = FEVER_STACK_CAPACITY;
-    // CALL: PlayerControl::_instance->StartBoostAnim();
-    // CALL: CameraControl::_instance->AnimCameraFov(kBoostFov, kFovTime);
-    // CALL: CameraControl::_instance->cameraIngameZPosition.z = kBoostCameraZ;
+    if (cart) cart->StartBoostAnim();
+    if (rig) {
+        rig->AnimCameraFov(kBoostFov, kFovTime);
+        rig->cameraIngameZPosition.z = kBoostCameraZ;
+    }
 }
 
 void StageControl::OffBoost() {
-    // CALL: boostpps->rateOverTime = 0;
-    // CALL: PlayerControl::_instance->boostParticle->rateOverTime = 0;
+    PlayerControl* cart = PlayerControl::_instance;
+    CameraControl* rig = CameraControl::_instance;
+    if (boostpps) boostpps->emissionRate = 0;
+    if (cart && cart->boostParticle) cart->boostParticle->emissionRate = 0;
     if (UIControl::_instance) UIControl::_instance->BoostAnimEnd();
     isBoosting = false;
-    // CALL: PlayerControl::_instance->SetInvincibleFor(kInvincibleAfterBoost);
-    // CALL: CameraControl::_instance->AnimCameraFov(kNormalFov, kFovTime);
-    // CALL: CameraControl::_instance->cameraIngameZPosition.z = kNormalCameraZ;
+    if (cart) cart->SetInvincibleFor(kInvincibleAfterBoost);
+    if (rig) {
+        rig->AnimCameraFov(kNormalFov, kFovTime);
+        rig->cameraIngameZPosition.z = kNormalCameraZ;
+    }
 }
 
 void StageControl::CheckBoost() {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "data/DataControl.h"
+#include "rails/rail/RailControl.h"
 #include "run/StageControl.h"
+#include "services/SocialControl.h"
 
 namespace {
 constexpr int kLastLevelChange = 999999;
@@ -32,9 +34,7 @@ std::size_t StageControl::WaitingRails() const {
 void StageControl::SendRail(float _timedelta, bool _onlySafe) {
     engine::SceneObject* rail = scene().Spawn(railPrefab);
     if (!rail) return;
-    // CALL: if (auto* rc = rail->Get<RailControl>()) rc->Init(_timedelta, _onlySafe);
-    (void)_timedelta;
-    (void)_onlySafe;
+    if (auto* rc = rail->Get<RailControl>()) rc->Init(_timedelta, _onlySafe);
 }
 
 void StageControl::UpdateMenuRails() {
@@ -102,6 +102,5 @@ void StageControl::CheckAchievement() {
         default:
             return;
     }
-    // CALL: if (SocialControl::_instance) SocialControl::_instance->ReportAchievement(*key, 100.0);
-    (void)key;
+    if (SocialControl::_instance) SocialControl::_instance->ReportAchievement(*key, 100.0);
 }

@@ -2,6 +2,13 @@
 // fever gauge, sends juggernauts and boost coins, turns distance into score and rails, publishes the
 // world's displacement for the frame and keeps the fever gauge next to the cart on screen.
 #include "data/DataControl.h"
+#include "engine/gfx/camera.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
+#include "rails/debris/SkidMarkControl.h"
 #include "run/StageControl.h"
 #include "ui/hud/UIControl.h"
 
@@ -17,8 +24,8 @@ void StageControl::UpdateGame() {
         accTimeStack -= dt * (BREAK_RATIO / ZERO_MAX_TIME);
         if (accTimeStack <= 0) {
             accTimeStack = 0;
-        } else {
-            // CALL: SkidMarkControl::_instance->AddSkidMark();
+        } else if (SkidMarkControl::_instance) {
+            SkidMarkControl::_instance->AddSkidMark();  // a stopped cart leaves no marks
         }
         juggernautAppearStack += dt;
         if (juggernautAppearStack >= DataControl::GAME_OVER_DELAY) {
@@ -83,6 +90,21 @@ void StageControl::UpdateGame() {
     // 6. The world's displacement for this frame.
     currentPlayerRailSpeed.z = -(dt * PLAYER_SPEED);
 
-    // 7. The fever gauge follows the cart on screen.
-    // CALL: feverGaugePosition at mainCamera->WorldToScreenPoint(cart world position); fill amounts.
+    // 7. The fever gauge follows the cart on screen: the node gets the pixel point with the distance from
+    // the camera as z, and the gauge's rect is moved onto the matching canvas point.
+    UIControl* hud = UIControl::_instance;
+    if (!hud) return;
+    const CameraControl* rig = CameraControl::_instance;
+    const PlayerControl* cart = PlayerControl::_instance;
+    if (hud->feverGaugePosition && rig && rig->mainCamera && cart) {
+        const engine::Vec3 screen = rig->mainCamera->WorldToScreenPoint(cart->node().position());
+        hud->feverGaugePosition->SetPosition(screen);
+        auto* rect = hud->feverGaugePosition->object().Get<engine::UIRect>();
+        const auto* canvas = scene().GetSystem<engine::UICanvas>();
+        if (rect && canvas) rect->SetCanvasPosition(canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y)));
+    }
+    if (hud->feverGauge) {
+        hud->feverGauge->SetFillAmount(feverStack / FEVER_STACK_CAPACITY);
+        if (hud->feverGaugeWhite) hud->feverGaugeWhite->SetFillAmount(hud->feverGauge->fillAmount());
+    }
 }

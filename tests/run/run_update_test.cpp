@@ -2,6 +2,7 @@
 // score and rail conversion at boost speed, and a frozen run.
 #include <gtest/gtest.h>
 
+#include "rails/debris/SkidMarkControl.h"
 #include "tests/run/stage_fixture.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(RunUpdate, NothingAdvancesWhileTheRunIsFrozen) {
         EXPECT_EQ(stage->playerRailRoad[3]->localPosition(), piece) << p.name;
         stage->BreakPlayer(false);
     }
+}
+
+TEST_F(RunUpdate, BrakingLeavesSkidMarksOnlyWhileTheCartSlowsAndNeverInABoost) {
+    auto* skids = scene.CreateObject("SkidMarks")->Add<SkidMarkControl>();
+    skids->skidMarkPrefab = engine::Template("SkidMark", [](engine::SceneObject&) {});
+    stage->StartGame();
+    Frames(100);  // top speed
+    stage->BreakPlayer(true);
+    int marking = 0;
+    while (stage->accTimeStack > 0 && marking < 100) {
+        const std::size_t marks = skids->node().childCount();
+        Frames(1);
+        if (skids->node().childCount() == marks + 1) ++marking;
+    }
+    EXPECT_NEAR(marking * kFrame, 0.375f, 2.5f * kFrame);  // top speed to a stop
+    const std::size_t atStop = skids->node().childCount();
+    Frames(20);
+    EXPECT_EQ(skids->node().childCount(), atStop);  // a stopped cart leaves none
+
+    stage->StartBoost();
+    Frames(20);
+    EXPECT_EQ(skids->node().childCount(), atStop);
+    EXPECT_EQ(stage->juggernautAppearStack, 0.0f);
 }
 
 }  // namespace
