@@ -1,4 +1,5 @@
 // Full-screen advert overlay: countdown on unscaled time, text lines, close control.
+// Needs nothing but the standard library; the local advert network drives it.
 #include "platform/ad_overlay.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // The data folder from XDG_DATA_HOME / HOME or --data-dir, created on demand, and the game's database in it.
+// Needs the environment (XDG_DATA_HOME, HOME) and a writable folder; falls back to memory.
 #include "platform/data_directory.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
 // In-memory event table and the UTC timestamp every row carries.
+// Timestamps are UTC with milliseconds so rows from one frame still sort.
 #include "platform/event_table.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // Scriptable game services for tests.
+// Outcomes go through the dispatch queue; the script fields are public on purpose.
 #include "platform/fake_game_services.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 // The active social platform: the game services the rest of the program reaches through Active().
+// One process-wide pointer, cleared by the destructor of the services it names.
 #include "platform/game_services.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 // The local advert network: timed loads by mode, one overlay at a time, events posted to the frame queue.
+// Needs engine::DispatchQueue and engine::Log; timing comes only from Update(unscaled seconds).
 #include "platform/local_ad_network.h"
 
 #include <random>

@@ -1,4 +1,5 @@
 // Local attribution: the set-up and rich events go to the event table; the developer key never does.
+// Needs an EventTable; the Secret is held, never written.
 #include "platform/local_attribution.h"
 
 #include "engine/core/log.h"

@@ -1,4 +1,5 @@
 // Local game services: sign-in by behaviour, progress and scores in the records, screens listing them.
+// Needs GameServicesRecords for storage and engine::DispatchQueue for outcomes.
 #include "platform/local_game_services.h"
 
 #include <algorithm>

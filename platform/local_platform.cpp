@@ -1,4 +1,5 @@
 // Builds every local stand-in from the settings over one database.
+// Needs the SQLite-backed pieces; the app owns the result and ticks it each frame.
 #include "platform/local_platform.h"
 
 #include "platform/data_directory.h"

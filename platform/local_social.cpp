@@ -1,4 +1,5 @@
 // Local social service: initialisation completes on the next frame; the deferred link is whatever was set.
+// Needs an EventTable and engine::DispatchQueue; posted completions hold only a weak state.
 #include "platform/local_social.h"
 
 namespace platform {

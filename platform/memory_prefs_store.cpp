@@ -1,4 +1,5 @@
 // In-memory preferences store.
+// Needs nothing; values vanish with the object.
 #include "platform/memory_prefs_store.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 // The settings table, the local-advert configuration derived from it and the masked description.
+// The JSON reading lives in settings_json.cpp; this file stays free of the JSON library.
 #include "platform/settings.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
 // Reading the settings file. The one file that includes the JSON library (it is slow to compile).
+// Needs nlohmann_json (ordered, comments allowed) and the table in settings_fields.h.
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,7 +11,8 @@
 namespace platform {
 namespace {
 
-using json = nlohmann::json;
+// Ordered, so that problems are reported in the file's own order.
+using json = nlohmann::ordered_json;
 
 // Applies one key; returns the complaint about it, or an empty text.
 std::string Apply(Settings& settings, const SettingField& field, const json& value) {

@@ -50,6 +50,12 @@ OpenResult TryOpen(const fs::path& file, sqlite3** out, std::string& reason) {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
+    // A file we may not write would fail every save one by one; treat it as unusable up front.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file is read-only";
+        sqlite3_close(db);
+        return OpenResult::Unusable;
+    }
     sqlite3_busy_timeout(db, 2000);
     // journal_mode reads the header: a file that is not a database fails here.
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);

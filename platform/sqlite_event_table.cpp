@@ -1,4 +1,5 @@
 // An event table and its values table in the game's database.
+// Needs the Database wrapper; values of one event are written in one transaction.
 #include "platform/sqlite_event_table.h"
 
 #include <cstdlib>

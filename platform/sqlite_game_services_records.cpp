@@ -1,4 +1,5 @@
 // Local game-service data in the game's database.
+// Needs the Database wrapper; progress and scores use bound parameters only.
 #include "platform/sqlite_game_services_records.h"
 
 #include "engine/core/log.h"

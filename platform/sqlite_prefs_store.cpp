@@ -1,4 +1,5 @@
 // Preferences in the prefs table; each set is committed on its own (autocommit) before it returns.
+// Needs the Database wrapper; both statements are prepared once and reused.
 #include "platform/sqlite_prefs_store.h"
 
 #include "engine/core/log.h"

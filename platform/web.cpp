@@ -1,4 +1,5 @@
 // Opening web addresses: http(s) only, xdg-open spawned directly with the address as one argument.
+// Needs posix_spawnp and waitpid; the opener is reaped on a detached thread.
 #include "platform/web.h"
 
 #include <spawn.h>

@@ -53,6 +53,23 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
     bool IsSpawning() const { return spawnDepth_ > 0; }
 
+    // Builds several objects as one spawn: the Awake of every component added while the batch lives runs
+    // when it ends, once everything is wired (how the scenes themselves are built).
+    class Batch {
+    public:
+        explicit Batch(Scene& scene) : scene_(scene), mark_(scene.awakePending_.size()) { ++scene_.spawnDepth_; }
+        ~Batch() {
+            --scene_.spawnDepth_;
+            scene_.AwakePending(mark_);
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Scene& scene_;
+        std::size_t mark_;
+    };
+
     // --- frames ---
     // One whole frame with this much real time passed (the scene clamps and scales it).
     void Frame(float unscaledDeltaTime);

@@ -210,3 +210,18 @@ TEST_F(Lifecycle, BackgroundLoadSwapsTheSceneAndKeepsMarkedObjects) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Lifecycle, ABatchDefersAwakeUntilEverythingIsWired) {
+    engine::Scene scene;
+    {
+        engine::Scene::Batch batch(scene);
+        auto* a = scene.CreateObject("A")->Add<Probe>();
+        a->tag = "A";
+        auto* b = scene.CreateObject("B")->Add<Probe>();
+        b->tag = "B";
+        EXPECT_TRUE(trace.empty());
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Awake", "B.Awake"}));
+}
+}  // namespace
