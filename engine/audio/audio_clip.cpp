@@ -27,7 +27,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vec
 
 std::size_t AudioClip::FrameAt(float seconds) const {
     if (!(seconds > 0)) return 0;
-    const double f = std::floor(static_cast<double>(seconds) * sampleRate_ + 1e-6);
+    // Nearest frame: a float time like 0.16 is a hair short of its exact frame.
+    const double f = std::floor(static_cast<double>(seconds) * sampleRate_ + 0.5);
     return std::min(static_cast<std::size_t>(f), frames());
 }
 

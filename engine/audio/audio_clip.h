@@ -26,7 +26,7 @@ public:
     float length() const {
         return sampleRate_ > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate_) : 0;
     }
-    // The whole frame at or before a time in seconds, clamped to the clip.
+    // The frame nearest to a time in seconds, clamped to the clip.
     std::size_t FrameAt(float seconds) const;
 
 private:

@@ -93,9 +93,8 @@ MeshPtr BuildBox() {
             v.push_back({n * 0.5f + u * (c.x * 0.5f) + w * (c.y * 0.5f), n,
                          Vec2(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f)});
         }
-        // Counter-clockwise seen from outside in a left-handed world is clockwise here; keep one rule
-        // (front faces wind counter-clockwise in the renderer's right-handed clip space).
-        idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        // Front faces wind clockwise seen from outside (left-handed world); the renderer culls the rest.
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     return std::make_shared<const Mesh>("Box", std::move(v), std::move(idx));
 }

@@ -66,7 +66,8 @@ TEST_F(Lifecycle, ObjectSpawnedDuringUpdateStartsAndUpdatesNextFrame) {
     engine::Scene scene;
     auto* a = scene.CreateObject("A")->Add<Probe>();
     a->tag = "A";
-    a->spawnOnFirstUpdate = engine::Template("B", [](engine::SceneObject& root) { root.Add<Probe>()->tag = "B"; });
+    a->spawnOnFirstUpdate =
+        engine::Template("B", [](engine::SceneObject& root) { root.Add<Probe>()->tag = "B"; });
     trace.clear();
     scene.Frame(1.0f / 45);
     EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "A.Update", "B.Awake"}));

@@ -12,12 +12,9 @@ TEST(Time, FrameTimeIsClampedThenScaled) {
     struct Case {
         float unscaled, scale, expectUnscaled, expectDelta;
     } cases[] = {
-        {1.0f / 45, 1.0f, 1.0f / 45, 1.0f / 45},
-        {1.0f / 45, 0.1f, 1.0f / 45, 0.1f / 45},
-        {1.0f / 45, 0.0f, 1.0f / 45, 0.0f},
-        {2.0f, 1.0f, 1.0f / 3, 1.0f / 3},
-        {2.0f, 0.5f, 1.0f / 3, 1.0f / 6},
-        {-1.0f, 1.0f, 0.0f, 0.0f},
+        {1.0f / 45, 1.0f, 1.0f / 45, 1.0f / 45}, {1.0f / 45, 0.1f, 1.0f / 45, 0.1f / 45},
+        {1.0f / 45, 0.0f, 1.0f / 45, 0.0f},      {2.0f, 1.0f, 1.0f / 3, 1.0f / 3},
+        {2.0f, 0.5f, 1.0f / 3, 1.0f / 6},        {-1.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const auto& c : cases) {
         engine::Time::SetTimeScale(c.scale);
@@ -46,12 +43,8 @@ TEST(Random, IntRangeNeverDrawsTheUpperBound) {
         std::uint32_t bits;
         int a, b, expected;
     } cases[] = {
-        {0u, 0, 100, 0},
-        {0xFFFFFFFFu, 0, 100, 99},
-        {0xFFFFFFFFu, -1, 1, 0},
-        {0u, -1, 1, -1},
-        {0xFFFFFFFFu, 5, 5, 5},
-        {0u, 5, 6, 5},
+        {0u, 0, 100, 0},        {0xFFFFFFFFu, 0, 100, 99}, {0xFFFFFFFFu, -1, 1, 0},
+        {0u, -1, 1, -1},        {0xFFFFFFFFu, 5, 5, 5},    {0u, 5, 6, 5},
         {0xFFFFFFFFu, 5, 6, 5},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::Random::IntFromBits(c.bits, c.a, c.b), c.expected);

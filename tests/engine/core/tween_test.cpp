@@ -22,13 +22,13 @@ TEST(Easing, ReferenceValues) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InQuad, 0.5f, 0.25f},           {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InCubic, 0.5f, 0.125f},         {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::OutQuint, 0.5f, 0.96875f},      {Ease::InOutExpo, 0.5f, 0.5f},
-        {Ease::InExpo, 0.5f, 0.03125f},        {Ease::OutSine, 0.5f, std::sqrt(0.5f)},
-        {Ease::OutBounce, 0.5f, 0.765625f},    {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::OutBack, 0.5f, 1.0876975f},     {Ease::InCirc, 0.5f, 1.0f - std::sqrt(0.75f)},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InCubic, 0.5f, 0.125f},      {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutQuint, 0.5f, 0.96875f},   {Ease::InOutExpo, 0.5f, 0.5f},
+        {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutSine, 0.5f, std::sqrt(0.5f)},
+        {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::InCirc, 0.5f, 1.0f - std::sqrt(0.75f)},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(engine::EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
@@ -45,7 +45,8 @@ TEST_F(Tweens, FromValueIsReadWhenTheDelayEnds) {
     auto* obj = scene.CreateObject("o");
     float value = 0;
     bool done = false;
-    engine::TweenTo<float>(obj, [&] { return value; }, [&](const float& v) { value = v; }, 10.0f, 0.5f)
+    engine::TweenTo<float>(
+        obj, [&] { return value; }, [&](const float& v) { value = v; }, 10.0f, 0.5f)
         .SetEase(Ease::Linear)
         .SetDelay(0.5f)
         .OnComplete([&] { done = true; });
@@ -65,8 +66,10 @@ TEST_F(Tweens, UnscaledTweensRunAtTimeScaleZeroAndScaledOnesWait) {
     engine::Scene scene;
     auto* obj = scene.CreateObject("o");
     float scaled = 0, unscaled = 0;
-    engine::TweenTo<float>(obj, [&] { return scaled; }, [&](const float& v) { scaled = v; }, 1.0f, 0.3f);
-    engine::TweenTo<float>(obj, [&] { return unscaled; }, [&](const float& v) { unscaled = v; }, 1.0f, 0.3f)
+    engine::TweenTo<float>(
+        obj, [&] { return scaled; }, [&](const float& v) { scaled = v; }, 1.0f, 0.3f);
+    engine::TweenTo<float>(
+        obj, [&] { return unscaled; }, [&](const float& v) { unscaled = v; }, 1.0f, 0.3f)
         .SetUnscaled();
     engine::Time::SetTimeScale(0);
     for (int i = 0; i < 20; ++i) scene.Frame(1.0f / 45);
@@ -79,7 +82,8 @@ TEST_F(Tweens, ATweenDiesWithItsTarget) {
     auto* obj = scene.CreateObject("o");
     float value = 0;
     bool done = false;
-    auto t = engine::TweenTo<float>(obj, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f)
+    auto t = engine::TweenTo<float>(
+                 obj, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f)
                  .OnComplete([&] { done = true; });
     scene.Frame(0.1f);
     const float mid = value;
@@ -97,8 +101,8 @@ TEST_F(Tweens, KillWithCompleteJumpsToTheEnd) {
     auto* obj = scene.CreateObject("o");
     engine::Vec2 pos(0, 0);
     int completions = 0;
-    auto t = engine::TweenTo<engine::Vec2>(obj, [&] { return pos; }, [&](const engine::Vec2& v) { pos = v; },
-                                           engine::Vec2(3, 4), 1.0f)
+    auto t = engine::TweenTo<engine::Vec2>(
+                 obj, [&] { return pos; }, [&](const engine::Vec2& v) { pos = v; }, engine::Vec2(3, 4), 1.0f)
                  .OnComplete([&] { ++completions; });
     t.Kill(true);
     EXPECT_EQ(pos, engine::Vec2(3, 4));
@@ -108,7 +112,8 @@ TEST_F(Tweens, KillWithCompleteJumpsToTheEnd) {
 }
 
 TEST(Gradient, BlendsBetweenKeysAndHoldsTheEnds) {
-    engine::Gradient g({{engine::Color(1, 0, 0), 0.0f}, {engine::Color(0, 0, 1), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    engine::Gradient g({{engine::Color(1, 0, 0), 0.0f}, {engine::Color(0, 0, 1), 1.0f}},
+                       {{1.0f, 0.0f}, {0.0f, 1.0f}});
     const engine::Color mid = g.Evaluate(0.5f);
     EXPECT_FLOAT_EQ(mid.r, 0.5f);
     EXPECT_FLOAT_EQ(mid.b, 0.5f);

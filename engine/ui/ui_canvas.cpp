@@ -1,0 +1,237 @@
+// UICanvas: scale-to-fit mapping, the draw walk, raycasts and pointer dispatch.
+#include "engine/ui/ui_canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_hold_target.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_text.h"
+
+namespace engine {
+
+namespace {
+
+bool IsUiData(const Behaviour& b) {
+    return dynamic_cast<const UIRect*>(&b) || dynamic_cast<const UIImage*>(&b) ||
+           dynamic_cast<const UIText*>(&b) || dynamic_cast<const UIHoldTarget*>(&b);
+}
+
+bool HasHandler(const SceneObject& o) {
+    for (const auto& b : o.behaviours()) {
+        if (!b->isDestroyed() && !IsUiData(*b)) return true;
+    }
+    return false;
+}
+
+bool IsRaycastTarget(const UIDrawItem& item) {
+    return (item.image && item.image->raycastTarget) || (item.text && item.text->raycastTarget);
+}
+
+bool HasArea(const UIWorldRect& r) {
+    return r.max.x > r.min.x && r.max.y > r.min.y;
+}
+
+enum class Hook { Down, Up };
+
+void Deliver(SceneObject& target, Hook hook, const PointerEvent& e) {
+    // By index: a hook may add components to its own object.
+    const auto& list = target.behaviours();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i].get();
+        if (!b->isActiveAndEnabled()) continue;
+        if (hook == Hook::Down) {
+            b->OnPointerDown(e);
+        } else {
+            b->OnPointerUp(e);
+        }
+    }
+}
+
+}  // namespace
+
+void UICanvas::SetWindowSize(int width, int height) {
+    window_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+    scale_ = std::min(window_.x / kReferenceWidth, window_.y / kReferenceHeight);
+    offset_ = (window_ - Vec2(kReferenceWidth, kReferenceHeight) * scale_) * 0.5f;
+}
+
+bool UICanvas::IsOnCanvas(Vec2 pixels) const {
+    const Vec2 c = ScreenToCanvas(pixels);
+    return c.x >= 0 && c.y >= 0 && c.x <= kReferenceWidth && c.y <= kReferenceHeight;
+}
+
+void UICanvas::Walk(const SceneObject& object, const UIFrame& parent, bool parentInUi, int depth,
+                    std::vector<UIDrawItem>& out) const {
+    if (!object.activeSelf() || object.isDestroyed()) return;
+    UIFrame frame;
+    bool inUi = parentInUi;
+    const UIRect* rect = object.Get<UIRect>();
+    if (rect) {
+        frame = rect->ChildFrame(parent);
+        inUi = true;
+        const UIImage* image = object.Get<UIImage>();
+        const UIText* text = object.Get<UIText>();
+        if (image && !image->enabled) image = nullptr;
+        if (text && !text->enabled) text = nullptr;
+        if (image || text) out.push_back({&object, rect, frame.World(), image, text, depth});
+    } else {
+        frame = parentInUi ? UIRect::PassThroughFrame(object, parent) : UIFrame::Canvas();
+    }
+    for (const Node* child : object.node().children()) {
+        Walk(child->object(), frame, inUi, inUi ? depth + 1 : depth, out);
+    }
+}
+
+void UICanvas::CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const {
+    out.clear();
+    for (const SceneObject* root : scene.roots()) Walk(*root, UIFrame::Canvas(), false, 0, out);
+}
+
+SceneObject* UICanvas::Raycast(const Scene& scene, Vec2 canvasPoint) const {
+    CollectDrawList(scene, scratch_);
+    for (std::size_t i = scratch_.size(); i-- > 0;) {
+        const UIDrawItem& item = scratch_[i];
+        if (IsRaycastTarget(item) && HasArea(item.world) && item.world.Contains(canvasPoint)) {
+            return const_cast<SceneObject*>(item.object);
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* UICanvas::PointerReceiver(const Scene& scene, Vec2 canvasPoint) const {
+    SceneObject* hit = Raycast(scene, canvasPoint);
+    for (SceneObject* o = hit; o; o = o->node().parent() ? &o->node().parent()->object() : nullptr) {
+        if (HasHandler(*o)) return o;
+    }
+    return hit;
+}
+
+SceneObject* UICanvas::HoldTarget(const Scene& scene) const {
+    std::vector<UIHoldTarget*> found;
+    SceneObject* top = nullptr;
+    // Roots in order, depth first: the last one found is the topmost.
+    for (const SceneObject* root : scene.roots()) {
+        found.clear();
+        root->GetAllInChildren<UIHoldTarget>(found, false);
+        for (UIHoldTarget* t : found) {
+            if (t->isActiveAndEnabled()) top = &t->gameObject();
+        }
+    }
+    return top;
+}
+
+SceneObject* UICanvas::PressedObject(int pointerId) const {
+    for (const Press& p : presses_) {
+        if (p.pointerId == pointerId) return p.target.get();
+    }
+    return nullptr;
+}
+
+void UICanvas::SetFocusedField(UIInputField* field) {
+    focused_ = field;
+}
+
+PointerEvent UICanvas::MakeEvent(int id, Vec2 pixels) const {
+    PointerEvent e;
+    e.pointerId = id;
+    e.screenPosition = pixels;
+    e.canvasPosition = ScreenToCanvas(pixels);
+    return e;
+}
+
+void UICanvas::PointerDown(Scene& scene, int id, Vec2 pixels, SceneObject* receiver) {
+    (void)scene;
+    // A press anywhere but on the field being edited ends its editing.
+    if (UIInputField* field = focused_.get()) {
+        if (!receiver || receiver != &field->gameObject()) field->DeactivateInputField();
+    }
+    PointerUp(id, pixels);  // a press still open on this id (lost up) ends first
+    presses_.push_back({id, receiver});
+    if (receiver) Deliver(*receiver, Hook::Down, MakeEvent(id, pixels));
+}
+
+void UICanvas::PointerUp(int id, Vec2 pixels) {
+    for (std::size_t i = 0; i < presses_.size(); ++i) {
+        if (presses_[i].pointerId != id) continue;
+        SceneObject* target = presses_[i].target.get();
+        presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (target && !target->isDestroyed() && target->activeInHierarchy()) {
+            Deliver(*target, Hook::Up, MakeEvent(id, pixels));
+        }
+        return;
+    }
+}
+
+void UICanvas::HoldKey(Scene& scene, int slot, bool down) {
+    const bool wasHeld = holdKeys_[0] || holdKeys_[1];
+    holdKeys_[slot] = down;
+    const bool held = holdKeys_[0] || holdKeys_[1];
+    const bool pressed = std::any_of(presses_.begin(), presses_.end(),
+                                     [](const Press& p) { return p.pointerId == Input::kHoldPointerId; });
+    if (held && !wasHeld && !pressed) {
+        SceneObject* target = HoldTarget(scene);
+        if (!target) return;
+        const UIWorldRect r = UIRect::FrameOf(*target).World();
+        PointerDown(scene, Input::kHoldPointerId, CanvasToScreen(r.center()), target);
+    } else if (!held && pressed) {
+        SceneObject* target = PressedObject(Input::kHoldPointerId);
+        const Vec2 at = target ? CanvasToScreen(UIRect::FrameOf(*target).World().center()) : Vec2(0, 0);
+        PointerUp(Input::kHoldPointerId, at);
+    }
+}
+
+void UICanvas::Dispatch(Scene& scene) {
+    const auto& events = Input::events();
+    // By index and by copy of the fields: a hook may feed more input, which grows the list.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const InputEvent::Type type = events[i].type;
+        const int id = events[i].pointerId;
+        const Vec2 pos = events[i].position;
+        const Key key = events[i].key;
+        const std::uint8_t mods = events[i].mods;
+        const bool repeat = events[i].repeat;
+
+        UIInputField* field = focused_.get();
+        if (field && (!field->isActiveAndEnabled() || !field->isFocused())) {
+            field->DeactivateInputField();
+            focused_.reset();
+            field = nullptr;
+        }
+
+        switch (type) {
+            case InputEvent::Type::PointerDown: {
+                SceneObject* receiver =
+                    IsOnCanvas(pos) ? PointerReceiver(scene, ScreenToCanvas(pos)) : nullptr;
+                PointerDown(scene, id, pos, receiver);
+                break;
+            }
+            case InputEvent::Type::PointerUp:
+                PointerUp(id, pos);
+                break;
+            case InputEvent::Type::PointerMove:
+                break;
+            case InputEvent::Type::KeyDown:
+                if (field) {
+                    field->ProcessKey(key, mods);
+                } else if (IsHoldKey(key) && !repeat) {
+                    HoldKey(scene, key == Key::Space ? 0 : 1, true);
+                }
+                break;
+            case InputEvent::Type::KeyUp:
+                if (IsHoldKey(key)) HoldKey(scene, key == Key::Space ? 0 : 1, false);
+                break;
+            case InputEvent::Type::Text:
+                if (field) {
+                    const std::string text = events[i].text;
+                    field->ProcessText(text);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace engine
