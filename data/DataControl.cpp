@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+#include "data/UserRecord.h"
+#include "engine/core/log.h"
+#include "platform/memory_prefs_store.h"
+#include "platform/prefs_store.h"
+#include "platform/settings.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
+
 std::vector<std::vector<float>> DataControl::DefaultWagonPatternRate() {
     const std::vector<float> A{0, 0, 0, 0, 0, 10, 10, 10, 10, 0, 0, 0, 0};
     const std::vector<float> B{0, 4, 2, 0, 0, 10, 10, 10, 10, 2, 2, 2, 0};
@@ -69,13 +77,53 @@ void DataControl::ResetSavedValues() {
     PLAYER_COIN = 0;
 }
 
-int DataControl::SafeCurrentSkin() {
-    const int skins = static_cast<int>(SKIN_PRICE_LIST.size());
-    if (PLAYER_CURRENT_SKIN < 0 || PLAYER_CURRENT_SKIN >= skins) return 0;
+int DataControl::SkinCountFor(const DataControl* data) {
+    std::size_t skins = SKIN_PRICE_LIST.size();
+    if (data && !data->wagonModelPrefabList.empty())
+        skins = std::min(skins, data->wagonModelPrefabList.size());
+    return static_cast<int>(skins);
+}
+
+int DataControl::SkinCount() {
+    return SkinCountFor(_instance);
+}
+
+int DataControl::SafeSkinFor(const DataControl* data) {
+    if (PLAYER_CURRENT_SKIN < 0 || PLAYER_CURRENT_SKIN >= SkinCountFor(data)) return 0;
     return PLAYER_CURRENT_SKIN;
 }
 
+int DataControl::SafeCurrentSkin() {
+    return SafeSkinFor(_instance);
+}
+
+DataControl::DataControl() = default;
+DataControl::~DataControl() = default;
+
+void DataControl::ApplyBuildIdentifiers(const platform::Settings& settings) {
+    run500key = settings.achievement_arrive_at_500;
+    run1000key = settings.achievement_arrive_at_1000;
+    run2000key = settings.achievement_arrive_at_2000;
+    run3000key = settings.achievement_arrive_at_3000;
+    run5000key = settings.achievement_arrive_at_5000;
+    run7000key = settings.achievement_arrive_at_7000;
+    run10000key = settings.achievement_arrive_at_10000;
+    skin2key = settings.achievement_skin_collecter_1;
+    skin4key = settings.achievement_skin_collecter_2;
+    skin6key = settings.achievement_skin_collecter_3;
+    skin8key = settings.achievement_skin_collecter_4;
+    leaderboardKey_ = settings.leaderboard_deepest_mine;
+}
+
 void DataControl::Awake() {
+    const PlatformServices& services = PlatformServices::Installed();
+    if (services.settings) ApplyBuildIdentifiers(*services.settings);
+    prefs_ = services.prefs;
+    if (!prefs_) {
+        // No store installed: keep the record for this run only rather than lose the game.
+        fallbackPrefs_ = std::make_unique<platform::MemoryPrefsStore>();
+        prefs_ = fallbackPrefs_.get();
+    }
     RetreiveUserData();
     SetupWagonPatternRate();
     _instance = this;
@@ -85,11 +133,70 @@ void DataControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-// Record load/save land with the preferences store; these keep the tree linking meanwhile.
-void DataControl::SaveUserData() {}
-void DataControl::RetreiveUserData() {}
+namespace {
+
+UserRecordValues CurrentValues() {
+    UserRecordValues v;
+    v.recordLast = DataControl::RECORD_LAST;
+    v.recordBest = DataControl::RECORD_BEST;
+    v.lastTen = DataControl::RECORD_DISTANCE_LAST_10;
+    v.currentSkin = DataControl::PLAYER_CURRENT_SKIN;
+    v.skinBag = DataControl::PLAYER_SKIN_BAG;
+    v.volume = DataControl::PREFS_VOLUME;
+    v.vibe = DataControl::PREFS_VIBE;
+    v.coin = DataControl::PLAYER_COIN;
+    return v;
+}
+
+void AssignValues(UserRecordValues&& v) {
+    DataControl::RECORD_LAST = v.recordLast;
+    DataControl::RECORD_BEST = v.recordBest;
+    DataControl::RECORD_DISTANCE_LAST_10 = std::move(v.lastTen);
+    DataControl::PLAYER_CURRENT_SKIN = v.currentSkin;
+    DataControl::PLAYER_SKIN_BAG = std::move(v.skinBag);
+    DataControl::PREFS_VOLUME = v.volume;
+    DataControl::PREFS_VIBE = v.vibe;
+    DataControl::PLAYER_COIN = v.coin;
+}
+
+}  // namespace
+
+void DataControl::SaveUserData() {
+    if (!prefs_) return;
+    // Whatever shape the values were left in, the record written is one the next launch loads cleanly.
+    UserRecordValues values = CurrentValues();
+    values.skinBag.resize(user_record::kSkinBagCapacity, 0);
+    if (values.lastTen.empty()) values.lastTen.push_back(0);
+    if (values.lastTen.size() > user_record::kLastTenCapacity)
+        values.lastTen.resize(user_record::kLastTenCapacity);
+    prefs_->SetString(KEY_PLAYER_DATA, user_record::Format(values));
+}
+
+void DataControl::RetreiveUserData() {
+    if (!prefs_) return;
+    const std::string text = prefs_->GetString(KEY_PLAYER_DATA, "");
+    if (text.size() < 2) {
+        engine::Log::Line(" **** WELCOME NEWBIE **** ");
+        SaveUserData();
+        return;
+    }
+    UserRecordValues values = CurrentValues();
+    const std::string error = user_record::Load(text, values);
+    AssignValues(std::move(values));
+    // A saved skin this build does not have is never worn: the cart falls back to the first skin.
+    PLAYER_CURRENT_SKIN = SafeSkinFor(this);
+    if (!error.empty()) {
+        engine::Log::Line("RetreiveUserData Failed With " + error);
+        SaveUserData();
+    }
+}
+
 void DataControl::OnApplicationQuit() {
     SaveUserData();
+}
+
+void DataControl::SaveOnQuit() {
+    if (_instance) _instance->OnApplicationQuit();
 }
 
 int DataControl::CheckSkin(int _skinindex) {
@@ -111,7 +218,7 @@ bool DataControl::CheckRecordBook(int _curRec) {
 void DataControl::RecordDistance(int _rec) {
     if (RECORD_BEST < _rec) {
         RECORD_BEST = _rec;
-        // Leaderboard report lands with SocialControl.
+        if (SocialControl::_instance) SocialControl::_instance->ReportLeaderboard(leaderboardKey_, _rec);
     }
     RECORD_LAST = _rec;
     AddRecordBook(_rec);

@@ -3,14 +3,24 @@
 // The tuning values are never saved; every launch starts from the defaults below.
 #pragma once
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/template.h"
 
+namespace platform {
+class PrefsStore;
+class MemoryPrefsStore;
+struct Settings;
+}  // namespace platform
+
 class DataControl : public engine::Behaviour {
 public:
+    DataControl();
+    ~DataControl() override;
+
     // ---- Tuning set (overwritten live by the developer panel, never saved) ----
     static inline float PLAYER_MAX_SPEED = 25.0f;
     static inline float PLAYER_INITIAL_SPEED = 5.0f;
@@ -83,6 +93,8 @@ public:
     // The app calls this when the game quits (window closed, quit confirmed, end of a headless run),
     // so nothing earned since the last focus loss is lost.
     void OnApplicationQuit();
+    // Saves through the instance, if there is one.
+    static void SaveOnQuit();
 
     int CheckSkin(int _skinindex);
     void BuySkin(int _skinindex);
@@ -93,8 +105,22 @@ public:
     // The skin the cart wears, as an index that is safe to use on the skin tables (0 when the saved one is
     // off).
     static int SafeCurrentSkin();
+    // Skins the game can dress the cart in (prices, and models when the scene supplies them).
+    static int SkinCount();
+    // The build's leaderboard identifier (no default; supplied by the settings).
+    const std::string& leaderboardKey() const { return leaderboardKey_; }
+
     // Puts every saved value back to its launch default (tests, a fresh profile).
     static void ResetSavedValues();
     // Puts every tuning value back to its launch default.
     static void ResetTuning();
+
+private:
+    void ApplyBuildIdentifiers(const platform::Settings& settings);
+    static int SkinCountFor(const DataControl* data);
+    static int SafeSkinFor(const DataControl* data);
+
+    std::string leaderboardKey_;
+    platform::PrefsStore* prefs_ = nullptr;
+    std::unique_ptr<platform::MemoryPrefsStore> fallbackPrefs_;
 };

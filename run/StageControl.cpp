@@ -1,41 +1,163 @@
-// StageControl: creation, the per-frame dispatch and the run lifecycle.
+// StageControl: creation, the per-frame dispatch, the working-set refresh and the run lifecycle (start,
+// pause and resume, crash and continue offer, game over, the end-of-frame flush back to the menu).
 #include "run/StageControl.h"
 
+#include "data/DataControl.h"
+#include "player/PlayerControl.h"
+#include "rails/debris/destroyMe.h"
+#include "rails/specials/JuggernautScript.h"
+#include "ui/hud/UIControl.h"
+
+namespace {
+constexpr int kTargetFrameRate = 45;
+constexpr float kGameOverTimeScale = 0.1f;
+}  // namespace
+
 void StageControl::Awake() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    wfeInstance = engine::WaitEndOfFrame{};
     _instance = this;
+    SetUpPlayerRailRoad();
 }
-void StageControl::Update() {}
+
 void StageControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
-void StageControl::RetreiveData() {}
-void StageControl::StartGame() {}
-bool StageControl::PauseGame() {
-    return false;
+
+void StageControl::Update() {
+    if (state == GameState::MENU) {
+        UpdateMenuRails();
+    } else if (state == GameState::GAME) {
+        UpdateGame();
+    }
+    UpdatePlayerRailRoad();
 }
-bool StageControl::ResumeGame() {
-    return false;
+
+void StageControl::RetreiveData() {
+    PLAYER_SPEED = DataControl::PLAYER_INITIAL_SPEED;
+    ZERO_MAX_TIME = DataControl::ZERO_MAX_TIME;
+    BREAK_RATIO = DataControl::BREAK_RATIO;
+    FEVER_STACK_CAPACITY = DataControl::FEVER_STACK_CAPACITY;
+    FEVER_STACK_PER_SECOND = DataControl::FEVER_STACK_PER_SECOND;
+    FEVER_STACK_LOSS_PER_SECOND = DataControl::FEVER_STACK_LOSS_PER_SECOND;
+    FEVER_RUNTIME = DataControl::FEVER_RUNTIME;
+    ENEMY_MIN_SPEED = DataControl::ENEMY_MIN_SPEED;
+    ENEMY_MAX_SPEED = DataControl::ENEMY_MAX_SPEED;
+    CURRENT_RAIL_APPEAR_RATE = 0;
+    CURRENT_WAGON_PATTERN_RATE.assign(13, 0.0f);
+    NEXT_LEVELCHANGE = 99999;
 }
-void StageControl::CheckGameOver() {}
-void StageControl::ResumeGameAndMakePlayerInvincible() {}
-void StageControl::GameOver() {}
-void StageControl::CleanAndGotoMenu() {}
-engine::Routine StageControl::DelayFlush() {
-    co_return;
+
+void StageControl::StartGame() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    if (UIControl::_instance) UIControl::_instance->RefreshUserCoin();
+    DataControl::REWARD_VIDEO_USED = false;
+    currentLevel = 0;
+    currentRailPassed = 0;
+    isBoosting = false;
+    feverStack = 0;
+    distanceStack = 0;
+    isCheckingGameover = false;
+    GAME_SPEED = 1;
+    railPopupStack = 0;
+    score = 0;
+    if (UIControl::_instance) {
+        UIControl::_instance->SetPlayerScore(0);
+        UIControl::_instance->RefreshPlayerBestScore();
+    }
+    RetreiveData();
+    juggernautAppearStack = 0;
+    // Starts the speed formula exactly at the initial speed.
+    accTimeStack = DataControl::PLAYER_INITIAL_SPEED / DataControl::PLAYER_MAX_SPEED * ZERO_MAX_TIME;
+    currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+    state = GameState::GAME;
 }
-void StageControl::GoToMenu() {}
-void StageControl::FlushGameComponents() {}
-void StageControl::FlushWreckage() {}
+
 void StageControl::BreakPlayer(bool _res) {
     isBreaking = _res;
 }
-void StageControl::UpdateGame() {}
-void StageControl::StartBoost() {}
-void StageControl::OffBoost() {}
-void StageControl::CheckBoost() {}
-void StageControl::SendRail(float, bool) {}
-void StageControl::UpdateMenuRails() {}
-void StageControl::RefreshByData() {}
-void StageControl::CheckAchievement() {}
-void StageControl::SetUpPlayerRailRoad() {}
-void StageControl::UpdatePlayerRailRoad() {}
+
+bool StageControl::PauseGame() {
+    if (isGameover || isCheckingGameover) return false;
+    if (GAME_SPEED == 0) return false;
+    GAME_SPEED = 0;
+    engine::Time::SetTimeScale(0);
+    return true;
+}
+
+bool StageControl::ResumeGame() {
+    if (isGameover || isCheckingGameover) return false;
+    if (GAME_SPEED == 1) return false;
+    GAME_SPEED = 1;
+    engine::Time::SetTimeScale(1);
+    return true;
+}
+
+void StageControl::CheckGameOver() {
+    isCheckingGameover = true;
+    GAME_SPEED = 0;
+    engine::Time::SetTimeScale(0);
+    if (UIControl::_instance) UIControl::_instance->ShowVideoChance();
+}
+
+void StageControl::ResumeGameAndMakePlayerInvincible() {
+    isCheckingGameover = false;
+    GAME_SPEED = 1;
+    engine::Time::SetTimeScale(1);
+    StartBoost();
+}
+
+void StageControl::GameOver() {
+    if (isGameover) return;
+    DataControl::REWARD_VIDEO_USED = false;
+    if (DataControl::_instance) DataControl::_instance->RecordDistance(currentRailPassed);
+    if (UIControl::_instance) UIControl::_instance->VibeDeath();
+    isBoosting = false;
+    distanceStack = 0;
+    feverStack = 0;
+    if (UIControl::_instance) UIControl::_instance->HideIngameUI();
+    isGameover = true;
+    isCheckingGameover = false;
+    engine::Time::SetTimeScale(kGameOverTimeScale);
+    GAME_SPEED = 0;
+    accTimeStack = 0;
+    if (PlayerControl::_instance) PlayerControl::_instance->PlayerDeadWithLastForceAndPosition();
+}
+
+void StageControl::CleanAndGotoMenu() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    StartRoutine(DelayFlush());
+}
+
+engine::Routine StageControl::DelayFlush() {
+    co_await wfeInstance;
+    FlushGameComponents();
+    GoToMenu();
+    // No collector to ask for here: the flushed objects are freed at the end of this frame.
+}
+
+void StageControl::FlushWreckage() {
+    if (!wreckageParent) return;
+    const auto& pieces = wreckageParent->children();
+    for (std::size_t i = pieces.size(); i-- > 0;) engine::Destroy(&pieces[i]->object());
+}
+
+void StageControl::FlushGameComponents() {
+    FlushWreckage();
+    destroyMe::FlushAllDMs();
+    if (railParent) {
+        const auto& rails = railParent->children();
+        for (std::size_t i = rails.size(); i-- > 0;) engine::Destroy(&rails[i]->object());
+    }
+    if (JuggernautScript* last = JuggernautScript::_jugg.get()) last->Remove();
+}
+
+void StageControl::GoToMenu() {
+    RetreiveData();
+    state = GameState::MENU;
+    engine::Time::SetTimeScale(1);
+    if (PlayerControl::_instance) PlayerControl::_instance->InitPlayer();
+    if (UIControl::_instance) UIControl::_instance->EndGame();
+    GAME_SPEED = 1;
+    isGameover = false;
+}

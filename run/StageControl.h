@@ -10,7 +10,7 @@
 #include "run/GameState.h"
 
 namespace engine {
-class Material;
+struct Material;
 class ParticleEmitter;
 }  // namespace engine
 
@@ -107,6 +107,8 @@ public:
     void UpdateMenuRails();
     void RefreshByData();
     void CheckAchievement();
+    // Live rails under railParent (menu rails never scroll away, so the menu caps them).
+    std::size_t WaitingRails() const;
 
     // --- player track ---
     void SetUpPlayerRailRoad();

@@ -95,8 +95,3 @@ void SocialControl::ReportLeaderboard(const std::string& _board, std::int64_t _s
 void SocialControl::OpenSocialPage() {
     platform::Web::Open(socialPageUrl);
 }
-
-// Until the run controller lands the title is assumed up.
-bool SocialControl::OnTitle() {
-    return true;
-}

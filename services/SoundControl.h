@@ -1,14 +1,10 @@
 // SoundControl: the game's few sounds on three sources (music, in-run effects, interface) and the
 // all-or-nothing sound setting.
 #pragma once
-#include <memory>
-
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
-
-namespace engine {
-class AudioClip;
-class AudioSource;
-}  // namespace engine
+#include "engine/core/object.h"
 
 enum class IngameSounds : int { COIN = 0, FEVER = 1, FEVER_EAT = 2 };
 enum class UISounds : int { BUTTON = 0 };
@@ -17,15 +13,15 @@ class SoundControl : public engine::Behaviour {
 public:
     static inline SoundControl* _instance = nullptr;
 
-    std::shared_ptr<engine::AudioClip> bgm;
-    std::shared_ptr<engine::AudioClip> fever_sound;
-    std::shared_ptr<engine::AudioClip> fever_eat_sound;
-    std::shared_ptr<engine::AudioClip> coin_sound;
-    std::shared_ptr<engine::AudioClip> button_sound;
+    engine::AudioClipPtr bgm;              // the music source's own set-up plays it, if the scene has any
+    engine::AudioClipPtr fever_sound;      // carried, not played
+    engine::AudioClipPtr fever_eat_sound;  // carried, not played
+    engine::AudioClipPtr coin_sound;
+    engine::AudioClipPtr button_sound;
 
-    engine::AudioSource* bgmSource = nullptr;
-    engine::AudioSource* ingameSource = nullptr;
-    engine::AudioSource* uiSource = nullptr;
+    engine::Ref<engine::AudioSource> bgmSource;
+    engine::Ref<engine::AudioSource> ingameSource;
+    engine::Ref<engine::AudioSource> uiSource;
 
     // The button clip's silent lead-in, skipped on every press.
     static constexpr float kButtonSoundStart = 0.16f;

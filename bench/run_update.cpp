@@ -1,0 +1,103 @@
+// Cost and heap traffic of one run frame: the run update and the track belt, with a run that brakes,
+// boosts and sends rails (spawning stubbed out with empty templates). Global operator new is replaced
+// here to count allocations inside the measured frames; the figure must be 0 per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "data/DataControl.h"
+#include "engine/core/core.h"
+#include "engine/gfx/camera.h"
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
+#include "run/StageControl.h"
+#include "ui/hud/UIControl.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 45.0f;
+
+void BM_RunFrame(benchmark::State& state) {
+    engine::Log::SetStderr(false);  // the stubbed spawns log one line each
+    engine::Time::Reset();
+    engine::Random::Seed(1);
+    DataControl::ResetTuning();
+    DataControl::SetupWagonPatternRate();
+    engine::Scene scene;
+    auto* hud = scene.CreateObject("HUD")->Add<UIControl>();
+    auto* gauge = scene.CreateObject("FeverGauge");
+    hud->feverGaugePosition = &gauge->node();
+    auto* camObject = scene.CreateObject("Camera");
+    camObject->node().SetPosition(engine::Vec3(0, 4, -8));
+    auto* cam = camObject->Add<engine::Camera>();
+    auto* rig = scene.CreateObject("Rig")->Add<CameraControl>();
+    rig->mainCamera = cam;
+    CameraControl::_instance = rig;
+    auto* cart = scene.CreateObject("Cart")->Add<PlayerControl>();
+    PlayerControl::_instance = cart;
+
+    engine::Template stageTemplate("Stage", [](engine::SceneObject& root) {
+        auto* rails = root.CreateChild("RailParent");
+        auto* belt = root.CreateChild("RailForPlayer");
+        auto* piece = belt->CreateChild("TrackPiece");
+        auto* sc = root.Add<StageControl>();
+        sc->railParent = &rails->node();
+        sc->railForPlayerParent = &belt->node();
+        sc->playerRailRoad.push_back(&piece->node());
+    });
+    StageControl* stage = scene.Spawn(stageTemplate)->Get<StageControl>();
+    stage->StartGame();
+
+    long long frame = 0;
+    auto step = [&] {
+        stage->BreakPlayer(frame % 180 < 45);  // a second of braking every four seconds
+        engine::Time::Advance(kFrame);
+        stage->Update();
+        ++frame;
+    };
+    for (int i = 0; i < 200; ++i) step();  // past the first boost's set-up
+
+    const long long before = g_allocations.load();
+    for (auto _ : state) step();
+    const long long allocations = g_allocations.load() - before;
+
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["rails_sent"] = stage->currentRailPassed;
+    state.counters["budget_share"] =
+        benchmark::Counter(frames / 45.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CameraControl::_instance = nullptr;
+    PlayerControl::_instance = nullptr;
+}
+BENCHMARK(BM_RunFrame)->Iterations(10000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

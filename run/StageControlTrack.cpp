@@ -1,0 +1,37 @@
+// StageControl: the player's track, a fixed belt of identical pieces that scrolls toward -z at the cart's
+// speed in every state; a piece that falls behind the back edge jumps to the front.
+#include "run/StageControl.h"
+
+#include "run/ObjectTreeCopy.h"
+
+namespace {
+constexpr int kTrackCopies = 14;
+constexpr float kTrackFrontZ = 50.0f;
+}  // namespace
+
+void StageControl::SetUpPlayerRailRoad() {
+    if (playerRailRoad.empty() || !playerRailRoad[0]) return;
+    engine::Node* first = playerRailRoad[0];
+    const engine::Template pieceCopy = ObjectTreeCopy(first->object());
+    playerRailRoad.reserve(playerRailRoad.size() + kTrackCopies);
+    for (int n = -1; n >= -kTrackCopies; --n) {
+        // A copy placed where the first piece is, then hung under the belt keeping those values as local.
+        engine::SceneObject* copy = scene().Spawn(pieceCopy, first->position(), first->rotation());
+        if (!copy) continue;
+        copy->node().SetParent(railForPlayerParent, false);
+        playerRailRoad.push_back(&copy->node());
+        copy->node().SetLocalPosition(first->localPosition() +
+                                      engine::Vec3(0, 0, static_cast<float>(n) * railRoadLength));
+    }
+}
+
+void StageControl::UpdatePlayerRailRoad() {
+    const float count = static_cast<float>(playerRailRoad.size());
+    const float backEdge = kTrackFrontZ - count * railRoadLength;
+    prrdiv.z = -(PLAYER_SPEED * GAME_SPEED * engine::Time::deltaTime());
+    for (engine::Node* piece : playerRailRoad) {
+        engine::Vec3 p = piece->localPosition() + prrdiv;
+        if (p.z <= backEdge) p = engine::Vec3(0, 0, (p.z + kTrackFrontZ) - backEdge);
+        piece->SetLocalPosition(p);
+    }
+}

@@ -1,0 +1,78 @@
+// Shared fixture for SocialControl: scriptable adverts and game services, local analytics, attribution and
+// social over memory tables, installed for the test; a scene with a frozen-in-place run controller whose
+// state the test sets.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "platform/analytics.h"
+#include "platform/event_table.h"
+#include "platform/fake_ad_network.h"
+#include "platform/fake_game_services.h"
+#include "platform/local_attribution.h"
+#include "platform/local_social.h"
+#include "platform/settings.h"
+#include "run/StageControl.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
+
+class ServicesFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 45.0f;
+
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::DispatchQueue::Main().Clear();
+        SocialControl::isRewardedVideoAvailable = false;
+        settings.attribution_android_package = "com.example.trundlo";
+        settings.attribution_dev_key = platform::Secret("dev-key-123");
+        services.ads = &ads;
+        services.gameServices = &games;
+        services.analytics = &analytics;
+        services.attribution = &attribution;
+        services.social = &social;
+        services.settings = &settings;
+        installed.emplace(services);
+        scene = std::make_unique<engine::Scene>();
+        // The run controller only answers "on the title?" here; it never updates.
+        stage = scene->CreateObject("Stage")->Add<StageControl>();
+        stage->enabled = false;
+    }
+    void TearDown() override {
+        scene.reset();
+        installed.reset();
+        engine::DispatchQueue::Main().Clear();
+        engine::Time::SetTimeScale(1);
+    }
+
+    SocialControl* CreateSocial() {
+        control = scene->CreateObject("SocialControl")->Add<SocialControl>();
+        return control;
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) scene->Frame(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 45.0f + 0.5f)); }
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : ads.Calls()) n += c == call;
+        return n;
+    }
+
+    platform::FakeAdNetwork ads;
+    platform::FakeGameServices games;
+    platform::MemoryEventTable analyticsTable, attributionTable, socialTable;
+    platform::LocalAnalytics analytics{analyticsTable};
+    platform::LocalAttribution attribution{attributionTable};
+    platform::LocalSocial social{socialTable};
+    platform::Settings settings;
+    PlatformServices services;
+    std::optional<ScopedPlatformServices> installed;
+    std::unique_ptr<engine::Scene> scene;
+    StageControl* stage = nullptr;
+    SocialControl* control = nullptr;
+};
