@@ -24,7 +24,14 @@ TEST_F(PlayerTrack, FourteenCopiesAreLaidBehindTheFirstPiece) {
         const engine::Node* piece = stage->playerRailRoad[i];
         EXPECT_EQ(piece->parent(), stage->railForPlayerParent);
         EXPECT_EQ(piece->object().name(), "TrackPiece");
-        EXPECT_NE(piece->object().FindChild("Sleeper"), nullptr);
+        const engine::SceneObject* sleeper = piece->object().FindChild("Sleeper");
+        ASSERT_NE(sleeper, nullptr);
+        const auto* renderer = sleeper->Get<engine::MeshRenderer>();
+        const auto* original =
+            stage->playerRailRoad[0]->object().FindChild("Sleeper")->Get<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->mesh, original->mesh);
+        EXPECT_EQ(renderer->material(), original->material());
         EXPECT_NEAR(piece->localPosition().z, -5.2f * static_cast<float>(i), 1e-4f);
     }
 }
