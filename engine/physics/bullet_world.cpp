@@ -29,6 +29,21 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 constexpr int kOwnerCollider = 0;  // userIndex2 of a Bullet object: what its userIndex is a slot of
 constexpr int kOwnerBody = 1;
 
+// A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
+// object when no simulated body does. Colliders of one family never pair: a body does not hit the
+// colliders of its own object and children, nor a trigger the solid box beside it.
+class FamilyFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return o0->getUserIndex3() != o1->getUserIndex3();
+    }
+};
+
 constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
@@ -83,6 +98,7 @@ struct ColliderRec {
     bool inWorld = false;                 // the stand-alone body is in the world
     bool addedAsTrigger = false;
     bool wanted = false;  // enabled, live, on an active object (this step)
+    int holder = -1;      // slot of the body whose shape holds this collider, or -1
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
     Vec3 velocity{0, 0, 0};  // kinematic velocity over the last step
@@ -113,6 +129,7 @@ struct BulletWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape emptyShape{0.05f};  // the stand-in shape of a body without solid colliders
+    FamilyFilter familyFilter;
 
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
@@ -129,10 +146,14 @@ struct BulletWorld::Impl {
     }
     // The body whose shape holds this collider, or nullptr.
     BodyRec* Holder(std::uint32_t slot) {
-        for (BodyRec& b : bodies) {
-            if (b.rb && std::find(b.parts.begin(), b.parts.end(), slot) != b.parts.end()) return &b;
+        const int h = colliders[slot].holder;
+        return h >= 0 && bodies[h].rb ? &bodies[h] : nullptr;
+    }
+    void ReleaseParts(BodyRec& b) {
+        for (std::uint32_t s : b.parts) {
+            if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
         }
-        return nullptr;
+        b.parts.clear();
     }
     void SyncCollider(std::uint32_t slot, float dt);
     void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
@@ -142,6 +163,7 @@ struct BulletWorld::Impl {
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
     impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
 }
 
@@ -189,7 +211,7 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     // A body must not keep a shape that is about to go: out of the world it goes, rebuilt next step.
     if (BodyRec* holder = m.Holder(slot)) {
         m.TakeOut(*holder);
-        holder->parts.clear();
+        m.ReleaseParts(*holder);
         holder->shapeDirty = true;
         if (holder->body) holder->body->setCollisionShape(&m.emptyShape);
         holder->compound.reset();
@@ -205,6 +227,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     BodyRec& b = m.bodies[slot];
     if (!b.rb) return;
     m.TakeOut(b);
+    m.ReleaseParts(b);
     b = BodyRec{};
     m.freeBodies.push_back(slot);
     --m.bodyCount;
@@ -249,15 +272,22 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
     r.wanted = Live(c) && c.enabled && c.gameObject().activeInHierarchy();
-    BodyRec* owner = nullptr;
-    if (r.wanted && !c.isTrigger) {
-        Rigidbody* rb = c.gameObject().Get<Rigidbody>();
-        if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) owner = &bodies[rb->slot_];
-    }
     if (!r.wanted) {
         TakeOut(r);
         r.velocity = Vec3(0);
         return;
+    }
+    // The nearest simulated body on this object or above it: its shape takes a solid collider of its own
+    // object; any other collider under it follows its node and belongs to its family.
+    BodyRec* owner = nullptr;
+    int family = static_cast<int>(c.gameObject().slot());
+    for (const Node* up = &c.node(); up; up = up->parent()) {
+        Rigidbody* rb = up->object().Get<Rigidbody>();
+        if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) {
+            family = static_cast<int>(up->object().slot());
+            if (up == &c.node() && !c.isTrigger) owner = &bodies[rb->slot_];
+            break;
+        }
     }
 
     const Node& n = c.node();
@@ -295,8 +325,9 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         r.object->setUserIndex2(kOwnerCollider);
     }
     btRigidBody& o = *r.object;
-    if (!r.inWorld || r.addedAsTrigger != c.isTrigger) {
+    if (!r.inWorld || r.addedAsTrigger != c.isTrigger || o.getUserIndex3() != family) {
         TakeOut(r);
+        o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
         r.addedAsTrigger = c.isTrigger;
         // Kinematic before it is added, or the world files it as static and sleeping.
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -330,7 +361,9 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
 }
 
 void BulletWorld::Impl::RebuildShape(BodyRec& b) {
+    ReleaseParts(b);
     b.parts = b.wantParts;
+    for (std::uint32_t s : b.parts) colliders[s].holder = static_cast<int>(&b - bodies.data());
     b.compound.reset();
     btCollisionShape* shape = &emptyShape;
     float minHalf = 0.05f;
@@ -372,6 +405,7 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.body->setUserIndex(static_cast<int>(&b - bodies.data()));
         b.body->setUserIndex2(kOwnerBody);
+        b.body->setUserIndex3(static_cast<int>(rb.gameObject().slot()));
         b.prevPos = b.currPos = b.writtenPos = nodePos;
         b.prevRot = b.currRot = b.writtenRot = nodeRot;
     }
@@ -381,6 +415,7 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
         const btTransform t = ToBt(nodePos, nodeRot);
         body.setWorldTransform(t);
         body.setInterpolationWorldTransform(t);
+        body.updateInertiaTensor();  // the world-space inertia turns with the body
         b.prevPos = b.currPos = b.writtenPos = nodePos;
         b.prevRot = b.currRot = b.writtenRot = nodeRot;
         body.activate(true);

@@ -99,3 +99,31 @@ TEST_F(PhysicsTest, OffsetCentreMakesCompoundBodyAndResolvesTheCollider) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, BodyNeverMeetsColliderOfItsOwnObjectOrChildren) {
+    auto* plane = Ground();
+    auto* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    auto* sensor = crate->Add<engine::BoxCollider>();  // a trigger around the body, moving with it
+    sensor->isTrigger = true;
+    sensor->size = {1.5f, 1.5f, 1.5f};
+    auto* lamp = Box("lamp", {0, 0, 0}, {0.4f, 0.4f, 0.4f});  // a solid child following the body
+    lamp->node().SetParent(&crate->node(), false);
+    lamp->node().SetLocalPosition({0, 0.6f, 0});
+    Frames(10);
+    // Free fall, untouched by the overlapping child: v = g t.
+    EXPECT_NEAR(Body(crate).velocity.y, -9.81f * 0.2f, 0.02f);
+    Frames(150);
+    EXPECT_EQ(Rec(crate).triggers, std::vector<std::string>{"Plane"});  // its sensor, reaching the ground
+    EXPECT_EQ(Rec(crate).collisions, std::vector<std::string>{"Plane"});
+    EXPECT_TRUE(Rec(lamp).triggers.empty());
+    EXPECT_TRUE(Rec(lamp).collisions.empty());
+    EXPECT_NEAR(crate->node().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(lamp->node().position().y, 1.1f, 0.05f);
+    (void)plane;
+}
+
+}  // namespace
+}  // namespace physics_test
