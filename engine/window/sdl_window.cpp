@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -174,6 +175,7 @@ void Window::PumpEvents(Scene& scene) {
         renderer->SetTarget(static_cast<int>(area_.x), static_cast<int>(area_.y), aw, ah);
     }
     rumble_->Update(SDL_GetTicks64());
+    AudioDevice::Current().Update();
 }
 
 void Window::HandleEvent(const void* event, Scene& scene) {

@@ -37,7 +37,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Step 1 of a frame: Input::BeginFrame, then every pending event. Also keeps engine::Screen, the
-    // scene's UICanvas and its GlRenderer's target on the game area.
+    // scene's UICanvas and its GlRenderer's target on the game area, steps rumble patterns and lets the
+    // audio device free finished voices.
     void PumpEvents(Scene& scene);
     // Shows the frame just rendered (after Scene::Frame); saves a requested screenshot first.
     void Present(Scene& scene);
