@@ -143,8 +143,8 @@ void BM_DebrisFallingAndSettling(benchmark::State& state) {
 }
 BENCHMARK(BM_DebrisFallingAndSettling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Afterwards: the heap at rest (mostly asleep) while the wagons keep sliding through it.
-void BM_DebrisAtRestWagonsMoving(benchmark::State& state) {
+// Afterwards (5 s on): the heap, its lower layers still jittering, while the wagons keep sliding through it.
+void BM_DebrisAfterSettlingWagonsMoving(benchmark::State& state) {
     Yard yard;
     for (int i = 0; i < 250; ++i) yard.Step();
     double total = 0, worst = 0;
@@ -164,7 +164,7 @@ void BM_DebrisAtRestWagonsMoving(benchmark::State& state) {
     Report(state, total, worst, steps);
     state.counters["asleep"] = yard.Asleep();
 }
-BENCHMARK(BM_DebrisAtRestWagonsMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DebrisAfterSettlingWagonsMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

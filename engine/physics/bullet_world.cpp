@@ -149,6 +149,15 @@ struct BulletWorld::Impl {
         const int h = colliders[slot].holder;
         return h >= 0 && bodies[h].rb ? &bodies[h] : nullptr;
     }
+    // Out of the world and off every collider shape, to be rebuilt at its next sync: done before any of its
+    // colliders' shapes is replaced or freed, so that no Bullet object points at a dead shape.
+    void Unshape(BodyRec& b) {
+        TakeOut(b);
+        if (b.body) b.body->setCollisionShape(&emptyShape);
+        b.compound.reset();
+        ReleaseParts(b);
+        b.shapeDirty = true;
+    }
     void ReleaseParts(BodyRec& b) {
         for (std::uint32_t s : b.parts) {
             if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
@@ -209,13 +218,7 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     ColliderRec& c = m.colliders[slot];
     if (!c.c) return;
     // A body must not keep a shape that is about to go: out of the world it goes, rebuilt next step.
-    if (BodyRec* holder = m.Holder(slot)) {
-        m.TakeOut(*holder);
-        m.ReleaseParts(*holder);
-        holder->shapeDirty = true;
-        if (holder->body) holder->body->setCollisionShape(&m.emptyShape);
-        holder->compound.reset();
-    }
+    if (BodyRec* holder = m.Holder(slot)) m.Unshape(*holder);
     m.TakeOut(c);
     c = ColliderRec{};
     m.freeColliders.push_back(slot);
@@ -295,10 +298,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     const Vec3 full = Abs(c.size * scale);
     const Vec3 center = c.center * scale;
     if (full != r.shapeSize) {
-        if (BodyRec* holder = Holder(slot)) {
-            TakeOut(*holder);
-            holder->shapeDirty = true;
-        }
+        if (BodyRec* holder = Holder(slot)) Unshape(*holder);
         TakeOut(r);
         r.shapeSize = full;
         const Vec3 half = glm::max(full * 0.5f, Vec3(kMinHalfExtent));

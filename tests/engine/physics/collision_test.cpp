@@ -127,3 +127,29 @@ TEST_F(PhysicsTest, BodyNeverMeetsColliderOfItsOwnObjectOrChildren) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, ShapeChangesOnALiveBodyArePickedUp) {
+    Ground();
+    auto* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    auto* leg = crate->Add<engine::BoxCollider>();
+    leg->center = {0, -1, 0};
+    Frames(100);
+    EXPECT_NEAR(crate->node().position().y, 1.5f, 0.06f);  // standing on its leg
+    // The body grows (the leg still reaches lowest), shrinks with its node's scale, then loses its leg.
+    crate->Get<engine::BoxCollider>()->size = {2, 2, 2};
+    Frames(80);
+    EXPECT_NEAR(crate->node().position().y, 1.5f, 0.06f);
+    crate->node().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Frames(80);
+    EXPECT_NEAR(crate->node().position().y, 0.75f, 0.06f);
+    engine::Destroy(leg);
+    Frames(80);
+    EXPECT_NEAR(crate->node().position().y, 0.5f, 0.06f);
+    EXPECT_EQ(world->colliderCount(), 2u);
+}
+
+}  // namespace
+}  // namespace physics_test

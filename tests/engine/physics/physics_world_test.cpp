@@ -112,6 +112,37 @@ TEST_F(PhysicsTest, HandlerThatSpawnsBodiesAndDisablesColliderDuringDispatch) {
     EXPECT_EQ(world->bodyCount(), 1u);
 }
 
+TEST_F(PhysicsTest, SameSceneRunsTheSameTwice) {
+    // Seeded runs must replay: events come in slot order and Bullet gets its objects in the same order.
+    auto run = [&](std::vector<std::string>& events) {
+        TearDown();
+        SetUp();
+        engine::Random::Seed(3);
+        Ground();
+        std::vector<engine::SceneObject*> pieces;
+        for (int i = 0; i < 30; ++i) {
+            auto* o = Box("p" + std::to_string(i),
+                          {engine::Random::Range(-2.f, 2.f), engine::Random::Range(1.f, 6.f),
+                           engine::Random::Range(-2.f, 2.f)},
+                          {0.5f, 0.3f, 0.4f}, true);
+            Rec(o).onCollision = [&events, o](const engine::Collision& c) {
+                events.push_back(o->name() + ">" + c.gameObject->name());
+            };
+            pieces.push_back(o);
+        }
+        Frames(120);
+        std::vector<Vec3> out;
+        for (auto* o : pieces) out.push_back(o->node().position());
+        return out;
+    };
+    std::vector<std::string> first, second;
+    const auto a = run(first);
+    const auto b = run(second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(first, second);
+    EXPECT_GT(first.size(), 30u);
+}
+
 TEST_F(PhysicsTest, WorldAddedAfterTheCollidersFindsThem) {
     scene = std::make_unique<engine::Scene>();
     auto* a = scene->CreateObject("Cart");
