@@ -13,6 +13,12 @@ protected:
         rc->Init(timedelta, onlySafe);
         return rc;
     }
+    // Done with a rail: one frame first, so its own removals this frame are not mixed with ours.
+    void Discard(RailControl* rc) {
+        engine::Ref<engine::SceneObject> r = &rc->gameObject();
+        scene.Frame(kDt);
+        if (engine::SceneObject* o = r.get()) engine::Destroy(o);
+    }
     // Every band selects the pattern given.
     static std::vector<float> OnlyPattern(int k) {
         std::vector<float> t(13, 0.0f);
@@ -50,10 +56,10 @@ TEST_F(RailTest, OnlySafeAndAppearRatesDecideTheKind) {
                 EXPECT_EQ(rc->emcPool.size(), 3u);
                 EXPECT_EQ(rc->thisRailWagons, 3);
                 EXPECT_TRUE(rc->stones.empty() || !Alive(rc->stones[0]) || rc->stones[0]->isDestroyed());
-            } else {
+            } else if (!rc->gameObject().isDestroyed()) {
                 for (const auto& t : rc->rails) EXPECT_TRUE(t->isDestroyed());
             }
-            engine::Destroy(&rc->gameObject());
+            Discard(rc);
         }
         Frames(1);
     }
@@ -68,14 +74,14 @@ TEST_F(RailTest, EmptyCrossingWithMarkerIsKeptWithoutMarkerRemovedAboutHalfTheTi
         EXPECT_EQ(rc->thisRailDistance, 47);
         EXPECT_TRUE(rc->recordPanel->gameObject().activeSelf());
         EXPECT_FALSE(rc->gameObject().isDestroyed());
-        engine::Destroy(&rc->gameObject());
+        Discard(rc);
     }
     DataControl::RECORD_DISTANCE_LAST_10[3] = 0;
     for (int i = 0; i < 200; ++i) {
         RailControl* rc = SendRail(0, true);
         EXPECT_FALSE(rc->recordPanel->gameObject().activeSelf());
         if (rc->gameObject().isDestroyed()) ++removed;
-        engine::Destroy(&rc->gameObject());
+        Discard(rc);
     }
     EXPECT_GT(removed, 70);
     EXPECT_LT(removed, 130);
@@ -91,6 +97,8 @@ TEST_F(RailTest, DistanceZeroOrBelowNeverShowsTheMarker) {
 }
 
 TEST_F(RailTest, EmptyCrossingKeepsStonesAndColumnOnlyOnRareDraws) {
+    stage->currentRailPassed = 2;  // marked rails are never removed whole
+    DataControl::RECORD_DISTANCE_LAST_10[0] = 42;
     int keptStones = 0, columns = 0, stones = 0;
     for (int i = 0; i < 400; ++i) {
         RailControl* rc = SendRail(0, true);
@@ -107,7 +115,7 @@ TEST_F(RailTest, EmptyCrossingKeepsStonesAndColumnOnlyOnRareDraws) {
             ++columns;
             EXPECT_TRUE(rc->column->activeSelf());
         }
-        engine::Destroy(&rc->gameObject());
+        Discard(rc);
     }
     EXPECT_LT(keptStones, stones / 10);  // 5 %
     EXPECT_GT(columns, 10);              // 10 %
@@ -162,7 +170,7 @@ TEST_F(RailTest, SlotsLaidAtShiftPlusOffsetsUnderTheSlotParent) {
         EXPECT_GE(rc->thisRailConveySpeed, 4.0f);
         EXPECT_LE(rc->thisRailConveySpeed, 6.0f);
         EXPECT_TRUE(rc->thisRailConveyDirection == 1.0f || rc->thisRailConveyDirection == -1.0f);
-        engine::Destroy(&rc->gameObject());
+        Discard(rc);
     }
 }
 
@@ -185,7 +193,7 @@ TEST_F(RailTest, WagonsBeyondAnEndWrapToTheOppositeMarkerWhateverTheDirection) {
         e->node().SetLocalPosition(engine::Vec3(c.x, 0, 0));
         rc->UpdateWagons();
         EXPECT_FLOAT_EQ(e->node().localPosition().x, c.expectX) << c.x << " dir " << c.direction;
-        engine::Destroy(&rc->gameObject());
+        Discard(rc);
     }
 }
 
