@@ -89,12 +89,13 @@ private:
     Session& session_;
 };
 
-HeadlessDriver::HeadlessDriver(Session& session, const Options& options)
+HeadlessDriver::HeadlessDriver(Session& session, const Options& options, FrameHooks hooks)
     : session_(session),
       options_(options),
       frameTime_(static_cast<float>(1.0 / options.fps)),
       input_(std::make_unique<engine::HeadlessInput>(session.scene())),
-      log_(std::make_unique<InputLog>()) {
+      log_(std::make_unique<InputLog>()),
+      hooks_(std::move(hooks)) {
     log_->seed = options.seed.value_or(0);
     log_->fps = options.fps;
     telemetryEachFrame_ = options.telemetryEvery != "dump";
@@ -113,7 +114,11 @@ void HeadlessDriver::Frame() {
             now.push_back(replay_->events[replayIndex_++]);
         }
     }
-    engine::Input::BeginFrame();
+    if (hooks_.before) {
+        hooks_.before();
+    } else {
+        engine::Input::BeginFrame();
+    }
     InputApplier applier(session_);
     for (auto& e : now) {
         e.frame = frames_;
@@ -124,6 +129,7 @@ void HeadlessDriver::Frame() {
     const bool wasGame = StageControl::_instance && StageControl::_instance->state == GameState::GAME;
     const bool wasOver = StageControl::_instance && StageControl::_instance->isGameover;
     session_.Frame(frameTime_);
+    if (hooks_.after) hooks_.after();
     ++frames_;
     if (StageControl* stage = StageControl::_instance) {
         if (!wasGame && stage->state == GameState::GAME) ++runs_;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ class InputLog;
 
 class HeadlessDriver {
 public:
-    HeadlessDriver(Session& session, const Options& options);
+    // What a window adds around each frame: `before` replaces Input::BeginFrame (it pumps the window's
+    // events after beginning the input frame), `after` presents and paces.
+    struct FrameHooks {
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    HeadlessDriver(Session& session, const Options& options, FrameHooks hooks = {});
     ~HeadlessDriver();
     // Runs to the end; returns the process exit code (0, 2 for a bad script line, 3 for an until time-out).
     int Run();
@@ -53,6 +60,7 @@ private:
     bool quit_ = false;
     std::uint64_t frames_ = 0;
     std::string scriptName_;
+    FrameHooks hooks_;
     std::vector<LoggedInput> pending_;
     std::unique_ptr<InputLog> replay_;
     std::size_t replayIndex_ = 0;

@@ -120,7 +120,7 @@ void BuildPlayer(engine::Scene& scene) {
     AddBox(*cart, Vec3(0, 0.7f, 0.05f), Vec3(0.9f, 0.9f, 1.2f), true);
     player->playerModelSlot = &cart->CreateChild("PlayerModelSlot")->node();
     auto* target = cart->CreateChild("CameraTarget");
-    target->node().SetLocalPosition(Vec3(0, 0.4f, 5.0f));
+    target->node().SetLocalPosition(Vec3(0, 0.0f, 3.0f));
     player->cameraTarget = &target->node();
 
     auto* boost = Emitter(*cart, "BoostParticle", Vec3(0, 0.75f, -0.75f), Vec3(0, 180, 0));
@@ -161,6 +161,8 @@ void BuildPlayer(engine::Scene& scene) {
 
 void BuildCameraRig(engine::Scene& scene) {
     auto* rigObject = scene.CreateObject("CameraRig");
+    // The rig stands a little behind the cart, so the boost's depth of 0 still keeps the cart in view.
+    rigObject->node().SetLocalPosition(Vec3(0, 0, -2.6f));
     auto* rig = rigObject->Add<CameraControl>();
     auto* surface = rigObject->CreateChild("Surface");
     auto* height = surface->CreateChild("Height");
@@ -173,7 +175,7 @@ void BuildCameraRig(engine::Scene& scene) {
     rig->cameraRotator = &rotator->node();
     rig->cameraQuatTrace = &trace->node();
     rig->cameraIngameSurfacePosition = Vec3(0, 0, 0);
-    rig->cameraIngameHPosition = Vec3(0, 3.4f, 0);
+    rig->cameraIngameHPosition = Vec3(0, 3.8f, 0);
     rig->cameraIngameZPosition = Vec3(0, 0, -6.44f);
     rig->cameraZoomOutSurfacePosition = Vec3(2.0f, 0, 2.0f);
     rig->cameraZoomOutHPosition = Vec3(0, 7.5f, 0);

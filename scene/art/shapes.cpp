@@ -98,7 +98,11 @@ engine::MeshPtr WagonTub(const Color& body, const Color& trim) {
         b.AddBox({0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);     // sides
         b.AddBox({-0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);
         b.AddBox({0, 0.72f, -0.6f}, {0.96f, 0.5f, 0.08f}, body);     // back
-        b.AddBox({0, 1.0f, 0}, {1.04f, 0.07f, 1.32f}, trim);         // rim
+        b.AddBox({0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);       // rim
+        b.AddBox({-0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);
+        b.AddBox({0, 1.0f, 0.64f}, {1.04f, 0.08f, 0.1f}, trim);
+        b.AddBox({0, 1.0f, -0.64f}, {1.04f, 0.08f, 0.1f}, trim);
+        b.AddBox({0, 0.5f, 0}, {0.84f, 0.02f, 1.1f}, Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1));  // inside
         b.AddBox({0, 0.62f, 0}, {1.0f, 0.06f, 1.28f}, trim);         // band
         b.AddBox({0, 0.3f, 0}, {0.7f, 0.1f, 1.0f}, palette::kSteelDark);  // chassis
         return b.Build(key);

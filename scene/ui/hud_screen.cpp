@@ -98,7 +98,7 @@ void BuildTitle(engine::SceneObject& hud, UIControl& control) {
     Image(*blinder, Color(0, 0, 0, 0), "");
     titleControl->blinder = blinder->Get<engine::UIRect>();
 
-    auto* logo = Rect(*title, "TitleImage", kTop, {0, -470}, {900, 420});
+    auto* logo = Rect(*title, "TitleImage", kTop, {0, -640}, {900, 400});
     Image(*logo, Color(0.35f, 0.2f, 0.12f, 0.85f), "panel");
     auto* plate = Rect(*logo, "Plate", kStretch, {0, 0}, {-36, -36});
     Image(*plate, palette::kButtonOrange, "rounded:44");

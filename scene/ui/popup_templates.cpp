@@ -71,7 +71,7 @@ engine::Template RetryPopupTemplate() {
         Button(*gameOver, palette::kButtonBlue, "MENU", "back", [ref] {
             if (ref) ref->GoToMenu();
         });
-        Label(*gameOver, "GameOverTitle", "GAME OVER", 120, Color::White(), kCenter, {0, 640}, {1000, 160});
+        Label(*gameOver, "GameOverTitle", "GAME OVER", 120, Color::White(), kCenter, {0, 330}, {1000, 160});
         popup->gameoverbutton = gameOver->Get<engine::UIRect>();
 
         auto* play = Rect(root, "PlayButton", kCenter, {0, 404}, {300, 300});
