@@ -16,16 +16,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
     cli.add_option("--fps", o.fps, "Frames per second of the fixed frame time in headless mode")
         ->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--frames", o.frames, "Stop after this many frames");
-    cli.add_option("--script", o.script, "Headless: play the commands of this script file")
+    cli.add_option("--script", o.script, "Play the commands of this script file (window or headless)")
         ->check(CLI::ExistingFile);
     cli.add_option("--telemetry", o.telemetry, "Headless: write one JSON line of game state per frame here");
     cli.add_option("--telemetry-every", o.telemetryEvery, "Write telemetry each 'frame' or only on 'dump'")
         ->check(CLI::IsMember({"frame", "dump"}));
-    cli.add_flag("--autoplay", o.autoplay, "Headless: a bot plays the game");
+    cli.add_flag("--autoplay", o.autoplay, "A bot plays the game (window or headless)");
     cli.add_option("--runs", o.runs, "With --autoplay: play this many runs, then quit")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Window: render, save this PNG and exit");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "Which frame --screenshot captures")
-        ->check(CLI::Range(1, 100000));
+    cli.add_option("--screenshot-frame", o.screenshotFrame,
+                   "Which frame --screenshot captures (default 90, or the end of --script)")
+        ->check(CLI::Range(1, 1000000));
     cli.add_option("--data-dir", o.dataDir, "Where the saved record lives (default $XDG_DATA_HOME/trundlo)");
     cli.add_option("--settings", o.settings, "A JSON settings file overriding the built-in settings")
         ->check(CLI::ExistingFile);
@@ -55,9 +56,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         out.message = "trundlo: " + why + "\n";
         return out;
     };
-    if (!o.headless && (!o.script.empty() || !o.telemetry.empty() || o.autoplay || !o.record.empty() ||
-                        !o.replay.empty())) {
-        return fail("--script, --telemetry, --autoplay, --record and --replay need --headless");
+    if (!o.headless && (!o.telemetry.empty() || !o.record.empty() || !o.replay.empty())) {
+        return fail("--telemetry, --record and --replay need --headless");
     }
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; leave out --headless");
     if (o.runs && !o.autoplay) return fail("--runs goes with --autoplay");

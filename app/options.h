@@ -18,7 +18,7 @@ struct Options {
     bool autoplay = false;
     std::optional<int> runs;
     std::string screenshot;   // window mode: render, save, exit
-    int screenshotFrame = 90;  // which frame the screenshot shows
+    int screenshotFrame = 0;  // which frame the screenshot shows; 0: frame 90, or the end of a script
     std::string dataDir;
     std::string settings;
     std::string record;

@@ -54,7 +54,7 @@ public:
 
 private:
     void DecayShake();
+    void ClearShake();
     void ShowShake();
-    engine::Vec3 shakeRestPosition_{0, 0, 0};  // the camera's own local position while not shaking
-    bool shaking_ = false;
+    engine::Vec3 shakeOffset_{0, 0, 0};  // the shake offset currently added to the camera's local position
 };

@@ -1,26 +1,53 @@
-// PlayerControl: creation, the run-time invincibility countdown, InitPlayer and SetInvincibleFor.
+// PlayerControl: creation, restoring an intact cart (InitPlayer), the timed invincibility and its
+// countdown in run time, and the physics contact hook.
 #include "player/PlayerControl.h"
+
+#include "data/DataControl.h"
+#include "engine/gfx/material.h"
+#include "engine/physics/box_collider.h"
+#include "player/CameraControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
 
 void PlayerControl::Awake() {
     _instance = this;
 }
-void PlayerControl::Start() {}
-void PlayerControl::Update() {}
-void PlayerControl::OnTriggerEnter(engine::BoxCollider&) {}
+
+void PlayerControl::Start() {
+    InitPlayer();
+}
+
+void PlayerControl::Update() {
+    // Run time: a pause, the continue offer and the game over (GAME_SPEED 0) hold the countdown.
+    if (invincibleTimestack >= 0) invincibleTimestack -= engine::Time::deltaTime() * StageControl::GAME_SPEED;
+    if (invincibleTimestack <= 0) isInvincible = false;
+}
+
+void PlayerControl::OnTriggerEnter(engine::BoxCollider& other) {
+    HandleContact(other.gameObject());
+}
+
 void PlayerControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
-void PlayerControl::HandleContact(engine::SceneObject&) {}
-void PlayerControl::PlayerDeadWithLastForceAndPosition() {}
-void PlayerControl::PlayerDeadAnim(engine::Vec3, float) {}
-engine::Node* PlayerControl::GetCameraTarget() {
-    return cameraTarget;
+
+void PlayerControl::InitPlayer() {
+    isInvincible = false;
+    if (playerBooster) playerBooster->color = engine::Color(1, 1, 1, 0);
+    if (playerBoosterCap) playerBoosterCap->SetLocalScale(engine::Vec3(0, 0, 0));
+    if (DataControl* data = DataControl::_instance; data && !data->wagonModelPrefabList.empty()) {
+        // A damaged save can name a skin the list does not have: wear the first skin then.
+        const auto& skins = data->wagonModelPrefabList;
+        int skin = DataControl::PLAYER_CURRENT_SKIN;
+        if (skin < 0 || skin >= static_cast<int>(skins.size())) skin = 0;
+        ChangePlayerSkin(skins[static_cast<std::size_t>(skin)]);
+    }
+    state = PlayerBodyState::NORMAL;
+    if (CameraControl::_instance) CameraControl::_instance->SetCameraState(CameraPhase::LOOKAT_PLAYER);
 }
-void PlayerControl::StartBoostAnim() {}
-engine::Routine PlayerControl::OffsetMove(float) {
-    co_return;
+
+void PlayerControl::SetInvincibleFor(float _time) {
+    isInvincible = true;
+    invincibleTimestack = _time;
+    if (WagonControl* model = currentModelController.get()) model->AnimInvincibleShader();
 }
-void PlayerControl::EndBoostAnim() {}
-void PlayerControl::ChangePlayerSkin(const engine::Template&) {}
-void PlayerControl::InitPlayer() {}
-void PlayerControl::SetInvincibleFor(float) {}

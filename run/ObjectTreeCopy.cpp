@@ -1,7 +1,24 @@
-// ObjectTreeCopy: copies structure and placement only; components are left to the engine's own copy.
+// ObjectTreeCopy: copies structure, placement and the mesh renderers (mesh, shared materials, layer), so a
+// copied track piece looks like the original; other components are left to the engine's own copy.
 #include "run/ObjectTreeCopy.h"
 
+#include "engine/gfx/mesh_renderer.h"
+
 namespace {
+void CopyRenderers(const engine::SceneObject& from, engine::SceneObject& to) {
+    for (const auto& b : from.behaviours()) {
+        if (b->isDestroyed()) continue;
+        const auto* original = dynamic_cast<const engine::MeshRenderer*>(b.get());
+        if (!original) continue;
+        auto* copy = to.Add<engine::MeshRenderer>();
+        copy->mesh = original->mesh;
+        copy->materials = original->materials;
+        copy->layer = original->layer;
+        copy->visible = original->visible;
+        copy->enabled = original->enabled;
+    }
+}
+
 void CopyChildren(const engine::SceneObject& from, engine::SceneObject& to) {
     for (const engine::Node* child : from.node().children()) {
         const engine::SceneObject& original = child->object();
@@ -11,6 +28,7 @@ void CopyChildren(const engine::SceneObject& from, engine::SceneObject& to) {
         copy->node().SetLocalRotation(child->localRotation());
         copy->node().SetLocalScale(child->localScale());
         copy->SetActive(original.activeSelf());
+        CopyRenderers(original, *copy);
         CopyChildren(original, *copy);
     }
 }
@@ -21,6 +39,7 @@ engine::Template ObjectTreeCopy(const engine::SceneObject& source) {
     return engine::Template(source.name(), [from](engine::SceneObject& root) {
         root.node().SetLocalScale(from->node().localScale());
         root.SetActive(from->activeSelf());
+        CopyRenderers(*from, root);
         CopyChildren(*from, root);
     });
 }

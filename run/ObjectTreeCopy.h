@@ -1,5 +1,6 @@
-// A template that rebuilds an existing object tree: names, local placement and active flags of every
-// object under it. The belt uses it to copy its first track piece until the engine can copy components.
+// A template that rebuilds an existing object tree: names, local placement, active flags and mesh
+// renderers of every object under it. The belt uses it to copy its first track piece until the engine can
+// copy any component.
 #pragma once
 #include "engine/core/core.h"
 

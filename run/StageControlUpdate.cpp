@@ -3,6 +3,9 @@
 // world's displacement for the frame and keeps the fever gauge next to the cart on screen.
 #include "data/DataControl.h"
 #include "engine/gfx/camera.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
 #include "rails/debris/SkidMarkControl.h"
@@ -87,12 +90,21 @@ void StageControl::UpdateGame() {
     // 6. The world's displacement for this frame.
     currentPlayerRailSpeed.z = -(dt * PLAYER_SPEED);
 
-    // 7. The fever gauge follows the cart on screen (pixels, with the distance from the camera as z).
+    // 7. The fever gauge follows the cart on screen: the node gets the pixel point with the distance from
+    // the camera as z, and the gauge's rect is moved onto the matching canvas point.
     UIControl* hud = UIControl::_instance;
     if (!hud) return;
     const CameraControl* rig = CameraControl::_instance;
     const PlayerControl* cart = PlayerControl::_instance;
-    if (hud->feverGaugePosition && rig && rig->mainCamera && cart)
-        hud->feverGaugePosition->SetPosition(rig->mainCamera->WorldToScreenPoint(cart->node().position()));
-    // FILL: feverGauge / feverGaugeWhite fill amounts once the UI image lands.
+    if (hud->feverGaugePosition && rig && rig->mainCamera && cart) {
+        const engine::Vec3 screen = rig->mainCamera->WorldToScreenPoint(cart->node().position());
+        hud->feverGaugePosition->SetPosition(screen);
+        auto* rect = hud->feverGaugePosition->object().Get<engine::UIRect>();
+        const auto* canvas = scene().GetSystem<engine::UICanvas>();
+        if (rect && canvas) rect->SetCanvasPosition(canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y)));
+    }
+    if (hud->feverGauge) {
+        hud->feverGauge->SetFillAmount(feverStack / FEVER_STACK_CAPACITY);
+        if (hud->feverGaugeWhite) hud->feverGaugeWhite->SetFillAmount(hud->feverGauge->fillAmount());
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/routine.h"
 #include "platform/ad_network.h"
 #include "platform/settings.h"
+#include "run/StageControl.h"
 #include "services/SocialControl.h"
 
 SocialControl::SocialControl() = default;
@@ -172,4 +173,8 @@ engine::Routine SocialControl::CheckRewardedVideoLoaded() {
     co_await engine::WaitSeconds{1.0f};
     while (onRequestingRewarded) co_await engine::WaitSeconds{3.0f};
     if (!rewarded || !rewarded->IsLoaded()) RequestRewarded();
+}
+
+bool SocialControl::OnTitle() {
+    return StageControl::_instance && StageControl::_instance->state == GameState::MENU;
 }

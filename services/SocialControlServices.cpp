@@ -8,7 +8,6 @@
 #include "platform/game_services.h"
 #include "platform/social.h"
 #include "platform/web.h"
-#include "run/StageControl.h"
 #include "services/SocialControl.h"
 
 void SocialControl::Start() {
@@ -95,8 +94,4 @@ void SocialControl::ReportLeaderboard(const std::string& _board, std::int64_t _s
 
 void SocialControl::OpenSocialPage() {
     platform::Web::Open(socialPageUrl);
-}
-
-bool SocialControl::OnTitle() {
-    return StageControl::_instance && StageControl::_instance->state == GameState::MENU;
 }

@@ -7,10 +7,10 @@ namespace engine {
 
 struct RenderSettings {
     // Direction the light travels (from the sun toward the ground), world space.
-    Vec3 lightDirection{-0.35f, -0.8f, 0.45f};
+    Vec3 lightDirection{-0.3f, -0.75f, 0.6f};
     Color lightColor{1.0f, 0.96f, 0.88f, 1};
-    float lightIntensity = 0.85f;
-    Color ambientColor{0.45f, 0.47f, 0.55f, 1};
+    float lightIntensity = 1.0f;
+    Color ambientColor{0.55f, 0.56f, 0.62f, 1};
     bool fog = true;
     Color fogColor{0.78f, 0.86f, 0.95f, 1};
     float fogStart = 30;  // world units from the camera

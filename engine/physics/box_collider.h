@@ -23,6 +23,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BulletWorld;
     int slot_ = -1;  // index in the world's collider table, -1 while not registered
 };
 

@@ -19,7 +19,7 @@ struct ContactPoint {
 struct Collision {
     BoxCollider* collider = nullptr;    // the other collider
     SceneObject* gameObject = nullptr;  // the other collider's object
-    Rigidbody* rigidbody = nullptr;     // the other collider's dynamic body, or nullptr
+    Rigidbody* rigidbody = nullptr;  // the body on the other collider's object (maybe kinematic), or nullptr
     // This side's velocity minus the other side's, just before the step in which they met.
     Vec3 relativeVelocity{0, 0, 0};
     ContactPoint contact;

@@ -1,42 +1,238 @@
-// PhysicsWorld: the scene system's front (clock, registration). The simulation itself lives in
-// bullet_world.cpp.
+// PhysicsWorld: the fixed-step clock, registration, and turning each step's touching pairs into enter events
+// (a pair that was not touching in the previous step) delivered after the step.
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
+namespace {
 
-struct PhysicsWorld::Impl {
-    std::uint64_t steps = 0;
-    float accumulator = 0;
-    std::size_t colliders = 0, bodies = 0;
+// A new pair counts as touching once a point is this close; an existing pair stays touching while any
+// point is left (Bullet keeps points up to its breaking threshold), so resting contacts that jitter around
+// zero separation do not enter again and again.
+constexpr float kEnterSeparation = 1e-3f;
+// Float steps of a scaled frame time (0.1 × 0.02) do not sum exactly to a fixed step.
+constexpr double kStepSlack = 1e-7;
+
+using PairKey = std::uint64_t;
+PairKey Key(std::uint32_t a, std::uint32_t b) {
+    return (PairKey(a) << 32) | b;
+}
+
+bool Doomed(const SceneObject& o) {
+    for (const Node* n = &o.node(); n; n = n->parent()) {
+        if (n->object().isDestroyed()) return true;
+    }
+    return false;
+}
+bool Live(const Behaviour& b) {
+    return !b.isDestroyed() && !Doomed(b.gameObject());
+}
+
+// Every live behaviour on the object, as it stands when delivery starts (a handler may add components).
+template <class F>
+void Deliver(SceneObject& object, F&& f) {
+    const std::size_t count = object.behaviours().size();
+    for (std::size_t i = 0; i < count && i < object.behaviours().size(); ++i) {
+        Behaviour* b = object.behaviours()[i].get();
+        if (!Live(*b)) continue;
+        f(*b);
+    }
+}
+
+struct Candidate {
+    PairKey key;
+    std::uint32_t touch;  // index of the deepest point of the pair
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    BulletWorld backend;
+    double accumulator = 0;
+    std::uint64_t steps = 0;
+    bool scanned = false;
+    std::vector<PairKey> previous, current;  // sorted
+    std::vector<Candidate> candidates;
+    std::vector<Touch> enters;
+    std::vector<BoxCollider*> scanColliders;
+    std::vector<Rigidbody*> scanBodies;
+
+    void FindPairs();
+    void DispatchEnters();
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->previous.reserve(1024);
+    impl_->current.reserve(1024);
+    impl_->candidates.reserve(1024);
+    impl_->enters.reserve(64);
+}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Physics(Scene&) {}
-void PhysicsWorld::OnRemove(Behaviour&) {}
+
+void PhysicsWorld::Register(BoxCollider& collider) {
+    if (collider.slot_ >= 0) return;
+    collider.slot_ = static_cast<int>(impl_->backend.AddCollider(collider));
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    if (body.slot_ >= 0) return;
+    body.slot_ = static_cast<int>(impl_->backend.AddBody(body));
+}
+
+void PhysicsWorld::OnRemove(Behaviour& behaviour) {
+    if (auto* c = dynamic_cast<BoxCollider*>(&behaviour)) {
+        if (c->slot_ < 0) return;
+        const auto slot = static_cast<std::uint32_t>(c->slot_);
+        impl_->backend.RemoveCollider(slot);
+        c->slot_ = -1;
+        // Forget its pairs now: the slot may be handed to a new collider before the next step.
+        std::erase_if(impl_->previous, [slot](PairKey k) {
+            return std::uint32_t(k >> 32) == slot || std::uint32_t(k) == slot;
+        });
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(&behaviour)) {
+        if (rb->slot_ < 0) return;
+        impl_->backend.RemoveBody(static_cast<std::uint32_t>(rb->slot_));
+        rb->slot_ = -1;
+    }
+}
+
+void PhysicsWorld::Physics(Scene& scene) {
+    Impl& m = *impl_;
+    if (!m.scanned) {
+        // Components that woke before this world was added to the scene.
+        m.scanned = true;
+        for (SceneObject* root : scene.roots()) {
+            m.scanColliders.clear();
+            m.scanBodies.clear();
+            root->GetAllInChildren<BoxCollider>(m.scanColliders);
+            root->GetAllInChildren<Rigidbody>(m.scanBodies);
+            for (BoxCollider* c : m.scanColliders) Register(*c);
+            for (Rigidbody* b : m.scanBodies) Register(*b);
+        }
+    }
+    const double dt = Time::kFixedDeltaTime;
+    m.accumulator += Time::deltaTime();
+    int steps = 0;
+    while (m.accumulator + kStepSlack >= dt && steps < maxStepsPerFrame) {
+        Step(scene);
+        m.accumulator -= dt;
+        ++steps;
+    }
+    // Beyond the cap the simulation falls behind the clock on purpose rather than spiralling.
+    if (m.accumulator >= dt) m.accumulator = std::fmod(m.accumulator, dt);
+    if (m.accumulator < 0) m.accumulator = 0;
+    m.backend.Interpolate(interpolationAlpha());
+}
+
 void PhysicsWorld::Step(Scene&) {
-    ++impl_->steps;
+    Impl& m = *impl_;
+    m.backend.Sync(gravity, Time::kFixedDeltaTime);
+    m.backend.Step(Time::kFixedDeltaTime);
+    ++m.steps;
+    m.FindPairs();
+    m.DispatchEnters();
 }
-void PhysicsWorld::Register(BoxCollider&) {
-    ++impl_->colliders;
+
+void PhysicsWorld::Impl::FindPairs() {
+    const std::vector<Touch>& touches = backend.touches();
+    candidates.clear();
+    for (std::uint32_t i = 0; i < touches.size(); ++i)
+        candidates.push_back({Key(touches[i].a, touches[i].b), i});
+    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
+        if (x.key != y.key) return x.key < y.key;
+        return touches[x.touch].contact.separation < touches[y.touch].contact.separation;
+    });
+    current.clear();
+    enters.clear();
+    std::size_t p = 0;  // walks `previous`, sorted like the candidates
+    for (std::size_t i = 0; i < candidates.size();) {
+        const PairKey key = candidates[i].key;
+        const Touch& deepest = touches[candidates[i].touch];
+        while (i < candidates.size() && candidates[i].key == key) ++i;
+        while (p < previous.size() && previous[p] < key) ++p;
+        const bool wasTouching = p < previous.size() && previous[p] == key;
+        if (wasTouching) {
+            current.push_back(key);
+        } else if (deepest.contact.separation <= kEnterSeparation) {
+            current.push_back(key);
+            enters.push_back(deepest);
+        }
+    }
+    previous.swap(current);
 }
-void PhysicsWorld::Register(Rigidbody&) {
-    ++impl_->bodies;
+
+void PhysicsWorld::Impl::DispatchEnters() {
+    for (const Touch& e : enters) {
+        // Re-read both sides before each call: an earlier handler may have destroyed either one.
+        auto still = [&](std::uint32_t slot) -> BoxCollider* {
+            BoxCollider* c = backend.collider(slot);
+            return c && Live(*c) ? c : nullptr;
+        };
+        BoxCollider* a = still(e.a);
+        BoxCollider* b = still(e.b);
+        if (!a || !b) continue;
+        if (a->isTrigger || b->isTrigger) {
+            // The trigger's side hears first; both sides hear of the other.
+            const bool aFirst = a->isTrigger;
+            BoxCollider* first = aFirst ? a : b;
+            BoxCollider* second = aFirst ? b : a;
+            Deliver(first->gameObject(), [&](Behaviour& h) {
+                if (BoxCollider* other = still(aFirst ? e.b : e.a)) h.OnTriggerEnter(*other);
+            });
+            if (!still(aFirst ? e.a : e.b) || !still(aFirst ? e.b : e.a)) continue;
+            Deliver(second->gameObject(), [&](Behaviour& h) {
+                if (BoxCollider* other = still(aFirst ? e.a : e.b)) h.OnTriggerEnter(*other);
+            });
+            continue;
+        }
+        if (!e.dynamicA && !e.dynamicB) continue;  // two kinematic solids push nothing and report nothing
+        Collision ca;
+        ca.collider = b;
+        ca.gameObject = &b->gameObject();
+        ca.rigidbody = b->attachedRigidbody();
+        ca.relativeVelocity = e.velocityA - e.velocityB;
+        ca.contact = e.contact;
+        Deliver(a->gameObject(), [&](Behaviour& h) {
+            if (still(e.b)) h.OnCollisionEnter(ca);
+        });
+        if (!still(e.a) || !still(e.b)) continue;
+        Collision cb;
+        cb.collider = a;
+        cb.gameObject = &a->gameObject();
+        cb.rigidbody = a->attachedRigidbody();
+        cb.relativeVelocity = e.velocityB - e.velocityA;
+        cb.contact = e.contact;
+        cb.contact.normal = -e.contact.normal;
+        Deliver(b->gameObject(), [&](Behaviour& h) {
+            if (still(e.a)) h.OnCollisionEnter(cb);
+        });
+    }
 }
+
 std::uint64_t PhysicsWorld::stepCount() const {
     return impl_->steps;
 }
 float PhysicsWorld::interpolationAlpha() const {
-    return 0;
+    return static_cast<float>(std::clamp(impl_->accumulator / Time::kFixedDeltaTime, 0.0, 0.999999));
 }
 std::size_t PhysicsWorld::colliderCount() const {
-    return impl_->colliders;
+    return impl_->backend.colliderCount();
 }
 std::size_t PhysicsWorld::bodyCount() const {
-    return impl_->bodies;
+    return impl_->backend.bodyCount();
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -12,40 +11,25 @@ void Rigidbody::Awake() {
     if (auto* world = scene().GetSystem<PhysicsWorld>()) world->Register(*this);
 }
 
-// Everything becomes an impulse-like or force-like sum: the world turns forces into impulses over the
-// step it applies them in, and multiplies the mass-free modes by the mass it has then.
-void Rigidbody::Accumulate(Vec3& sink, const Vec3& v, ForceMode mode) {
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force:
-            sink += v;
-            break;
-        case ForceMode::Impulse:
-            sink += v;
-            break;
-        case ForceMode::VelocityChange:
-            sink += v * mass;
+            pendingForce_ += force;
             break;
         case ForceMode::Acceleration:
-            sink += v * mass;
+            pendingForce_ += force * mass;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingImpulse_ += force * mass;
             break;
     }
 }
 
-void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    const bool overStep = mode == ForceMode::Force || mode == ForceMode::Acceleration;
-    Accumulate(overStep ? pendingForce_ : pendingImpulse_, force, mode);
-}
-
 void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
     AddForce(node().rotation() * force, mode);
-}
-
-void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    const bool overStep = mode == ForceMode::Force || mode == ForceMode::Acceleration;
-    Vec3& sink = overStep ? pendingTorque_ : pendingAngularImpulse_;
-    // Torques stay in world axes; the mass-free modes are scaled by the inertia when applied.
-    (void)mass;
-    sink += torque;
 }
 
 }  // namespace engine

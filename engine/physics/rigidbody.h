@@ -1,6 +1,7 @@
 // engine::Rigidbody: makes its object a simulated body that takes over the box colliders on the same object
-// and writes its pose back to the node after every fixed step. The fields are plain values the world reads
-// before each step and writes after it, so game code may set velocity or mass at any time.
+// (not those of its children) and writes its pose back to the node after every fixed step; moving the node by
+// other means teleports the body, keeping its velocity. The fields are plain values the world reads before
+// each step and writes after it, so game code may set velocity or mass at any time.
 #pragma once
 #include <cstdint>
 
@@ -38,7 +39,7 @@ public:
     Vec3 velocity{0, 0, 0};         // world, m/s
     Vec3 angularVelocity{0, 0, 0};  // world, rad/s
     bool useGravity = true;
-    bool isKinematic = false;  // kinematic: follows its node like a plain collider, pushes dynamic bodies
+    bool isKinematic = false;  // follows its node like a plain collider; forces are ignored
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     std::uint32_t constraints = kConstraintNone;
 
@@ -49,19 +50,17 @@ public:
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     // In the body's own axes (its node's world rotation at the time of the call).
     void AddRelativeForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
     // True while the simulation has put the body to sleep (it wakes on contact, force or a velocity change).
     bool IsSleeping() const { return sleeping_; }
 
 private:
     friend class PhysicsWorld;
-    void Accumulate(Vec3& sink, const Vec3& v, ForceMode mode);
-    // Pending velocity changes for the next step, split by whether they scale with the step length.
-    Vec3 pendingImpulse_{0, 0, 0};  // N·s equivalent
-    Vec3 pendingForce_{0, 0, 0};    // N equivalent, times the step
-    Vec3 pendingAngularImpulse_{0, 0, 0};
-    Vec3 pendingTorque_{0, 0, 0};
+    friend class BulletWorld;
+    // What the next step applies, in world axes: impulses at once, forces over the step. The mass-free modes
+    // are stored already multiplied by the mass of the moment.
+    Vec3 pendingImpulse_{0, 0, 0};
+    Vec3 pendingForce_{0, 0, 0};
     int slot_ = -1;
     bool sleeping_ = false;
 };

@@ -21,8 +21,15 @@ bool PanelShown(const engine::TextLabel3D* panel) {
     return panel && panel->gameObject().activeSelf();
 }
 
+// A piece of a rail that is already going dies with it; queueing it as well would only hand the scene the
+// same object twice in one removal pass.
 void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
-    if (engine::SceneObject* o = ref.get()) engine::Destroy(o);
+    engine::SceneObject* o = ref.get();
+    if (!o) return;
+    for (engine::Node* n = o->node().parent(); n; n = n->parent()) {
+        if (n->object().isDestroyed()) return;
+    }
+    engine::Destroy(o);
 }
 
 }  // namespace
@@ -95,8 +102,8 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
                     p.x += static_cast<float>(engine::Random::Range(-1, 1));
                     n.SetLocalPosition(p);
                 }
-            } else if (stone) {
-                engine::Destroy(stone);
+            } else {
+                DestroyRef(stones[i]);
             }
             u = engine::Random::Value();
         }

@@ -28,7 +28,9 @@ void JuggernautScript::Update() {
     StageControl* stage = StageControl::_instance;
     WagonControl* body = _body.get();
     const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
-    if (pastEnd || !body || body->gameObject().isDestroyed()) engine::Destroy(&gameObject());
+    // The body reads empty once it is removed at the end of its frame: a BOMB body blown up by this
+    // juggernaut's own blast takes it along on the next frame.
+    if (pastEnd || !body) engine::Destroy(&gameObject());
 }
 
 void JuggernautScript::Explode() {

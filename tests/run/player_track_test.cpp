@@ -24,7 +24,14 @@ TEST_F(PlayerTrack, FourteenCopiesAreLaidBehindTheFirstPiece) {
         const engine::Node* piece = stage->playerRailRoad[i];
         EXPECT_EQ(piece->parent(), stage->railForPlayerParent);
         EXPECT_EQ(piece->object().name(), "TrackPiece");
-        EXPECT_NE(piece->object().FindChild("Sleeper"), nullptr);
+        const engine::SceneObject* sleeper = piece->object().FindChild("Sleeper");
+        ASSERT_NE(sleeper, nullptr);
+        const auto* renderer = sleeper->Get<engine::MeshRenderer>();
+        const auto* original =
+            stage->playerRailRoad[0]->object().FindChild("Sleeper")->Get<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->mesh, original->mesh);
+        EXPECT_EQ(renderer->material(), original->material());
         EXPECT_NEAR(piece->localPosition().z, -5.2f * static_cast<float>(i), 1e-4f);
     }
 }
@@ -73,6 +80,16 @@ TEST_F(PlayerTrack, TheBeltRollsAtMenuSpeedAndStandsStillWhileFrozen) {
     Frames(45);
     EXPECT_EQ(stage->playerRailRoad[1]->localPosition().z, z1);
     EXPECT_TRUE(stage->ResumeGame());
+}
+
+TEST_F(PlayerTrack, InWaitOnlyTheBeltMoves) {
+    stage->state = GameState::WAIT;
+    StageControl::PLAYER_SPEED = 25;
+    const float z0 = stage->playerRailRoad[1]->localPosition().z;
+    Frames(450);  // ten seconds: a menu would have sent rails by now
+    EXPECT_EQ(LiveRails(), 0);
+    EXPECT_EQ(stage->railPopupStack, 0.0f);
+    EXPECT_NE(stage->playerRailRoad[1]->localPosition().z, z0);
 }
 
 }  // namespace

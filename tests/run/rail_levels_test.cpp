@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/fake_game_services.h"
+#include "rails/rail/RailControl.h"
+#include "services/PlatformServices.h"
+#include "services/SocialControl.h"
 #include "tests/run/stage_fixture.h"
 
 namespace {
@@ -120,6 +124,57 @@ TEST_F(RailLevels, MenuRailsComeAboutOncePerTenUnits) {
     }
     EXPECT_GE(sent, 3);
     EXPECT_LE(sent, 25);
+}
+
+TEST_F(RailLevels, ARunToTenThousandRailsReportsTheSevenMilestonesOnceEachInRisingOrder) {
+    platform::FakeGameServices games;
+    games.signedIn = true;
+    PlatformServices services;
+    services.gameServices = &games;
+    ScopedPlatformServices installed(services);
+    auto* data = scene.CreateObject("Data")->Add<DataControl>();
+    scene.CreateObject("Social")->Add<SocialControl>();
+
+    DataControl::PLAYER_MAX_SPEED = 4500;  // about 100 rails a frame at top speed
+    for (int run = 0; run < 2; ++run) {
+        games.progressReports.clear();
+        stage->StartGame();
+        for (int i = 0; i < 2000 && stage->currentRailPassed < 10100; ++i) Frames(1);
+        ASSERT_GE(stage->currentRailPassed, 10000);
+        const std::string expected[] = {data->run500key,  data->run1000key, data->run2000key,
+                                        data->run3000key, data->run5000key, data->run7000key,
+                                        data->run10000key};
+        ASSERT_EQ(games.progressReports.size(), 7u) << "run " << run;
+        for (std::size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(games.progressReports[i].id, expected[i]) << "run " << run;
+            EXPECT_EQ(games.progressReports[i].percent, 100.0);
+        }
+        stage->CheckGameOver();
+        stage->GameOver();
+        stage->CleanAndGotoMenu();
+        Frames(1);
+    }
+}
+
+TEST_F(RailLevels, RealRailsScrollAwayInARunAndWaitAtTheStageStartInTheMenu) {
+    engine::Log::SetStderr(false);
+    stage->railPrefab = engine::Template("Rail", [](engine::SceneObject& r) { r.Add<RailControl>(); });
+    StageControl::PLAYER_SPEED = 5;
+    Frames(45 * 60);  // a minute in the menu
+    EXPECT_EQ(LiveRails(), 6);
+    for (const engine::Node* rail : stage->railParent->children())
+        EXPECT_NEAR(rail->localPosition().z, 60.0f, 1.0f);  // menu rails do not scroll
+
+    stage->StartGame();
+    Frames(45 * 10);
+    // Rails leave past the stage end: about 80 units of track hold them, one per unit.
+    EXPECT_GT(stage->currentRailPassed, 150);
+    EXPECT_LE(LiveRails(), 90);
+    for (const engine::Node* rail : stage->railParent->children()) {
+        EXPECT_GT(rail->localPosition().z, -21.0f);
+        EXPECT_LE(rail->localPosition().z, 60.0f);
+    }
+    engine::Log::SetStderr(true);
 }
 
 }  // namespace

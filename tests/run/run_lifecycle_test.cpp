@@ -2,6 +2,9 @@
 // recorded once, and the end-of-frame flush back to the menu.
 #include <gtest/gtest.h>
 
+#include "rails/debris/destroyMe.h"
+#include "rails/specials/JuggernautScript.h"
+#include "rails/wagon/WagonControl.h"
 #include "tests/run/stage_fixture.h"
 
 namespace {
@@ -121,15 +124,26 @@ TEST_F(RunLifecycle, BackToTheMenuLeavesNothingOfTheRun) {
     Frames(90);
     ASSERT_GT(LiveRails(), 0);
     for (int i = 0; i < 4; ++i) scene.CreateObject("Piece", stage->wreckageParent);
+    for (int i = 0; i < 3; ++i) scene.CreateObject("Smoke")->Add<destroyMe>();
+    engine::Template chaser("Juggernaut", [](engine::SceneObject& root) {
+        auto* body = root.CreateChild("JuggernautBody")->Add<WagonControl>();
+        root.Add<JuggernautScript>()->_body = body;
+    });
+    scene.Spawn(chaser);
+    ASSERT_TRUE(JuggernautScript::_jugg);
+    ASSERT_EQ(destroyMe::dml.size(), 3u);
     stage->CheckGameOver();
     stage->GameOver();
     Frames(3);
 
+    ASSERT_TRUE(JuggernautScript::_jugg);  // the frozen run holds the chaser where it is
     stage->CleanAndGotoMenu();
     EXPECT_EQ(stage->state, GameState::GAME);  // nothing happens before the end of the frame
     Frames(1);
     EXPECT_EQ(stage->railParent->childCount(), 0u);
     EXPECT_EQ(stage->wreckageParent->childCount(), 0u);
+    EXPECT_TRUE(destroyMe::dml.empty());
+    EXPECT_FALSE(JuggernautScript::_jugg);
     EXPECT_EQ(stage->state, GameState::MENU);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(StageControl::GAME_SPEED, 1.0f);

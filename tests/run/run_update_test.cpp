@@ -2,6 +2,11 @@
 // score and rail conversion at boost speed, and a frozen run.
 #include <gtest/gtest.h>
 
+#include "engine/gfx/camera.h"
+#include "engine/ui/ui.h"
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
+#include "rails/debris/SkidMarkControl.h"
 #include "tests/run/stage_fixture.h"
 
 namespace {
@@ -114,6 +119,64 @@ TEST_F(RunUpdate, NothingAdvancesWhileTheRunIsFrozen) {
         EXPECT_EQ(stage->playerRailRoad[3]->localPosition(), piece) << p.name;
         stage->BreakPlayer(false);
     }
+}
+
+TEST_F(RunUpdate, BrakingLeavesSkidMarksOnlyWhileTheCartSlowsAndNeverInABoost) {
+    auto* skids = scene.CreateObject("SkidMarks")->Add<SkidMarkControl>();
+    skids->skidMarkPrefab = engine::Template("SkidMark", [](engine::SceneObject&) {});
+    stage->StartGame();
+    Frames(100);  // top speed
+    stage->BreakPlayer(true);
+    int marking = 0;
+    while (stage->accTimeStack > 0 && marking < 100) {
+        const std::size_t marks = skids->node().childCount();
+        Frames(1);
+        if (skids->node().childCount() == marks + 1) ++marking;
+    }
+    EXPECT_NEAR(marking * kFrame, 0.375f, 2.5f * kFrame);  // top speed to a stop
+    const std::size_t atStop = skids->node().childCount();
+    Frames(20);
+    EXPECT_EQ(skids->node().childCount(), atStop);  // a stopped cart leaves none
+
+    stage->StartBoost();
+    Frames(20);
+    EXPECT_EQ(skids->node().childCount(), atStop);
+    EXPECT_EQ(stage->juggernautAppearStack, 0.0f);
+}
+
+TEST_F(RunUpdate, TheFeverGaugeFollowsTheCartOnScreenAndShowsTheGauge) {
+    auto* canvas = scene.AddSystem<engine::UICanvas>(540, 960);
+    auto* gaugeObject = scene.CreateObject("FeverGaugePosition");
+    auto* gaugeRect = gaugeObject->Add<engine::UIRect>();
+    hud->feverGaugePosition = &gaugeObject->node();
+    hud->feverGauge = gaugeObject->CreateChild("Gauge")->Add<engine::UIImage>();
+    hud->feverGaugeWhite = gaugeObject->CreateChild("White")->Add<engine::UIImage>();
+    auto* cart = scene.CreateObject("Cart")->Add<PlayerControl>();
+    cart->node().SetPosition(engine::Vec3(0.5f, 0, 2));
+    auto* cameraObject = scene.CreateObject("Camera");
+    cameraObject->node().SetPosition(engine::Vec3(0, 5, -8));
+    cameraObject->node().LookAt(engine::Vec3(0, 0, 4));
+    auto* rig = scene.CreateObject("Rig")->Add<CameraControl>();
+    rig->mainCamera = cameraObject->Add<engine::Camera>();
+
+    stage->StartGame();
+    Frames(90);
+    EXPECT_FLOAT_EQ(hud->feverGauge->fillAmount(), stage->feverStack / 6.0f);
+    EXPECT_FLOAT_EQ(hud->feverGaugeWhite->fillAmount(), hud->feverGauge->fillAmount());
+    const engine::Vec3 screen = rig->mainCamera->WorldToScreenPoint(cart->node().position());
+    EXPECT_GT(screen.z, 0.0f);
+    EXPECT_NEAR(gaugeObject->node().position().x, screen.x, 1e-3f);
+    EXPECT_NEAR(gaugeObject->node().position().z, screen.z, 1e-3f);
+    const engine::Vec2 onCanvas = canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y));
+    EXPECT_NEAR(gaugeRect->worldRect().pivotPosition.x, onCanvas.x, 1e-2f);
+    EXPECT_NEAR(gaugeRect->worldRect().pivotPosition.y, onCanvas.y, 1e-2f);
+
+    // Frozen: the gauge still follows the cart.
+    StageControl::GAME_SPEED = 0;
+    cart->node().SetPosition(engine::Vec3(-1, 0, 2));
+    Frames(1);
+    const engine::Vec3 moved = rig->mainCamera->WorldToScreenPoint(cart->node().position());
+    EXPECT_NEAR(gaugeObject->node().position().x, moved.x, 1e-3f);
 }
 
 }  // namespace

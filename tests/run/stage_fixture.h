@@ -7,6 +7,7 @@
 
 #include "data/DataControl.h"
 #include "engine/core/core.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "run/StageControl.h"
 #include "ui/hud/UIControl.h"
 
@@ -62,7 +63,9 @@ protected:
             auto* wreckage = root.CreateChild("Wreckage");
             auto* belt = root.CreateChild("RailForPlayer");
             auto* piece = belt->CreateChild("TrackPiece");
-            piece->CreateChild("Sleeper");
+            auto* sleeper = piece->CreateChild("Sleeper")->Add<engine::MeshRenderer>();
+            sleeper->mesh = engine::Meshes::Box();
+            sleeper->SetMaterial(std::make_shared<engine::Material>());
             starts->node().SetLocalPosition(engine::Vec3(0, 0, 60));
             ends->node().SetLocalPosition(engine::Vec3(0, 0, -20));
             auto* sc = root.Add<StageControl>();

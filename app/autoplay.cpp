@@ -1,0 +1,117 @@
+// The bot's reading of the track and of the screens.
+#include "app/autoplay.h"
+
+#include <cmath>
+
+#include "app/session.h"
+#include "engine/core/core.h"
+#include "engine/input/headless_input.h"
+#include "engine/input/input.h"
+#include "platform/local_ad_network.h"
+#include "platform/local_platform.h"
+#include "player/PlayerControl.h"
+#include "rails/rail/EnemyControl.h"
+#include "rails/rail/RailControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
+#include "ui/hud/UIControl.h"
+
+namespace app {
+namespace {
+
+constexpr float kLookAheadSeconds = 0.75f;
+constexpr float kTrackHalfWidth = 1.35f;  // half a wagon plus half the cart, with a little margin
+
+float Wrap(float x, float left, float right) {
+    const float span = right - left;
+    if (span <= 0) return x;
+    while (x > right) x -= span;
+    while (x < left) x += span;
+    return x;
+}
+
+}  // namespace
+
+bool Autoplay::DangerAhead() {
+    StageControl* stage = StageControl::_instance;
+    PlayerControl* player = PlayerControl::_instance;
+    if (!stage || !player || !stage->railParent) return false;
+    const float cartZ = player->node().position().z;
+    const float speed = std::max(StageControl::PLAYER_SPEED, 0.5f);
+    for (engine::Node* c : stage->railParent->children()) {
+        auto* rail = c->object().Get<RailControl>();
+        if (!rail || rail->emcPool.empty()) continue;
+        const float z = c->position().z - cartZ;
+        if (z < -0.6f || z > speed * kLookAheadSeconds + 1.0f) continue;
+        const float t = std::max(z, 0.0f) / speed;
+        const float left = rail->railLeftEnd ? rail->railLeftEnd->localPosition().x : -16;
+        const float right = rail->railRightEnd ? rail->railRightEnd->localPosition().x : 16;
+        for (EnemyControl* slot : rail->emcPool) {
+            if (!slot || !slot->isActivated) continue;
+            const float x = slot->node().localPosition().x;
+            const float step = rail->thisRailConveyDirection * rail->thisRailConveySpeed * StageControl::GAME_SPEED;
+            // occupied now or by the time the rail arrives (either end of the interval)
+            const float later = Wrap(x + step * (t + 0.15f), left, right);
+            const float sooner = Wrap(x + step * std::max(t - 0.15f, 0.0f), left, right);
+            if (std::fabs(later) < kTrackHalfWidth || std::fabs(sooner) < kTrackHalfWidth ||
+                (sooner < 0) != (later < 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Autoplay::TapIfActive(const std::string& name, std::vector<LoggedInput>& out) {
+    try {
+        const engine::Vec2 at = input_.CenterOf(name);
+        out.push_back({0, "down", engine::Input::kMousePointerId, at.x, at.y, ""});
+        out.push_back({0, "up", engine::Input::kMousePointerId, at.x, at.y, ""});
+        cooldown_ = 20;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Autoplay::Hold(bool hold, std::vector<LoggedInput>& out) {
+    if (hold == holding_) return;
+    try {
+        const engine::Vec2 at = input_.CenterOf("PlayArea");
+        out.push_back({0, hold ? "down" : "up", kBrakePointer, at.x, at.y, ""});
+        holding_ = hold;
+    } catch (const std::exception&) {
+    }
+}
+
+bool Autoplay::OnTitle() const {
+    StageControl* stage = StageControl::_instance;
+    return stage && stage->state == GameState::MENU;
+}
+
+void Autoplay::Decide(std::vector<LoggedInput>& out) {
+    StageControl* stage = StageControl::_instance;
+    if (!stage) return;
+    if (session_.platform().ads->Overlay().IsShowing()) return;  // videos play to their end by themselves
+    if (cooldown_ > 0) {
+        --cooldown_;
+        if (stage->state != GameState::GAME || stage->isCheckingGameover) return;
+    }
+    if (stage->state == GameState::GAME && !stage->isCheckingGameover && !stage->isGameover) {
+        Hold(!stage->isBoosting && DangerAhead(), out);
+        return;
+    }
+    Hold(false, out);
+    if (cooldown_ > 0) return;
+    if (stage->state == GameState::GAME) {
+        // the continue offer or the game-over controls
+        if (TapIfActive("PlayButton", out) || TapIfActive("WatchVideoButton", out) ||
+            TapIfActive("GameOverButton", out) || TapIfActive("ToMainButton", out)) {
+            return;
+        }
+        return;
+    }
+    if (stage->state == GameState::MENU) TapIfActive("TapToStart", out);
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+// The headless driver: runs a Session with no window at a fixed frame time, playing a script, a bot or a
+// recorded input log, writing telemetry, and printing a one-line summary at the end.
+// Input commands (tap, down, up, type, hold, release, back, focus) each feed their input into the next
+// frame and run that one frame, so two taps in a row are two separate frames.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "app/input_log.h"
+#include "app/telemetry.h"
+
+namespace engine {
+class HeadlessInput;
+}
+
+namespace app {
+
+class Session;
+class Autoplay;
+class InputLog;
+
+class HeadlessDriver {
+public:
+    // What a window adds around each frame: `before` replaces Input::BeginFrame (it pumps the window's
+    // events after beginning the input frame), `after` presents and paces.
+    struct FrameHooks {
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    HeadlessDriver(Session& session, const Options& options, FrameHooks hooks = {});
+    ~HeadlessDriver();
+    // Runs to the end; returns the process exit code (0, 2 for a bad script line, 3 for an until time-out).
+    int Run();
+
+private:
+    void Frame();
+    void Queue(LoggedInput e);
+    int RunScript(const std::vector<ScriptCommand>& commands);
+    int RunCommand(const ScriptCommand& c);
+    bool Holds(const Condition& condition);
+    void WriteTelemetry(bool forced);
+    std::string Summary() const;
+    void Error(const ScriptCommand& c, const std::string& why);
+
+    Session& session_;
+    Options options_;
+    float frameTime_;
+    std::unique_ptr<engine::HeadlessInput> input_;
+    std::unique_ptr<Autoplay> bot_;
+    std::unique_ptr<InputLog> log_;
+    Telemetry telemetry_;
+    std::ofstream telemetryFile_;
+    bool telemetryEachFrame_ = true;
+    bool quit_ = false;
+    std::uint64_t frames_ = 0;
+    std::string scriptName_;
+    FrameHooks hooks_;
+    std::vector<LoggedInput> pending_;
+    std::unique_ptr<InputLog> replay_;
+    std::size_t replayIndex_ = 0;
+    int runs_ = 0;
+    std::vector<int> distances_;
+    // The pointer id of the finger held on the play area by `hold`.
+    static constexpr int kHoldPointer = 7;
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// A game session: the settings, the local platform services over the saved database, the engine scene
+// with its systems, and the booted "Loading" scene. The windowed loop and the headless driver both run
+// the game through one of these, so both play exactly the same game.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/scene.h"
+
+namespace platform {
+struct LocalPlatform;
+struct Settings;
+}  // namespace platform
+struct PlatformServices;
+class ScopedPlatformServices;
+
+namespace app {
+
+class Session {
+public:
+    // Builds everything; on failure returns null and sets error (a bad settings file, for example).
+    // extraSystems adds what only a window has (the renderer) before the first scene is built.
+    static std::unique_ptr<Session> Create(const Options& options, int windowWidth, int windowHeight,
+                                           std::string& error,
+                                           const std::function<void(engine::Scene&)>& extraSystems = {});
+    ~Session();
+
+    engine::Scene& scene() { return *scene_; }
+    platform::LocalPlatform& platform() { return *platform_; }
+    const platform::Settings& settings() const { return *settings_; }
+
+    // One frame: outside services advance in real time, then the scene runs its frame.
+    void Frame(float unscaledDeltaTime);
+    // What quitting does: the record is written.
+    void SaveOnQuit();
+
+private:
+    Session() = default;
+    std::unique_ptr<platform::Settings> settings_;
+    std::unique_ptr<platform::LocalPlatform> platform_;
+    std::unique_ptr<PlatformServices> services_;
+    std::unique_ptr<ScopedPlatformServices> installed_;
+    std::unique_ptr<engine::Scene> scene_;
+    bool saved_ = false;
+};
+
+}  // namespace app

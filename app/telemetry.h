@@ -1,0 +1,39 @@
+// Telemetry: the game's observable state as named fields, one JSON object per line. The same fields
+// serve the script's `until` conditions, so a test can wait on anything a telemetry line shows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+struct TelemetryField {
+    std::string name;
+    std::string value;  // text form (numbers as the JSON shows them)
+    bool quoted = false;  // strings and lists are written quoted/as arrays
+    bool isList = false;
+};
+
+class Telemetry {
+public:
+    // Reads every field from the live scene (frame and time from the engine clock).
+    void Collect(engine::Scene& scene);
+    const std::vector<TelemetryField>& fields() const { return fields_; }
+    // The value of a field by name, or nullptr if there is no such field.
+    const std::string* Find(const std::string& name) const;
+    std::string ToJsonLine() const;
+    // Names of the live popups (the `popups` field as a list).
+    const std::vector<std::string>& popups() const { return popups_; }
+
+private:
+    void Put(const char* name, std::string value, bool quoted = false);
+    std::vector<TelemetryField> fields_;
+    std::vector<std::string> popups_;
+};
+
+}  // namespace app

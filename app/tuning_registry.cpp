@@ -1,0 +1,105 @@
+// Name table over DataControl's tuning statics.
+#include "app/tuning_registry.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "data/DataControl.h"
+
+namespace app {
+namespace {
+
+struct Scalar {
+    const char* name;
+    float* value;
+};
+
+const Scalar kScalars[] = {
+    {"PLAYER_MAX_SPEED", &DataControl::PLAYER_MAX_SPEED},
+    {"PLAYER_INITIAL_SPEED", &DataControl::PLAYER_INITIAL_SPEED},
+    {"BOOST_SPEED", &DataControl::BOOST_SPEED},
+    {"ZERO_MAX_TIME", &DataControl::ZERO_MAX_TIME},
+    {"BREAK_RATIO", &DataControl::BREAK_RATIO},
+    {"FEVER_STACK_CAPACITY", &DataControl::FEVER_STACK_CAPACITY},
+    {"FEVER_STACK_PER_SECOND", &DataControl::FEVER_STACK_PER_SECOND},
+    {"FEVER_STACK_LOSS_PER_SECOND", &DataControl::FEVER_STACK_LOSS_PER_SECOND},
+    {"FEVER_RUNTIME", &DataControl::FEVER_RUNTIME},
+    {"ENEMY_MIN_SPEED", &DataControl::ENEMY_MIN_SPEED},
+    {"ENEMY_MAX_SPEED", &DataControl::ENEMY_MAX_SPEED},
+    {"GAME_OVER_DELAY", &DataControl::GAME_OVER_DELAY},
+    {"COIN_WAGON_APPEAR_DELAY", &DataControl::COIN_WAGON_APPEAR_DELAY},
+    {"JUGGERNAUT_SPEED", &DataControl::JUGGERNAUT_SPEED},
+};
+
+std::vector<float>* Table(const std::string& name) {
+    if (name == "RAIL_APPEAR_RATE") return &DataControl::RAIL_APPEAR_RATE;
+    if (name == "LEVEL_INTERVAL_PER_RAIL") return &DataControl::LEVEL_INTERVAL_PER_RAIL;
+    const std::string prefix = "WAGON_PATTERN_RATE_";
+    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size()) {
+        const std::string index = name.substr(prefix.size());
+        if (index.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+        const auto i = static_cast<std::size_t>(std::stoul(index));
+        if (i < DataControl::WAGON_PATTERN_RATE.size()) return &DataControl::WAGON_PATTERN_RATE[i];
+    }
+    return nullptr;
+}
+
+std::string Format(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> GetTuning(const std::string& name) {
+    for (const auto& s : kScalars) {
+        if (name == s.name) return Format(*s.value);
+    }
+    if (std::vector<float>* t = Table(name)) {
+        std::string out;
+        for (std::size_t i = 0; i < t->size(); ++i) out += (i ? "," : "") + Format((*t)[i]);
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::string SetTuning(const std::string& name, const std::string& value) {
+    for (const auto& s : kScalars) {
+        if (name != s.name) continue;
+        float v = 0;
+        if (!ParseFloat(value, v)) return "not a number for " + name + ": " + value;
+        *s.value = v;
+        return "";
+    }
+    std::vector<float>* t = Table(name);
+    if (!t) return "unknown tuning value '" + name + "'";
+    std::vector<float> parsed;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = value.find(',', start);
+        const std::string piece = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        float v = 0;
+        if (!ParseFloat(piece, v)) return "not a list of numbers for " + name + ": " + value;
+        parsed.push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    *t = std::move(parsed);
+    return "";
+}
+
+}  // namespace app

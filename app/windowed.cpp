@@ -1,0 +1,92 @@
+// The windowed loop: pump events, pace, run the session's frame, present.
+#include "app/windowed.h"
+
+#include <iostream>
+
+#include "app/headless_driver.h"
+#include "app/session.h"
+#include "engine/core/core.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/gfx/gl_renderer.h"
+#include "engine/window/sdl_window.h"
+
+namespace app {
+
+int RunWindowed(const Options& options) {
+    engine::WindowOptions windowOptions;
+    std::string error;
+    auto window = engine::Window::Open(windowOptions, &error);
+    if (!window) {
+        std::cerr << "trundlo: cannot open a window: " << error
+                  << "\n(no display? `trundlo --headless` runs the game without one)\n";
+        return 1;
+    }
+    engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
+    engine::GlRenderer* renderer = nullptr;
+    auto session = Session::Create(options, windowOptions.width, windowOptions.height, error,
+                                   [&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
+    if (!session) {
+        std::cerr << "trundlo: " << error << "\n";
+        return 2;
+    }
+    if (!renderer || !renderer->ok()) {
+        std::cerr << "trundlo: the renderer could not start: " << (renderer ? renderer->error() : "") << "\n";
+        return 1;
+    }
+    engine::Scene& scene = session->scene();
+    const bool capture = !options.screenshot.empty();
+    const int plainShotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 90;
+    if (!options.script.empty() || options.autoplay) {
+        // A script or the bot plays in the window at the game's fixed frame time, paced to real time.
+        std::uint64_t frame = 0;
+        HeadlessDriver::FrameHooks hooks;
+        hooks.before = [&] {
+            window->PumpEvents(scene);
+            if (capture && ++frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
+                window->RequestScreenshot(options.screenshot);
+            }
+        };
+        hooks.after = [&] {
+            window->Present(scene);
+            if (capture && window->screenshotWritten()) scene.RequestQuit();
+            if (!capture) window->PaceFrame();
+        };
+        HeadlessDriver driver(*session, options, std::move(hooks));
+        const int code = driver.Run();
+        if (capture && !window->screenshotWritten() && options.screenshotFrame == 0) {
+            // no frame asked for: the picture is the moment the script ended
+            window->PumpEvents(scene);
+            window->RequestScreenshot(options.screenshot);
+            session->Frame(1.0f / 45);
+            window->Present(scene);
+        }
+        if (capture && !window->screenshotWritten()) {
+            std::cerr << "trundlo: the run ended before frame " << options.screenshotFrame << "; no screenshot\n";
+            return code ? code : 1;
+        }
+        return code;
+    }
+    std::uint64_t frames = 0;
+    float dt = 1.0f / 45;
+    while (!scene.quitRequested()) {
+        window->PumpEvents(scene);
+        if (capture && frames + 1 == static_cast<std::uint64_t>(plainShotFrame)) {
+            window->RequestScreenshot(options.screenshot);
+        }
+        // A capture runs at the game's own pace, not the machine's, so the same frame shows the same moment.
+        session->Frame(capture ? 1.0f / 45 : dt);
+        window->Present(scene);
+        ++frames;
+        if (capture && window->screenshotWritten()) break;
+        if (options.frames && frames >= *options.frames) break;
+        dt = window->PaceFrame();
+    }
+    session->SaveOnQuit();
+    if (capture && !window->screenshotWritten()) {
+        std::cerr << "trundlo: the screenshot could not be written to " << options.screenshot << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

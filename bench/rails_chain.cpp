@@ -1,0 +1,153 @@
+// Chain reaction across 20 crossing rails of cluster-bomb wagons: one wagon is broken, its bomblets break
+// their neighbours and the blasts spread over every rail (hundreds of debris pieces). Reports the worst
+// frame of game code plus physics over the 3 seconds that follow, as a share of the 22.2 ms frame budget.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "data/DataControl.h"
+#include "engine/core/core.h"
+#include "engine/gfx/gfx.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "player/PlayerControl.h"
+#include "rails/rail/EnemyControl.h"
+#include "rails/rail/RailControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 45;
+constexpr double kBudgetMs = 1000.0 / 45;
+constexpr int kRails = 20;
+
+engine::Template ClusterWagon(const std::string& name) {
+    return engine::Template(name, [](engine::SceneObject& root) {
+        auto* wc = root.Add<WagonControl>();
+        wc->wt = WagonType::CLUSTER_BOMB;
+        wc->wagonBody = &root.node();
+        const char* names[] = {"body",   "wheel_fl", "wheel_fr", "wheel_bl", "wheel_br",
+                               "bomb_1", "bomb_2",   "bomb_3",   "bomb_4",   "bomb_5"};
+        int i = 0;
+        for (const char* n : names) {
+            engine::SceneObject* c = root.CreateChild(n);
+            c->node().SetLocalPosition(engine::Vec3((i % 3) * 0.3f - 0.3f, 0.3f + (i / 3) * 0.2f, 0));
+            c->Add<engine::MeshRenderer>();
+            c->Add<engine::BoxCollider>()->size = engine::Vec3(0.3f, 0.3f, 0.3f);
+            ++i;
+        }
+    });
+}
+
+struct World {
+    engine::Scene scene;
+    StageControl* stage = nullptr;
+    std::vector<RailControl*> rails;
+
+    World() {
+        engine::Time::Reset();
+        engine::Random::Seed(42);
+        DataControl::ResetTuning();
+        StageControl::GAME_SPEED = 1;
+        StageControl::PLAYER_SPEED = 5;
+        StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+        scene.AddSystem<engine::PhysicsWorld>();
+
+        scene.Spawn(engine::Template("Data", [](engine::SceneObject& root) {
+            auto* d = root.Add<DataControl>();
+            d->wagonModelPrefabList = {ClusterWagon("Skin0"), ClusterWagon("Skin1"), ClusterWagon("Skin2")};
+        }));
+        scene.Spawn(engine::Template("Stage", [this](engine::SceneObject& root) {
+            stage = root.Add<StageControl>();
+            stage->enabled = false;
+            stage->enemyPrefab = engine::Template("BaseEnemySlot", [](engine::SceneObject& r) {
+                auto* col = r.Add<engine::BoxCollider>();
+                col->enabled = false;
+                auto* emc = r.Add<EnemyControl>();
+                emc->col = col;
+                emc->modelSlot = &r.CreateChild("modelSlot")->node();
+            });
+            stage->smallExplosionPrefab = engine::Template("SmallExplosion", [](engine::SceneObject&) {});
+            stage->railParent = &root.CreateChild("railParent")->node();
+            stage->stageStarts = &root.CreateChild("stageStarts")->node();
+            stage->stageEnds = &root.CreateChild("stageEnds")->node();
+            stage->stageEnds->SetLocalPosition(engine::Vec3(0, 0, -100));
+            stage->wreckageParent = &root.CreateChild("wreckage")->node();
+            engine::SceneObject* track = root.CreateChild("track");
+            stage->railForPlayerParent = &track->node();
+            stage->playerRailRoad.push_back(&track->CreateChild("piece")->node());
+            stage->state = GameState::GAME;
+            stage->CURRENT_RAIL_APPEAR_RATE = 100;
+            stage->CURRENT_WAGON_PATTERN_RATE = {100, 100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // pattern 3
+        }));
+        scene.Spawn(engine::Template("Player", [](engine::SceneObject& root) {
+            root.Add<PlayerControl>()->enabled = false;
+            root.node().SetPosition(engine::Vec3(0, 0, -50));
+        }));
+        engine::SceneObject* ground = scene.CreateObject("Plane");
+        ground->node().SetPosition(engine::Vec3(0, -0.5f, 0));
+        ground->Add<engine::BoxCollider>()->size = engine::Vec3(200, 1, 200);
+
+        const engine::Template rail("Rail", [](engine::SceneObject& root) {
+            auto* rc = root.Add<RailControl>();
+            rc->railEnemySlot = &root.CreateChild("slots")->node();
+            auto* right = rc->railEnemySlot->object().CreateChild("right");
+            right->node().SetLocalPosition(engine::Vec3(17, 0, 0));
+            auto* left = rc->railEnemySlot->object().CreateChild("left");
+            left->node().SetLocalPosition(engine::Vec3(-17, 0, 0));
+            rc->railRightEnd = &right->node();
+            rc->railLeftEnd = &left->node();
+        });
+        for (int i = 0; i < kRails; ++i) {
+            auto* rc = scene.Spawn(rail)->Get<RailControl>();
+            rc->Init(0, false);
+            rc->node().SetLocalPosition(engine::Vec3(0, 0, 1.5f * i));
+            // Line the wagons up so the blasts can reach across every rail.
+            for (std::size_t j = 0; j < rc->emcPool.size(); ++j)
+                rc->emcPool[j]->node().SetLocalPosition(engine::Vec3(-2.25f + 1.5f * j, 0, 0));
+            rc->thisRailConveySpeed = 0;
+            rails.push_back(rc);
+        }
+        scene.Frame(kDt);  // rails start
+    }
+};
+
+void BM_RailsChainReaction(benchmark::State& state) {
+    double worstMs = 0;
+    std::size_t pieces = 0;
+    std::size_t broken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        state.ResumeTiming();
+        world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
+        std::size_t peak = 0;
+        for (int f = 0; f < 3 * 45; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            world->scene.Frame(kDt);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worstMs = std::max(worstMs, ms);
+            peak = std::max(peak, world->stage->wreckageParent->childCount());
+        }
+        pieces = std::max(pieces, peak);
+        broken = 0;
+        for (WagonControl* w : WagonControl::wcl) broken += w->isExploded ? 1 : 0;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_frame_ms"] = worstMs;
+    state.counters["worst_share_of_22.2ms"] = worstMs / kBudgetMs;
+    state.counters["peak_debris"] = static_cast<double>(pieces);
+    state.counters["wagons_broken"] = static_cast<double>(broken);
+}
+BENCHMARK(BM_RailsChainReaction)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

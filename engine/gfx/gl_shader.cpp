@@ -1,0 +1,252 @@
+// Shader compilation and the GLSL of the lit surfaces, the camera-facing quads, the sky and the UI canvas.
+#include "engine/gfx/gl_shader.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+unsigned int Compile(GLenum type, const char* source, std::string* error) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return 0;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        if (error) *error = std::string("link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Shared by the lit and quad shaders: value noise and the procedural patterns.
+#define TRUNDLO_GLSL_COMMON                                                                                  \
+    "float hash(vec2 p) { p = fract(p * vec2(123.34, 456.21)); p += dot(p, p + 45.32);"                      \
+    "  return fract(p.x * p.y); }\n"                                                                         \
+    "float noise(vec2 p) { vec2 i = floor(p); vec2 f = fract(p); f = f * f * (3.0 - 2.0 * f);"               \
+    "  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), " \
+    "f.x), f.y); }\n"                                                                                        \
+    "vec4 pattern(int kind, vec2 uv) {\n"                                                                    \
+    "  if (kind == 1) {\n" /* stripes: soft diagonal bands, mostly in the alpha */                           \
+    "    float s = 0.5 + 0.5 * sin((uv.x + uv.y) * 18.8495);\n"                                              \
+    "    s = smoothstep(0.25, 0.85, s);\n"                                                                   \
+    "    return vec4(vec3(0.75 + 0.25 * s), 0.15 + 0.85 * s);\n"                                             \
+    "  } else if (kind == 2) {\n" /* noise: a worn, grainy surface */                                        \
+    "    float n = noise(uv * 8.0) * 0.6 + noise(uv * 23.0) * 0.4;\n"                                        \
+    "    return vec4(vec3(0.82 + 0.3 * n), 1.0);\n"                                                          \
+    "  } else if (kind == 3) {\n" /* flame: hot core, licking tongues scrolling with the offset */           \
+    "    float h = clamp(fract(uv.y), 0.0, 1.0);\n"                                                          \
+    "    float n = noise(vec2(uv.x * 4.0, uv.y * 3.0)) * 0.65 + noise(vec2(uv.x * 9.0, uv.y * 7.0)) * "      \
+    "0.35;\n"                                                                                                \
+    "    float base = 1.0 - abs(vUv.x - 0.5) * 1.6;\n"                                                       \
+    "    float heat = clamp(base * (0.55 + 0.75 * n) - vUv.y * 0.55, 0.0, 1.0);\n"                           \
+    "    vec3 col = mix(vec3(0.9, 0.15, 0.02), vec3(1.0, 0.65, 0.1), smoothstep(0.1, 0.5, heat));\n"         \
+    "    col = mix(col, vec3(1.0, 0.97, 0.85), smoothstep(0.55, 0.9, heat));\n"                              \
+    "    return vec4(col, smoothstep(0.02, 0.35, heat) + h * 0.0);\n"                                        \
+    "  }\n"                                                                                                  \
+    "  return vec4(1.0);\n"                                                                                  \
+    "}\n"
+
+#define TRUNDLO_GLSL_FOG                                                                             \
+    "uniform vec4 uFogColor; uniform vec2 uFogRange; uniform int uFogOn; uniform vec3 uCameraPos;\n" \
+    "float fogFactor(vec3 world) {\n"                                                                \
+    "  if (uFogOn == 0) return 0.0;\n"                                                               \
+    "  float d = distance(world, uCameraPos);\n"                                                     \
+    "  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n"      \
+    "  return f * f * (3.0 - 2.0 * f);\n"                                                            \
+    "}\n"
+
+const char* const kLitVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec2 aUv;\n"
+    "layout(location = 3) in vec4 aTint;\n"
+    "uniform mat4 uModel; uniform mat4 uViewProj; uniform mat3 uNormalMatrix;\n"
+    "out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vTint;\n"
+    "void main() {\n"
+    "  vec4 w = uModel * vec4(aPos, 1.0);\n"
+    "  vWorld = w.xyz; vNormal = uNormalMatrix * aNormal; vUv = aUv; vTint = aTint;\n"
+    "  gl_Position = uViewProj * w;\n"
+    "}\n";
+
+const char* const kLitFragment =
+    "#version 330 core\n"
+    "in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vTint;\n"
+    "uniform vec4 uColor; uniform vec2 uOffset; uniform vec2 uScale; uniform int uPattern; uniform int "
+    "uUnlit;\n"
+    "uniform int uAdditive;\n"
+    "uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uSkyColor;\n"
+    "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
+    "void main() {\n"
+    "  vec4 base = uColor * vTint * pattern(uPattern, vUv * uScale + uOffset);\n"
+    "  vec3 n = normalize(vNormal);\n"
+    "  vec3 v = normalize(uCameraPos - vWorld);\n"
+    "  vec3 c = base.rgb;\n"
+    "  if (uUnlit == 0) {\n"
+    "    float ndl = max(dot(n, -uLightDir), 0.0);\n"
+    "    vec3 ambient = uAmbient * mix(vec3(0.75, 0.72, 0.68), uSkyColor * 1.15, n.y * 0.5 + 0.5);\n"
+    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;\n"
+    "    vec3 h = normalize(v - uLightDir);\n"
+    "    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12;\n"
+    "    c = base.rgb * (ambient + uLightColor * ndl) + (rim + spec) * uLightColor;\n"
+    "  }\n"
+    "  float f = fogFactor(vWorld);\n"
+    "  if (uAdditive == 1) { fragColor = vec4(c * base.a * (1.0 - f), 1.0); return; }\n"
+    "  fragColor = vec4(mix(c, uFogColor.rgb, f), base.a);\n"
+    "}\n";
+
+const char* const kQuadVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in float aMode;\n"
+    "uniform mat4 uViewProj;\n"
+    "out vec3 vWorld; out vec2 vUv; out vec4 vColor; flat out int vMode;\n"
+    "void main() { vWorld = aPos; vUv = aUv; vColor = aColor; vMode = int(aMode + 0.5);\n"
+    "  gl_Position = uViewProj * vec4(aPos, 1.0); }\n";
+
+const char* const kQuadFragment =
+    "#version 330 core\n"
+    "in vec3 vWorld; in vec2 vUv; in vec4 vColor; flat in int vMode;\n"
+    "uniform sampler2D uAtlas; uniform int uAdditive; uniform int uPattern; uniform vec2 uOffset;\n"
+    "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
+    "void main() {\n"
+    "  vec4 c = vColor;\n"
+    "  if (vMode == 0) {\n"  // soft round particle
+    "    float r = length(vUv * 2.0 - 1.0);\n"
+    "    c.a *= clamp(1.0 - r, 0.0, 1.0) * (1.0 - smoothstep(0.6, 1.0, r)) * 1.6;\n"
+    "  } else if (vMode == 2) {\n"  // distance-field glyph
+    "    float d = texture(uAtlas, vUv).r;\n"
+    "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
+    "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  } else if (vMode == 3) {\n"  // patterned sprite
+    "    c *= pattern(uPattern, vUv + uOffset);\n"
+    "  }\n"
+    "  if (c.a <= 0.002) discard;\n"
+    "  float f = fogFactor(vWorld);\n"
+    "  if (uAdditive == 1) { fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0); return; }\n"
+    "  fragColor = vec4(mix(c.rgb, uFogColor.rgb, f), c.a);\n"
+    "}\n";
+
+const char* const kSkyVertex =
+    "#version 330 core\n"
+    "out float vHeight;\n"
+    "void main() {\n"
+    "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
+    "  vHeight = p.y * 0.5 + 0.5;\n"
+    "  gl_Position = vec4(p, 0.99999, 1.0);\n"
+    "}\n";
+
+const char* const kSkyFragment =
+    "#version 330 core\n"
+    "in float vHeight; uniform vec3 uTop; uniform vec3 uHorizon; out vec4 fragColor;\n"
+    "void main() { float t = smoothstep(0.0, 1.0, clamp(vHeight * 1.3 - 0.15, 0.0, 1.0));\n"
+    "  fragColor = vec4(mix(uHorizon, uTop, t), 1.0); }\n";
+
+const char* const kCanvasVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec2 aLocal;\n"
+    "layout(location = 3) in vec4 aColor;\n"
+    "layout(location = 4) in vec4 aShape;\n"
+    "layout(location = 5) in vec4 aFill;\n"
+    "uniform vec2 uOffset; uniform float uScale; uniform vec2 uTarget;\n"
+    "out vec2 vUv; out vec2 vLocal; out vec4 vColor; flat out vec4 vShape; flat out vec4 vFill;\n"
+    "void main() {\n"
+    "  vUv = aUv; vLocal = aLocal; vColor = aColor; vShape = aShape; vFill = aFill;\n"
+    "  vec2 px = uOffset + aPos * uScale;\n"
+    "  gl_Position = vec4(px / uTarget * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kCanvasFragment =
+    "#version 330 core\n"
+    "in vec2 vUv; in vec2 vLocal; in vec4 vColor; flat in vec4 vShape; flat in vec4 vFill;\n"
+    "uniform sampler2D uAtlas; out vec4 fragColor;\n"
+    "float boxDistance(vec2 p, vec2 b, float r) {\n"
+    "  vec2 q = abs(p) - b + r;\n"
+    "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n"
+    "}\n"
+    "float triangleDistance(vec2 p, vec2 p0, vec2 p1, vec2 p2) {\n"
+    "  vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;\n"
+    "  vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;\n"
+    "  vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);\n"
+    "  vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);\n"
+    "  vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);\n"
+    "  float s = sign(e0.x * e2.y - e0.y * e2.x);\n"
+    "  vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),\n"
+    "                   vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),\n"
+    "               vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));\n"
+    "  return -sqrt(d.x) * sign(d.y);\n"
+    "}\n"
+    "void main() {\n"
+    "  int kind = int(vShape.x + 0.5);\n"
+    "  vec4 c = vColor;\n"
+    "  if (kind == 1) {\n"
+    "    float d = texture(uAtlas, vUv).r;\n"
+    "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
+    "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  } else if (kind == 0 || kind == 2) {\n"
+    "    vec2 half_ = vShape.yz; float r = vShape.w;\n"
+    "    float d;\n"
+    "    if (kind == 0) d = boxDistance(vLocal, half_, r);\n"
+    "    else d = triangleDistance(vLocal, vec2(-half_.x + r, -half_.y + r * 1.8), vec2(-half_.x + r, "
+    "half_.y - r * 1.8),\n"
+    "                              vec2(half_.x - r * 1.5, 0.0)) - r;\n"
+    "    if (vFill.w > 0.0) d = abs(d + vFill.w * 0.5) - vFill.w * 0.5;\n"
+    "    float aa = max(fwidth(d), 0.0001);\n"
+    "    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);\n"
+    "    int method = int(vFill.x + 0.5);\n"
+    "    vec2 uv01 = vLocal / max(half_ * 2.0, vec2(0.0001)) + 0.5;\n"
+    "    if (method == 1 && uv01.x > vFill.y) discard;\n"
+    "    if (method == 2 && uv01.y > vFill.y) discard;\n"
+    "    if (method == 3) {\n"
+    "      float a = atan(vLocal.x, vLocal.y) - vFill.z;\n"
+    "      a = mod(a, 6.2831853);\n"
+    "      if (a > vFill.y * 6.2831853) discard;\n"
+    "    }\n"
+    "  }\n"
+    "  if (c.a <= 0.002) discard;\n"
+    "  fragColor = c;\n"
+    "}\n";
+
+}  // namespace engine::gl

@@ -1,0 +1,562 @@
+// BulletWorld: the components mirrored into a Bullet dynamics world. Colliders without a simulated body are
+// kinematic Bullet bodies that follow their nodes; a simulated Rigidbody owns one Bullet body whose shape is
+// made of the solid colliders of its object. Filter groups let triggers see kinematic and static colliders,
+// which Bullet's default groups would never pair.
+#include "engine/physics/bullet_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Kinematic colliders never pair with each other (no response, no events between two solid ones); triggers
+// pair with everything.
+constexpr int kGroupDynamic = 1 << 6;
+constexpr int kGroupKinematic = 1 << 7;
+constexpr int kGroupTrigger = 1 << 8;
+constexpr int kMaskDynamic = kGroupDynamic | kGroupKinematic | kGroupTrigger;
+constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
+constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
+
+constexpr int kOwnerCollider = 0;  // userIndex2 of a Bullet object: what its userIndex is a slot of
+constexpr int kOwnerBody = 1;
+
+// A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
+// object when no simulated body does. Colliders of one family never pair: a body does not hit the
+// colliders of its own object and children, nor a trigger the solid box beside it.
+class FamilyFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return o0->getUserIndex3() != o1->getUserIndex3();
+    }
+};
+
+constexpr float kMinHalfExtent = 1e-3f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kAngularDamping = 0.05f;
+constexpr float kPoseTolerance = 1e-5f;
+
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// Destroy() marks only the root it was called on until the end of the frame: look up the whole chain.
+bool Doomed(const SceneObject& o) {
+    for (const Node* n = &o.node(); n; n = n->parent()) {
+        if (n->object().isDestroyed()) return true;
+    }
+    return false;
+}
+bool Live(const Behaviour& b) {
+    return !b.isDestroyed() && !Doomed(b.gameObject());
+}
+
+bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
+    const Vec3 d = p - p2;
+    if (std::fabs(d.x) > kPoseTolerance || std::fabs(d.y) > kPoseTolerance || std::fabs(d.z) > kPoseTolerance)
+        return false;
+    return std::fabs(glm::dot(q, q2)) >= 1.0f - 1e-6f;
+}
+
+Vec3 Abs(const Vec3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+}  // namespace
+
+struct ColliderRec {
+    BoxCollider* c = nullptr;  // nullptr: free or retired slot
+    std::unique_ptr<btBoxShape> shape;
+    Vec3 shapeSize{-1, -1, -1};  // scaled full size the shape was made for
+    Vec3 scaledCenter{0, 0, 0};
+    std::unique_ptr<btRigidBody> object;  // the stand-alone kinematic body
+    bool inWorld = false;                 // the stand-alone body is in the world
+    bool addedAsTrigger = false;
+    bool wanted = false;  // enabled, live, on an active object (this step)
+    int holder = -1;      // slot of the body whose shape holds this collider, or -1
+    Vec3 lastPos{0, 0, 0};
+    Quat lastRot{1, 0, 0, 0};
+    Vec3 velocity{0, 0, 0};  // kinematic velocity over the last step
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;  // nullptr: free slot
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::uint32_t> parts;  // collider slots; compound child index (or the single direct shape)
+    std::vector<std::uint32_t> wantParts;  // this step's solid colliders
+    bool active = false;                   // simulated this step
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool fresh = true;  // every field still to be pushed
+    Vec3 prevPos{0, 0, 0}, currPos{0, 0, 0}, writtenPos{0, 0, 0};
+    Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0}, writtenRot{1, 0, 0, 0};
+    float pushedMass = 0;
+    Vec3 pushedVelocity{0, 0, 0}, pushedAngular{0, 0, 0}, pushedGravity{0, 0, 0};
+    std::uint32_t pushedConstraints = 0;
+    Vec3 stepVelocity{0, 0, 0};
+};
+
+struct BulletWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape emptyShape{0.05f};  // the stand-in shape of a body without solid colliders
+    FamilyFilter familyFilter;
+
+    std::vector<ColliderRec> colliders;
+    std::vector<BodyRec> bodies;
+    std::vector<std::uint32_t> freeColliders, freeBodies;
+    std::size_t colliderCount = 0, bodyCount = 0;
+
+    void TakeOut(BodyRec& b) {
+        if (b.inWorld) world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    void TakeOut(ColliderRec& c) {
+        if (c.inWorld) world.removeRigidBody(c.object.get());
+        c.inWorld = false;
+    }
+    // The body whose shape holds this collider, or nullptr.
+    BodyRec* Holder(std::uint32_t slot) {
+        const int h = colliders[slot].holder;
+        return h >= 0 && bodies[h].rb ? &bodies[h] : nullptr;
+    }
+    // Out of the world and off every collider shape, to be rebuilt at its next sync: done before any of its
+    // colliders' shapes is replaced or freed, so that no Bullet object points at a dead shape.
+    void Unshape(BodyRec& b) {
+        TakeOut(b);
+        if (b.body) b.body->setCollisionShape(&emptyShape);
+        b.compound.reset();
+        ReleaseParts(b);
+        b.shapeDirty = true;
+    }
+    void ReleaseParts(BodyRec& b) {
+        for (std::uint32_t s : b.parts) {
+            if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
+        }
+        b.parts.clear();
+    }
+    void SyncCollider(std::uint32_t slot, float dt);
+    void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
+    void RebuildShape(BodyRec& b);
+};
+
+BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
+    impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
+    touches_.reserve(1024);
+}
+
+BulletWorld::~BulletWorld() {
+    for (ColliderRec& c : impl_->colliders) impl_->TakeOut(c);
+    for (BodyRec& b : impl_->bodies) impl_->TakeOut(b);
+}
+
+std::uint32_t BulletWorld::AddCollider(BoxCollider& c) {
+    Impl& m = *impl_;
+    std::uint32_t slot;
+    if (!m.freeColliders.empty()) {
+        slot = m.freeColliders.back();
+        m.freeColliders.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(m.colliders.size());
+        m.colliders.emplace_back();
+    }
+    m.colliders[slot] = ColliderRec{};
+    m.colliders[slot].c = &c;
+    ++m.colliderCount;
+    return slot;
+}
+
+std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
+    Impl& m = *impl_;
+    std::uint32_t slot;
+    if (!m.freeBodies.empty()) {
+        slot = m.freeBodies.back();
+        m.freeBodies.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(m.bodies.size());
+        m.bodies.emplace_back();
+    }
+    m.bodies[slot] = BodyRec{};
+    m.bodies[slot].rb = &rb;
+    ++m.bodyCount;
+    return slot;
+}
+
+void BulletWorld::RemoveCollider(std::uint32_t slot) {
+    Impl& m = *impl_;
+    ColliderRec& c = m.colliders[slot];
+    if (!c.c) return;
+    // A body must not keep a shape that is about to go: out of the world it goes, rebuilt next step.
+    if (BodyRec* holder = m.Holder(slot)) m.Unshape(*holder);
+    m.TakeOut(c);
+    c = ColliderRec{};
+    m.freeColliders.push_back(slot);
+    --m.colliderCount;
+}
+
+void BulletWorld::RemoveBody(std::uint32_t slot) {
+    Impl& m = *impl_;
+    BodyRec& b = m.bodies[slot];
+    if (!b.rb) return;
+    m.TakeOut(b);
+    m.ReleaseParts(b);
+    b = BodyRec{};
+    m.freeBodies.push_back(slot);
+    --m.bodyCount;
+}
+
+BoxCollider* BulletWorld::collider(std::uint32_t slot) const {
+    return slot < impl_->colliders.size() ? impl_->colliders[slot].c : nullptr;
+}
+std::size_t BulletWorld::colliderCount() const {
+    return impl_->colliderCount;
+}
+std::size_t BulletWorld::bodyCount() const {
+    return impl_->bodyCount;
+}
+
+void BulletWorld::Sync(const Vec3& gravity, float dt) {
+    Impl& m = *impl_;
+    // Which bodies simulate this step; a body that stops simulating leaves the world first, so that its
+    // colliders can stand alone below.
+    for (BodyRec& b : m.bodies) {
+        if (!b.rb) continue;
+        const Rigidbody& rb = *b.rb;
+        b.active = Live(rb) && rb.gameObject().activeInHierarchy() && !rb.isKinematic;
+        if (!b.active) m.TakeOut(b);
+        b.wantParts.clear();
+    }
+    for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
+        if (m.colliders[slot].c) m.SyncCollider(slot, dt);
+    }
+    for (BodyRec& b : m.bodies) {
+        if (!b.rb) continue;
+        if (b.active) {
+            m.SyncBody(b, gravity, dt);
+        } else {
+            b.rb->pendingImpulse_ = b.rb->pendingForce_ = Vec3(0);  // a kinematic body takes no forces
+            b.fresh = true;
+        }
+    }
+}
+
+void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
+    ColliderRec& r = colliders[slot];
+    BoxCollider& c = *r.c;
+    r.wanted = Live(c) && c.enabled && c.gameObject().activeInHierarchy();
+    if (!r.wanted) {
+        TakeOut(r);
+        r.velocity = Vec3(0);
+        return;
+    }
+    // The nearest simulated body on this object or above it: its shape takes a solid collider of its own
+    // object; any other collider under it follows its node and belongs to its family.
+    BodyRec* owner = nullptr;
+    int family = static_cast<int>(c.gameObject().slot());
+    for (const Node* up = &c.node(); up; up = up->parent()) {
+        Rigidbody* rb = up->object().Get<Rigidbody>();
+        if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) {
+            family = static_cast<int>(up->object().slot());
+            if (up == &c.node() && !c.isTrigger) owner = &bodies[rb->slot_];
+            break;
+        }
+    }
+
+    const Node& n = c.node();
+    const Vec3 scale = Abs(n.lossyScale());
+    const Vec3 full = Abs(c.size * scale);
+    const Vec3 center = c.center * scale;
+    if (full != r.shapeSize) {
+        if (BodyRec* holder = Holder(slot)) Unshape(*holder);
+        TakeOut(r);
+        r.shapeSize = full;
+        const Vec3 half = glm::max(full * 0.5f, Vec3(kMinHalfExtent));
+        r.shape = std::make_unique<btBoxShape>(ToBt(half));
+        if (r.object) r.object->setCollisionShape(r.shape.get());
+    }
+
+    if (owner) {
+        TakeOut(r);
+        if (center != r.scaledCenter) owner->shapeDirty = true;
+        r.scaledCenter = center;
+        owner->wantParts.push_back(slot);
+        r.velocity = Vec3(0);
+        return;
+    }
+    r.scaledCenter = center;
+
+    const Quat rot = n.rotation();
+    const Vec3 pos = n.position() + rot * center;
+    if (!r.object) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
+        r.object = std::make_unique<btRigidBody>(info);
+        r.object->setUserIndex(static_cast<int>(slot));
+        r.object->setUserIndex2(kOwnerCollider);
+    }
+    btRigidBody& o = *r.object;
+    if (!r.inWorld || r.addedAsTrigger != c.isTrigger || o.getUserIndex3() != family) {
+        TakeOut(r);
+        o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
+        r.addedAsTrigger = c.isTrigger;
+        // Kinematic before it is added, or the world files it as static and sleeping.
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        const btTransform t = ToBt(pos, rot);
+        o.setWorldTransform(t);
+        o.setInterpolationWorldTransform(t);
+        o.setLinearVelocity(btVector3(0, 0, 0));
+        o.setAngularVelocity(btVector3(0, 0, 0));
+        world.addRigidBody(&o, c.isTrigger ? kGroupTrigger : kGroupKinematic,
+                           c.isTrigger ? kMaskTrigger : kMaskKinematic);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+        r.inWorld = true;
+        r.velocity = Vec3(0);
+    } else if (pos != r.lastPos || rot != r.lastRot) {
+        // Moving: awake, and Bullet derives its velocity from the old and new transforms.
+        o.setWorldTransform(ToBt(pos, rot));
+        o.forceActivationState(DISABLE_DEACTIVATION);
+        r.velocity = (pos - r.lastPos) / dt;
+    } else {
+        // Still: asleep, so that bodies resting on it may sleep too; nothing changes between two still
+        // objects, and a still one is still paired with anything awake.
+        o.forceActivationState(ISLAND_SLEEPING);
+        o.setInterpolationWorldTransform(o.getWorldTransform());
+        o.setLinearVelocity(btVector3(0, 0, 0));
+        o.setAngularVelocity(btVector3(0, 0, 0));
+        r.velocity = Vec3(0);
+    }
+    r.lastPos = pos;
+    r.lastRot = rot;
+}
+
+void BulletWorld::Impl::RebuildShape(BodyRec& b) {
+    ReleaseParts(b);
+    b.parts = b.wantParts;
+    for (std::uint32_t s : b.parts) colliders[s].holder = static_cast<int>(&b - bodies.data());
+    b.compound.reset();
+    btCollisionShape* shape = &emptyShape;
+    float minHalf = 0.05f;
+    if (b.parts.size() == 1 && colliders[b.parts[0]].scaledCenter == Vec3(0)) {
+        shape = colliders[b.parts[0]].shape.get();
+    } else if (!b.parts.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+        for (std::uint32_t s : b.parts) {
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(ToBt(colliders[s].scaledCenter));
+            b.compound->addChildShape(t, colliders[s].shape.get());
+        }
+        shape = b.compound.get();
+    }
+    for (std::size_t i = 0; i < b.parts.size(); ++i) {
+        const Vec3& full = colliders[b.parts[i]].shapeSize;
+        const float h = std::max(kMinHalfExtent, 0.5f * std::min({full.x, full.y, full.z}));
+        minHalf = i == 0 ? h : std::min(minHalf, h);
+    }
+    b.body->setCollisionShape(shape);
+    // Small fast pieces would tunnel through thin colliders without a swept test.
+    b.body->setCcdMotionThreshold(minHalf);
+    b.body->setCcdSweptSphereRadius(minHalf * 0.8f);
+    b.shapeDirty = false;
+    b.fresh = true;  // mass properties depend on the shape
+}
+
+void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
+    Rigidbody& rb = *b.rb;
+    Node& n = rb.node();
+    const Vec3 nodePos = n.position();
+    const Quat nodeRot = n.rotation();
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
+        info.m_startWorldTransform = ToBt(nodePos, nodeRot);
+        info.m_angularDamping = kAngularDamping;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setUserIndex(static_cast<int>(&b - bodies.data()));
+        b.body->setUserIndex2(kOwnerBody);
+        b.body->setUserIndex3(static_cast<int>(rb.gameObject().slot()));
+        b.prevPos = b.currPos = b.writtenPos = nodePos;
+        b.prevRot = b.currRot = b.writtenRot = nodeRot;
+    }
+    btRigidBody& body = *b.body;
+    // The node is the truth whenever something else moved it (or the body was away from the world).
+    if (!b.inWorld || !SamePose(nodePos, nodeRot, b.writtenPos, b.writtenRot)) {
+        const btTransform t = ToBt(nodePos, nodeRot);
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        body.updateInertiaTensor();  // the world-space inertia turns with the body
+        b.prevPos = b.currPos = b.writtenPos = nodePos;
+        b.prevRot = b.currRot = b.writtenRot = nodeRot;
+        body.activate(true);
+    }
+    if (b.shapeDirty || b.parts != b.wantParts) {
+        TakeOut(b);
+        RebuildShape(b);
+    }
+    if (!b.inWorld) {
+        world.addRigidBody(&body, kGroupDynamic, b.parts.empty() ? 0 : kMaskDynamic);
+        b.inWorld = true;
+        b.fresh = true;
+        body.activate(true);
+    }
+
+    const float mass = std::max(rb.mass, kMinMass);
+    if (b.fresh || mass != b.pushedMass) {
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        b.pushedMass = mass;
+        body.activate(true);
+    }
+    const Vec3 g = rb.useGravity ? gravity : Vec3(0);
+    if (b.fresh || g != b.pushedGravity) {
+        body.setGravity(ToBt(g));
+        b.pushedGravity = g;
+        body.activate(true);
+    }
+    if (b.fresh || rb.constraints != b.pushedConstraints) {
+        const std::uint32_t k = rb.constraints;
+        body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                       k & kFreezePositionZ ? 0 : 1));
+        body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                        k & kFreezeRotationZ ? 0 : 1));
+        b.pushedConstraints = k;
+        body.activate(true);
+    }
+    // Frozen axes hold against velocities set by hand too, not only against forces.
+    if (b.fresh || rb.velocity != b.pushedVelocity) {
+        body.setLinearVelocity(ToBt(rb.velocity) * body.getLinearFactor());
+        body.activate(true);
+    }
+    if (b.fresh || rb.angularVelocity != b.pushedAngular) {
+        body.setAngularVelocity(ToBt(rb.angularVelocity) * body.getAngularFactor());
+        body.activate(true);
+    }
+    b.fresh = false;
+    const Vec3 impulse = rb.pendingImpulse_ + rb.pendingForce_ * dt;
+    rb.pendingImpulse_ = rb.pendingForce_ = Vec3(0);
+    if (impulse != Vec3(0)) {
+        body.activate(true);  // a sleeping body ignores impulses
+        body.applyCentralImpulse(ToBt(impulse));
+    }
+    b.stepVelocity = FromBt(body.getLinearVelocity());
+}
+
+void BulletWorld::Step(float dt) {
+    Impl& m = *impl_;
+    m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
+
+    for (BodyRec& b : m.bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        const btTransform& t = body.getWorldTransform();
+        b.prevPos = b.currPos;
+        b.prevRot = b.currRot;
+        b.currPos = FromBt(t.getOrigin());
+        b.currRot = FromBt(t.getRotation());
+        Node& n = b.rb->node();
+        n.SetPosition(b.currPos);
+        n.SetRotation(b.currRot);
+        b.writtenPos = b.currPos;
+        b.writtenRot = b.currRot;
+        Rigidbody& rb = *b.rb;
+        rb.velocity = b.pushedVelocity = FromBt(body.getLinearVelocity());
+        rb.angularVelocity = b.pushedAngular = FromBt(body.getAngularVelocity());
+        rb.sleeping_ = body.getActivationState() == ISLAND_SLEEPING;
+    }
+
+    touches_.clear();
+    const int manifolds = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
+        const int points = pm->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = pm->getBody0();
+        const btCollisionObject* o1 = pm->getBody1();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = pm->getContactPoint(j);
+            // A collider slot and its velocity for each side of the point.
+            auto side = [&](const btCollisionObject* o, int childIndex, std::uint32_t& slot, Vec3& velocity,
+                            bool& dynamic) {
+                const auto s = static_cast<std::uint32_t>(o->getUserIndex());
+                if (o->getUserIndex2() == kOwnerBody) {
+                    const BodyRec& b = m.bodies[s];
+                    if (b.parts.empty()) return false;
+                    const std::size_t k =
+                        childIndex >= 0 && static_cast<std::size_t>(childIndex) < b.parts.size() ? childIndex
+                                                                                                 : 0;
+                    slot = b.parts[k];
+                    velocity = b.stepVelocity;
+                    dynamic = true;
+                } else {
+                    slot = s;
+                    velocity = m.colliders[s].velocity;
+                    dynamic = false;
+                }
+                return true;
+            };
+            Touch t;
+            if (!side(o0, p.m_index0, t.a, t.velocityA, t.dynamicA)) continue;
+            if (!side(o1, p.m_index1, t.b, t.velocityB, t.dynamicB)) continue;
+            t.contact.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            t.contact.normal = FromBt(p.m_normalWorldOnB);  // from b toward a
+            t.contact.separation = p.getDistance();
+            if (t.a > t.b) {
+                std::swap(t.a, t.b);
+                std::swap(t.velocityA, t.velocityB);
+                std::swap(t.dynamicA, t.dynamicB);
+                t.contact.normal = -t.contact.normal;
+            }
+            touches_.push_back(t);
+        }
+    }
+}
+
+void BulletWorld::Interpolate(float alpha) {
+    for (BodyRec& b : impl_->bodies) {
+        if (!b.rb || !b.inWorld || b.rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        Node& n = b.rb->node();
+        // Something else moved the node since the last write: leave it; the next step takes it over.
+        if (!SamePose(n.position(), n.rotation(), b.writtenPos, b.writtenRot)) continue;
+        const Vec3 p = glm::mix(b.prevPos, b.currPos, alpha);
+        const Quat q = glm::slerp(b.prevRot, b.currRot, alpha);
+        n.SetPosition(p);
+        n.SetRotation(q);
+        b.writtenPos = p;
+        b.writtenRot = q;
+    }
+}
+
+}  // namespace engine

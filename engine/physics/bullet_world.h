@@ -1,0 +1,59 @@
+// engine::BulletWorld: the simulation backend behind PhysicsWorld, the one place that knows Bullet. It
+// mirrors the registered components into Bullet objects between steps, runs one fixed step, writes dynamic
+// poses back to their nodes and reports every touching collider pair as plain data.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/collision.h"
+
+namespace engine {
+
+class BoxCollider;
+class Rigidbody;
+
+// One contact point between two colliders after a step, as seen from collider a.
+struct Touch {
+    std::uint32_t a = 0, b = 0;  // collider slots, a < b
+    ContactPoint contact;        // normal points from b toward a
+    Vec3 velocityA{0, 0, 0};     // each side's velocity entering the step
+    Vec3 velocityB{0, 0, 0};
+    bool dynamicA = false;  // the collider belongs to a simulated (non-kinematic) body
+    bool dynamicB = false;
+};
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    // Registration hands out a slot (stored in the component); removal frees it.
+    std::uint32_t AddCollider(BoxCollider& c);
+    std::uint32_t AddBody(Rigidbody& b);
+    void RemoveCollider(std::uint32_t slot);
+    void RemoveBody(std::uint32_t slot);
+    BoxCollider* collider(std::uint32_t slot) const;
+    std::size_t colliderCount() const;
+    std::size_t bodyCount() const;
+
+    // Components to simulation: membership, shapes, kinematic poses, fields, pending forces.
+    void Sync(const Vec3& gravity, float dt);
+    // One step of dt, then dynamic poses to their nodes and fields back to the components.
+    void Step(float dt);
+    // Every contact point of the last step.
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
+    void Interpolate(float alpha);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// engine::Window: the SDL2 window with its OpenGL 3.3 core context, and the event pump that feeds the
+// engine: pointers, keys and gamepads to engine::Input, focus changes to Scene::QueueFocus, quit to
+// Scene::RequestQuit. Portrait 540 x 960 by default, resizable: the game keeps its 9:16 area letterboxed
+// in the window (engine::Screen and the UI canvas see that area only). F11 toggles fullscreen, F12 saves a
+// screenshot. Frame pacing sleeps to Time::targetFrameRate (vsync stays off).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Scene;
+class GlRenderer;
+class Rumble;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "trundlo";
+    bool resizable = true;
+    bool hidden = false;
+    // SDL video drivers to try, comma separated: "x11,wayland" refuses to run without a display (the
+    // default), "offscreen" renders with EGL and no display at all (tests, headless screenshots).
+    std::string videoDriver = "x11,wayland";
+    // Width / height of the game area kept inside the window.
+    float aspect = 9.0f / 16.0f;
+};
+
+class Window {
+public:
+    // The window and a current GL context, or null with the reason in error.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Step 1 of a frame: Input::BeginFrame, then every pending event. Also keeps engine::Screen, the
+    // scene's UICanvas and its GlRenderer's target on the game area, steps rumble patterns and lets the
+    // audio device free finished voices.
+    void PumpEvents(Scene& scene);
+    // Shows the frame just rendered (after Scene::Frame); saves a requested screenshot first.
+    void Present(Scene& scene);
+    // Sleeps what is left of the frame at Time::targetFrameRate (none when it is not positive) and
+    // returns the real seconds since the previous call: the unscaledDeltaTime of the next frame.
+    float PaceFrame();
+
+    // Writes the next presented frame to a PNG file (F12 asks for one with a time-stamped name).
+    void RequestScreenshot(const std::string& path);
+    // True once the last requested screenshot was written.
+    bool screenshotWritten() const { return screenshotWritten_; }
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    // The game area inside the drawable, pixels from the bottom-left: x, y, width, height.
+    Vec4 gameArea() const { return area_; }
+    // The video driver SDL picked ("x11", "offscreen", ...).
+    const std::string& driver() const { return driver_; }
+    // Rumble for attached controllers (owned by the window, which sees them come and go).
+    Rumble& rumble() { return *rumble_; }
+
+private:
+    Window() = default;
+    void UpdateArea();
+    Vec2 ToGamePixels(float windowX, float windowY) const;
+    void HandleEvent(const void* event, Scene& scene);
+
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+    std::string driver_;
+    Vec4 area_{0, 0, 540, 960};
+    int drawableW_ = 540, drawableH_ = 960;
+    int windowW_ = 540, windowH_ = 960;
+    float aspect_ = 9.0f / 16.0f;
+    bool fullscreen_ = false;
+    std::string screenshotPath_;
+    bool screenshotWritten_ = false;
+    std::uint64_t lastTicks_ = 0;
+    std::unique_ptr<Rumble> rumble_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// PlayerControl: the contact handler (is this contact fatal, record the crash, smash the enemy) and the
+// wreck played at the final game over.
+#include <charconv>
+#include <string>
+
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
+#include "rails/rail/EnemyControl.h"
+#include "rails/specials/JuggernautScript.h"
+#include "rails/wagon/WagonControl.h"
+#include "run/StageControl.h"
+
+namespace {
+
+bool IsEnemy(const engine::SceneObject& object) {
+    return object.name().find("BaseEnemy") != std::string::npos;
+}
+
+// The shortest text that reads back as the same float ("5", "0.13333334").
+std::string FloatText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void PlayerControl::HandleContact(engine::SceneObject& other) {
+    StageControl* stage = StageControl::_instance;
+    const bool enemy = IsEnemy(other);
+    const bool fatal = invincibleTimestack <= 0 && !(stage && stage->isBoosting) &&
+                       state == PlayerBodyState::NORMAL && !(stage && stage->isCheckingGameover) && enemy;
+    EnemyControl* slot = other.Get<EnemyControl>();
+    JuggernautScript* jugg = other.Get<JuggernautScript>();
+
+    if (fatal) {
+        lastCrashedPosition = other.node().position();
+        if (slot) lastCrashedVelocity = slot->velocity;
+        isLastCrashedByJuggernaut = jugg != nullptr;
+        if (stage) stage->CheckGameOver();
+        // Set before the enemy breaks below, so the pieces of the wagon that killed the cart are framed.
+        WagonControl::logBreakage = true;
+    } else {
+        WagonControl::logBreakage = false;
+    }
+
+    // Fatal or not, an enemy that touches the cart is smashed.
+    if (enemy) {
+        if (slot) slot->ExplodeThis(node().position());
+        if (jugg) jugg->Explode();
+    }
+}
+
+void PlayerControl::PlayerDeadWithLastForceAndPosition() {
+    PlayerDeadAnim(lastCrashedPosition, lastCrashedVelocity);
+}
+
+void PlayerControl::PlayerDeadAnim(engine::Vec3 _contact, float _contactForce) {
+    engine::Log::Line("contactForce " + FloatText(_contactForce));
+    WagonControl* model = currentModelController.get();
+    if (model) model->ExplodeThis(_contact, 30.0f * _contactForce);
+    if (CameraControl* rig = CameraControl::_instance) {
+        rig->ShakeCamera(1);
+        rig->SetCameraState(CameraPhase::LOOKAT_EXPLOSION);
+    }
+    // A bomb cart takes its neighbours with it (its own model is skipped as the player's body).
+    if (model && model->wt == WagonType::BOMB) WagonControl::CheckRadiusAndExplode(node().position(), 5.0f);
+    state = PlayerBodyState::DEAD;
+}
+
+engine::Node* PlayerControl::GetCameraTarget() {
+    if (state == PlayerBodyState::DEAD) {
+        // The body piece may be gone (a bomb piece, debris timing out): then the cart's own target.
+        if (engine::SceneObject* body = wagonBodyObject_.get()) return &body->node();
+    }
+    return cameraTarget;
+}

@@ -1,0 +1,228 @@
+// Mesh construction for every shape the templates use.
+#include "scene/art/shapes.h"
+
+#include <cmath>
+#include <string>
+
+#include "scene/art/palette.h"
+
+namespace scene::shapes {
+namespace {
+using engine::Color;
+using engine::Mat4;
+using engine::MeshBuilder;
+using engine::Vec3;
+
+Mat4 At(const Vec3& p, const Vec3& scale = Vec3(1)) {
+    return glm::scale(glm::translate(Mat4(1.0f), p), scale);
+}
+std::string Key(const char* base, const Color& a, const Color& b) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s/%.2f,%.2f,%.2f/%.2f,%.2f,%.2f", base, a.r, a.g, a.b, b.r, b.g, b.b);
+    return buf;
+}
+}  // namespace
+
+engine::MeshPtr TrackPiece() {
+    return engine::Meshes::Cached("track piece", [] {
+        MeshBuilder b;
+        for (int i = 0; i < 4; ++i) {
+            const float z = -2.6f + 0.65f + i * 1.3f;
+            b.AddBox({0, 0.06f, z}, {1.9f, 0.12f, 0.34f}, palette::kSleeper);
+        }
+        for (float x : {-0.55f, 0.55f}) {
+            b.AddBox({x, 0.17f, 0}, {0.1f, 0.1f, 5.2f}, palette::kSteel);
+            b.AddBox({x, 0.13f, 0}, {0.16f, 0.04f, 5.2f}, palette::kSteelDark);
+        }
+        b.AddBox({0, 0.015f, 0}, {2.3f, 0.03f, 5.2f}, palette::kGravel);
+        return b.Build("track piece");
+    });
+}
+
+engine::MeshPtr CrossingSegment() {
+    return engine::Meshes::Cached("crossing segment", [] {
+        MeshBuilder b;
+        for (int i = 0; i < 4; ++i) {
+            const float x = -2.0f + 0.5f + i * 1.0f;
+            b.AddBox({x, 0.07f, 0}, {0.3f, 0.12f, 1.6f}, palette::kSleeper);
+        }
+        for (float z : {-0.5f, 0.5f}) {
+            b.AddBox({0, 0.18f, z}, {4.0f, 0.1f, 0.1f}, palette::kSteel);
+            b.AddBox({0, 0.14f, z}, {4.0f, 0.04f, 0.16f}, palette::kSteelDark);
+        }
+        return b.Build("crossing segment");
+    });
+}
+
+engine::MeshPtr Stone() {
+    return engine::Meshes::Cached("stone", [] {
+        MeshBuilder b;
+        b.AddBox({0, 0.25f, 0}, {0.9f, 0.5f, 0.7f}, palette::kStone);
+        b.AddBox({0.25f, 0.55f, 0.05f}, {0.45f, 0.25f, 0.4f}, palette::kStone);
+        b.AddBox({-0.45f, 0.12f, -0.2f}, {0.35f, 0.24f, 0.3f}, palette::kGravel);
+        return b.Build("stone");
+    });
+}
+
+engine::MeshPtr Column() {
+    return engine::Meshes::Cached("column", [] {
+        MeshBuilder b;
+        b.AddBox({0, 0.2f, 0}, {1.4f, 0.4f, 1.4f}, palette::kStone);
+        b.AddBox({0, 2.4f, 0}, {0.9f, 4.0f, 0.9f}, palette::kColumn);
+        b.AddBox({0, 4.5f, 0}, {1.5f, 0.3f, 1.5f}, palette::kSleeper);
+        b.AddBox({0, 4.75f, 0}, {0.5f, 0.2f, 3.0f}, palette::kSleeper);
+        return b.Build("column");
+    });
+}
+
+engine::MeshPtr Ground() {
+    return engine::Meshes::Cached("ground", [] {
+        MeshBuilder b;
+        b.AddBox({0, -0.5f, 0}, {120, 1, 240}, palette::kEarth);
+        // furrows and pebbles give the eye something that scrolls
+        for (int i = 0; i < 60; ++i) {
+            const float x = -40.0f + static_cast<float>((i * 37) % 80);
+            const float z = -110.0f + static_cast<float>((i * 53) % 220);
+            if (std::fabs(x) < 2.5f) continue;
+            b.AddBox({x, 0.01f, z}, {2.5f + (i % 3), 0.02f, 0.6f + (i % 4) * 0.3f}, palette::kEarthDark);
+        }
+        return b.Build("ground");
+    });
+}
+
+engine::MeshPtr WagonTub(const Color& body, const Color& trim) {
+    const std::string key = Key("wagon tub", body, trim);
+    return engine::Meshes::Cached(key, [&] {
+        MeshBuilder b;
+        b.AddBox({0, 0.42f, 0}, {0.96f, 0.14f, 1.24f}, body);        // floor
+        b.AddBox({0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);     // sides
+        b.AddBox({-0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);
+        b.AddBox({0, 0.72f, -0.6f}, {0.96f, 0.5f, 0.08f}, body);     // back
+        b.AddBox({0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);       // rim
+        b.AddBox({-0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);
+        b.AddBox({0, 1.0f, 0.64f}, {1.04f, 0.08f, 0.1f}, trim);
+        b.AddBox({0, 1.0f, -0.64f}, {1.04f, 0.08f, 0.1f}, trim);
+        b.AddBox({0, 0.5f, 0}, {0.84f, 0.02f, 1.1f}, Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1));  // inside
+        b.AddBox({0, 0.62f, 0}, {1.0f, 0.06f, 1.28f}, trim);         // band
+        b.AddBox({0, 0.3f, 0}, {0.7f, 0.1f, 1.0f}, palette::kSteelDark);  // chassis
+        return b.Build(key);
+    });
+}
+
+engine::MeshPtr WagonFront(const Color& trim) {
+    const std::string key = Key("wagon front", trim, trim);
+    return engine::Meshes::Cached(key, [&] {
+        MeshBuilder b;
+        b.AddBox({0, 0.72f, 0}, {0.96f, 0.5f, 0.08f}, trim);
+        b.AddBox({0, 0.55f, 0.08f}, {0.3f, 0.12f, 0.1f}, palette::kSteelDark);
+        return b.Build(key);
+    });
+}
+
+engine::MeshPtr Wheel() {
+    return engine::Meshes::Cached("wheel", [] {
+        MeshBuilder b;
+        b.AddCylinder(At({0, 0, 0}, {0.12f, 0.44f, 0.44f}), palette::kWheel);
+        b.AddCylinder(At({0.02f, 0, 0}, {0.13f, 0.18f, 0.18f}), palette::kSteel);
+        return b.Build("wheel");
+    });
+}
+
+engine::MeshPtr Bomb() {
+    return engine::Meshes::Cached("bomb", [] {
+        MeshBuilder b;
+        b.AddSphere({0, 0, 0}, 0.22f, palette::kBomb);
+        b.AddBox({0, 0.23f, 0}, {0.1f, 0.08f, 0.1f}, palette::kSteelDark);
+        b.AddBox({0.04f, 0.3f, 0}, {0.04f, 0.1f, 0.04f}, palette::kFuse);
+        return b.Build("bomb");
+    });
+}
+
+engine::MeshPtr Coin() {
+    return engine::Meshes::Cached("coin", [] {
+        MeshBuilder b;
+        // a disc standing up, facing z; it spins about its own z in play
+        Mat4 m = glm::rotate(At({0, 0, 0}), glm::radians(90.0f), Vec3(0, 1, 0));
+        b.AddCylinder(glm::scale(m, Vec3(0.08f, 0.5f, 0.5f)), palette::kGold);
+        b.AddCylinder(glm::scale(m, Vec3(0.1f, 0.3f, 0.3f)), Color(1.0f, 0.9f, 0.45f, 1));
+        return b.Build("coin");
+    });
+}
+
+engine::MeshPtr CoinPile() {
+    return engine::Meshes::Cached("coin pile", [] {
+        MeshBuilder b;
+        for (int i = 0; i < 5; ++i) {
+            b.AddCylinder(glm::rotate(At({-0.2f + 0.1f * i, 0.05f * i, 0.05f * (i % 2)}, Vec3(1)), glm::radians(90.0f),
+                                      Vec3(0, 0, 1)) *
+                              glm::scale(Mat4(1.0f), Vec3(0.05f, 0.3f, 0.3f)),
+                          palette::kGold);
+        }
+        return b.Build("coin pile");
+    });
+}
+
+engine::MeshPtr JuggernautHull() {
+    return engine::Meshes::Cached("juggernaut hull", [] {
+        MeshBuilder b;
+        b.AddBox({0, 0.7f, 0}, {1.5f, 0.9f, 2.0f}, palette::kJuggernaut);
+        b.AddBox({0, 1.25f, -0.2f}, {1.2f, 0.3f, 1.3f}, palette::kJuggernaut);
+        b.AddBox({0, 0.95f, 0.0f}, {1.56f, 0.1f, 2.06f}, palette::kJuggernautTrim);
+        b.AddBox({0, 0.55f, 1.05f}, {1.3f, 0.5f, 0.15f}, palette::kSteelDark);   // ram plate
+        b.AddBox({0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);    // eyes
+        b.AddBox({-0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);
+        return b.Build("juggernaut hull");
+    });
+}
+
+engine::MeshPtr JuggernautSpikes() {
+    return engine::Meshes::Cached("juggernaut spikes", [] {
+        MeshBuilder b;
+        for (int i = 0; i < 4; ++i) {
+            const float x = -0.5f + i * 0.33f;
+            b.AddBox({x, 0.55f, 1.25f}, {0.12f, 0.12f, 0.35f}, palette::kSteel);
+        }
+        return b.Build("juggernaut spikes");
+    });
+}
+
+engine::MeshPtr BoosterFlame() {
+    return engine::Meshes::Cached("booster flame", [] {
+        MeshBuilder b;
+        for (int i = 0; i < 4; ++i) {
+            const float s = 0.5f - i * 0.1f;
+            b.AddBox({0, 0, -0.3f - i * 0.35f}, {s, s, 0.4f}, Color::White());
+        }
+        return b.Build("booster flame");
+    });
+}
+
+engine::MeshPtr BoosterCap() {
+    return engine::Meshes::Cached("booster cap", [] {
+        MeshBuilder b;
+        b.AddCylinder(glm::rotate(At({0, 0, 0}), glm::radians(90.0f), Vec3(0, 1, 0)) *
+                          glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 1.0f)),
+                      palette::kSteel);
+        return b.Build("booster cap");
+    });
+}
+
+engine::MeshPtr SkidQuad() {
+    return engine::Meshes::Cached("skid quad", [] {
+        MeshBuilder b;
+        b.AddBox({0, 0.005f, 0}, {1, 0.01f, 1}, Color::White());
+        return b.Build("skid quad");
+    });
+}
+
+engine::MeshPtr Turntable() {
+    return engine::Meshes::Cached("turntable", [] {
+        MeshBuilder b;
+        b.AddCylinder(glm::rotate(At({0, -0.1f, 0}), glm::radians(90.0f), Vec3(0, 0, 1)) *
+                          glm::scale(Mat4(1.0f), Vec3(0.2f, 3.2f, 3.2f)),
+                      Color(0.95f, 0.85f, 0.6f, 1));
+        return b.Build("turntable");
+    });
+}
+
+}  // namespace scene::shapes

@@ -1,0 +1,22 @@
+// Small helpers for building template trees: a child with a mesh, a collider, a material.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/gfx/gfx.h"
+#include "engine/physics/box_collider.h"
+
+namespace scene {
+
+// A child object carrying a mesh renderer with one material.
+engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& name, engine::MeshPtr mesh,
+                               std::shared_ptr<engine::Material> material,
+                               const engine::Vec3& localPosition = engine::Vec3(0),
+                               const engine::Vec3& localEuler = engine::Vec3(0));
+// A box collider sized to the mesh's bounds (non-trigger), on the object itself.
+engine::BoxCollider* ColliderFromMesh(engine::SceneObject& object, const engine::Mesh& mesh);
+engine::BoxCollider* AddBox(engine::SceneObject& object, const engine::Vec3& center, const engine::Vec3& size,
+                            bool isTrigger = false);
+
+}  // namespace scene

@@ -1,0 +1,124 @@
+// The UI painter without a GPU: sprite ids become the right shapes and fills, text wraps and aligns
+// inside its rect, unknown sprites are reported once.
+#include "engine/gfx/ui_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/gfx/font.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+class UIPainterTest : public ::testing::Test {
+protected:
+    engine::SceneObject* Element(engine::Vec2 min, engine::Vec2 max) {
+        auto* o = scene.CreateObject("e");
+        auto* r = o->Add<engine::UIRect>();
+        r->anchorMin = r->anchorMax = {0, 0};
+        r->pivot = {0, 0};
+        r->anchoredPosition = min;
+        r->sizeDelta = max - min;
+        return o;
+    }
+    void Paint() {
+        list.Clear();
+        painter.Paint(scene, *canvas, list);
+    }
+    // Vertical extent of the text quads (kind 1).
+    std::pair<float, float> TextYRange() const {
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& v : list.vertices()) {
+            if (v.shape.x != 1) continue;
+            lo = std::min(lo, v.position.y);
+            hi = std::max(hi, v.position.y);
+        }
+        return {lo, hi};
+    }
+    engine::Scene scene;
+    engine::UICanvas* canvas = scene.AddSystem<engine::UICanvas>();
+    engine::UIPainter painter{engine::FontLibrary::Shared()};
+    engine::CanvasDrawList list;
+};
+
+TEST_F(UIPainterTest, ImagesCarryTheirShapeAndFill) {
+    auto* gauge = Element({100, 100}, {500, 140})->Add<engine::UIImage>();
+    gauge->sprite = "pill";
+    gauge->fillMethod = engine::FillMethod::Horizontal;
+    gauge->SetFillAmount(0.25f);
+    Paint();
+    ASSERT_EQ(list.vertices().size(), 4u);
+    const auto& v = list.vertices()[0];
+    EXPECT_EQ(v.shape.x, 0);    // a box
+    EXPECT_EQ(v.shape.y, 200);  // half width
+    EXPECT_EQ(v.shape.w, 20);   // pill: radius of half the height
+    EXPECT_EQ(v.fill.x, 1);     // horizontal
+    EXPECT_FLOAT_EQ(v.fill.y, 0.25f);
+
+    gauge->SetFillAmount(0);  // an empty gauge draws nothing at all
+    Paint();
+    EXPECT_TRUE(list.vertices().empty());
+}
+
+TEST_F(UIPainterTest, IconsAndUnknownSprites) {
+    auto* icon = Element({0, 0}, {100, 100})->Add<engine::UIImage>();
+    icon->sprite = "icon/close";
+    Paint();
+    EXPECT_EQ(list.vertices().size(), 8u);  // two rounded bars
+    engine::Log::Capture cap;
+    icon->sprite = "icon/nope";
+    Paint();
+    EXPECT_EQ(list.vertices().size(), 4u);  // a plain rectangle instead
+    EXPECT_TRUE(cap.Contains("UI sprite 'icon/nope' is unknown; drawn as a plain rectangle"));
+    icon->sprite = "sparkles";
+    Paint();
+    Paint();
+    int reports = 0;
+    for (const auto& l : cap.Lines())
+        reports += l == "UI sprite 'sparkles' is unknown; drawn as a plain rectangle";
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(UIPainterTest, TextWrapsAtSpacesAndAlignsInItsRect) {
+    auto* label = Element({100, 1000}, {400, 1400})->Add<engine::UIText>();
+    label->fontSize = 60;
+    label->color = {0, 0, 0};  // dark: no drop shadow, one quad per glyph
+    label->SetText("HOLD");
+    label->alignment = engine::TextAlignment::UpperLeft;
+    Paint();
+    const auto one = TextYRange();
+    EXPECT_LE(one.second, 1400.5f);
+    EXPECT_GT(one.second, 1400 - 60.0f);
+    float minX = 1e9f;
+    for (const auto& v : list.vertices()) minX = std::min(minX, v.position.x);
+    EXPECT_NEAR(minX, 100, 8);
+
+    label->SetText("HOLD TO BRAKE NOW");  // far wider than 300 units at size 60: wraps
+    Paint();
+    const auto many = TextYRange();
+    EXPECT_LT(many.first, one.first - 60);
+    for (const auto& v : list.vertices()) EXPECT_LE(v.position.x, 400 + 8);
+
+    label->SetText("A\nB");
+    label->alignment = engine::TextAlignment::LowerRight;
+    Paint();
+    const auto lower = TextYRange();
+    EXPECT_GE(lower.first, 1000 - 60 * 0.3f);  // descenders may dip a little below the rect
+    EXPECT_LT(lower.first, 1000 + 30);
+}
+
+TEST_F(UIPainterTest, RichTextRunsKeepTheirColours) {
+    auto* label = Element({0, 0}, {1080, 200})->Add<engine::UIText>();
+    label->color = {0, 0, 0};
+    label->SetText("a<color=#FF0000>b</color>");
+    Paint();
+    bool red = false, black = false;
+    for (const auto& v : list.vertices()) {
+        red |= v.color.r > 0.99f && v.color.g < 0.01f;
+        black |= v.color.r < 0.01f;
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(black);
+}
+
+}  // namespace
