@@ -1,0 +1,136 @@
+// A shop entry: its look per ownership, and the preview, select and buy actions.
+#include "ui/shop/UI_SkinSelectorItem.h"
+
+#include <algorithm>
+
+#include "data/DataControl.h"
+#include "engine/gfx/particle_emitter.h"
+#include "engine/ui/ui_text.h"
+#include "player/PlayerControl.h"
+#include "rails/wagon/WagonControl.h"
+#include "services/SocialControl.h"
+#include "services/SoundControl.h"
+#include "ui/hud/UIControl.h"
+#include "ui/shop/SkinControl.h"
+
+namespace {
+
+bool Owns(int id) {
+    if (DataControl* data = DataControl::_instance) return data->CheckSkin(id) != 0;
+    return id >= 0 && id < static_cast<int>(DataControl::PLAYER_SKIN_BAG.size()) &&
+           DataControl::PLAYER_SKIN_BAG[static_cast<std::size_t>(id)] != 0;
+}
+
+bool HasPrice(int id) {
+    return id >= 0 && id < static_cast<int>(DataControl::SKIN_PRICE_LIST.size());
+}
+
+void ButtonSound() {
+    if (SoundControl* sound = SoundControl::_instance) sound->PlayUISound(UISounds::BUTTON);
+}
+
+void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+    if (engine::SceneObject* x = o.get()) x->SetActive(active);
+}
+
+void SetPrice(const engine::Ref<engine::SceneObject>& o, int price) {
+    if (engine::SceneObject* x = o.get())
+        if (auto* label = x->GetInChildren<engine::UIText>(true)) label->SetText(price);
+}
+
+// Dresses the cart in the worn skin.
+void DressCart() {
+    PlayerControl* player = PlayerControl::_instance;
+    const engine::Template* model = SkinControl::ModelTemplate(DataControl::PLAYER_CURRENT_SKIN);
+    if (player && model) player->ChangePlayerSkin(*model);
+}
+
+WagonControl* Preview(int id) {
+    SkinControl* preview = SkinControl::_instance;
+    const engine::Template* model = SkinControl::ModelTemplate(id);
+    return preview && model ? preview->ChangeFocusdSkin(*model) : nullptr;
+}
+
+}  // namespace
+
+void UI_SkinSelectorItem::Awake() {
+    // Entries of items that are gone are dropped here, so the list does not grow with every scene load.
+    std::erase_if(list, [](const engine::Ref<UI_SkinSelectorItem>& item) { return !item; });
+    list.emplace_back(this);
+    const int price = HasPrice(id) ? DataControl::SKIN_PRICE_LIST[static_cast<std::size_t>(id)] : 0;
+    SetPrice(priceDark, price);
+    SetPrice(priceBright, price);
+}
+
+void UI_SkinSelectorItem::Start() {
+    Refresh();
+}
+
+void UI_SkinSelectorItem::Refresh() {
+    const bool owned = Owns(id);
+    const bool current = id == DataControl::PLAYER_CURRENT_SKIN;
+    SetActive(buybutton, !owned);
+    SetActive(selectbutton, owned && !current);
+    SetActive(selected, owned && current);
+    BuyButtonActUp();
+}
+
+void UI_SkinSelectorItem::RefreshList() {
+    for (const engine::Ref<UI_SkinSelectorItem>& item : list)
+        if (UI_SkinSelectorItem* i = item.get()) i->Refresh();
+}
+
+void UI_SkinSelectorItem::BuyButtonActDown() {
+    SetActive(priceBright, true);
+    SetActive(priceDark, false);
+}
+
+void UI_SkinSelectorItem::BuyButtonActUp() {
+    SetActive(priceBright, false);
+    SetActive(priceDark, true);
+}
+
+void UI_SkinSelectorItem::ShowSelected() {
+    ButtonSound();
+    lastSelected = Preview(id);
+    if (WagonControl* model = lastSelected.get())
+        if (!Owns(id)) model->SetGrayShade();
+}
+
+void UI_SkinSelectorItem::Select() {
+    if (!SkinControl::ModelTemplate(id)) return;  // no such skin in this scene
+    Preview(id);
+    DataControl::PLAYER_CURRENT_SKIN = id;
+    DressCart();
+    RefreshList();
+}
+
+void UI_SkinSelectorItem::Buy() {
+    ButtonSound();
+    if (!HasPrice(id)) return;
+    const int price = DataControl::SKIN_PRICE_LIST[static_cast<std::size_t>(id)];
+    if (DataControl::PLAYER_COIN < price) return;
+    DataControl* data = DataControl::_instance;
+    if (!data || data->CheckSkin(id) > 0) return;
+    data->BuySkin(id);
+    if (data->CheckSkin(id) == 0) return;  // outside the bag: nothing was bought, nothing is charged
+    DataControl::PLAYER_COIN -= price;
+    DataControl::PLAYER_CURRENT_SKIN = id;
+
+    const auto owned =
+        std::count(DataControl::PLAYER_SKIN_BAG.begin(), DataControl::PLAYER_SKIN_BAG.end(), 1);
+    const std::string* key = nullptr;
+    if (owned == 2) key = &data->skin2key;
+    if (owned == 4) key = &data->skin4key;
+    if (owned == 6) key = &data->skin6key;
+    if (owned == 8) key = &data->skin8key;
+    if (key)
+        if (SocialControl* social = SocialControl::_instance) social->ReportAchievement(*key, 100.0);
+
+    if (UIControl* hud = UIControl::_instance) hud->RefreshUserCoin();
+    Preview(id);
+    DressCart();
+    if (SkinControl* preview = SkinControl::_instance)
+        if (preview->revealPat) preview->revealPat->Play();
+    RefreshList();
+}
