@@ -115,9 +115,11 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
             hud->object().GetAllInChildren(overs, false);
         }
         for (UI_GameRetryPopup* offer : offers) {
-            if (offer->closing() || offer->seeingVideo()) continue;
+            if (offer->seeingVideo()) continue;
             if (offer->gameoverButtonUp()) {
                 TapIfActive("GameOverButton", out);
+            } else if (offer->closing()) {
+                continue;  // the panel is on its way out
             } else if (offer->isVideoRewarded) {
                 TapIfActive("PlayButton", out);
             } else if (offer->counting()) {

@@ -356,6 +356,7 @@ int HeadlessDriver::Run() {
         for (int i = 0; i < 3 * 45 && !quit_; ++i) Frame();
     }
     session_.SaveOnQuit();
+    if (telemetryFile_.is_open()) telemetryFile_.flush();
     if (!options_.record.empty()) {
         std::string err;
         if (!log_->Save(options_.record, err)) {
