@@ -527,7 +527,7 @@ void BulletWorld::Step(float dt) {
                 }
                 return true;
             };
-            Touch t;
+            ContactTouch t;
             if (!side(o0, p.m_index0, t.a, t.velocityA, t.dynamicA)) continue;
             if (!side(o1, p.m_index1, t.b, t.velocityB, t.dynamicB)) continue;
             t.contact.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);

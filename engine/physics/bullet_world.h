@@ -15,7 +15,7 @@ class BoxCollider;
 class Rigidbody;
 
 // One contact point between two colliders after a step, as seen from collider a.
-struct Touch {
+struct ContactTouch {
     std::uint32_t a = 0, b = 0;  // collider slots, a < b
     ContactPoint contact;        // normal points from b toward a
     Vec3 velocityA{0, 0, 0};     // each side's velocity entering the step
@@ -45,7 +45,7 @@ public:
     // One step of dt, then dynamic poses to their nodes and fields back to the components.
     void Step(float dt);
     // Every contact point of the last step.
-    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<ContactTouch>& touches() const { return touches_; }
     // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
     void Interpolate(float alpha);
 
@@ -53,7 +53,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
-    std::vector<Touch> touches_;
+    std::vector<ContactTouch> touches_;
 };
 
 }  // namespace engine

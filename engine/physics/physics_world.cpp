@@ -65,7 +65,7 @@ struct PhysicsWorld::Impl {
     bool scanned = false;
     std::vector<PairKey> previous, current;  // sorted
     std::vector<Candidate> candidates;
-    std::vector<Touch> enters;
+    std::vector<ContactTouch> enters;
     std::vector<BoxCollider*> scanColliders;
     std::vector<Rigidbody*> scanBodies;
 
@@ -147,7 +147,7 @@ void PhysicsWorld::Step(Scene&) {
 }
 
 void PhysicsWorld::Impl::FindPairs() {
-    const std::vector<Touch>& touches = backend.touches();
+    const std::vector<ContactTouch>& touches = backend.touches();
     candidates.clear();
     for (std::uint32_t i = 0; i < touches.size(); ++i)
         candidates.push_back({Key(touches[i].a, touches[i].b), i});
@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::FindPairs() {
     std::size_t p = 0;  // walks `previous`, sorted like the candidates
     for (std::size_t i = 0; i < candidates.size();) {
         const PairKey key = candidates[i].key;
-        const Touch& deepest = touches[candidates[i].touch];
+        const ContactTouch& deepest = touches[candidates[i].touch];
         while (i < candidates.size() && candidates[i].key == key) ++i;
         while (p < previous.size() && previous[p] < key) ++p;
         const bool wasTouching = p < previous.size() && previous[p] == key;
@@ -175,7 +175,7 @@ void PhysicsWorld::Impl::FindPairs() {
 }
 
 void PhysicsWorld::Impl::DispatchEnters() {
-    for (const Touch& e : enters) {
+    for (const ContactTouch& e : enters) {
         // Re-read both sides before each call: an earlier handler may have destroyed either one.
         auto still = [&](std::uint32_t slot) -> BoxCollider* {
             BoxCollider* c = backend.collider(slot);
