@@ -17,8 +17,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -68,10 +72,10 @@ void BM_SteadyFrame1000(benchmark::State& state) {
     const double allocs = static_cast<double>(g_allocations.load() - before);
     state.counters["allocs_per_frame"] = allocs / static_cast<double>(frames);
     // per frame: 1,000 behaviour updates; the frame budget at 45 fps is 22.2 ms
-    state.counters["ns_per_update"] = benchmark::Counter(1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
-    state.counters["budget_share"] = benchmark::Counter(0.0222, benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = benchmark::Counter(
+        1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["budget_share"] = benchmark::Counter(
+        0.0222, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SteadyFrame1000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
@@ -97,8 +101,8 @@ void BM_ChurnFrame1000(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
-    state.counters["budget_share"] = benchmark::Counter(0.0222, benchmark::Counter::kIsIterationInvariantRate |
-                                                                         benchmark::Counter::kInvert);
+    state.counters["budget_share"] = benchmark::Counter(
+        0.0222, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChurnFrame1000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 

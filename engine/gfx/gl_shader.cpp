@@ -117,6 +117,7 @@ const char* const kLitFragment =
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
     "void main() {\n"
     "  vec4 base = uColor * vTint * pattern(uPattern, vUv * uScale + uOffset);\n"
+    "  base.a = clamp(base.a, 0.0, 1.0);\n"
     "  vec3 n = normalize(vNormal);\n"
     "  vec3 v = normalize(uCameraPos - vWorld);\n"
     "  vec3 c = base.rgb;\n"
@@ -161,6 +162,7 @@ const char* const kQuadFragment =
     "  } else if (vMode == 3) {\n"  // patterned sprite
     "    c *= pattern(uPattern, vUv + uOffset);\n"
     "  }\n"
+    "  c.a = clamp(c.a, 0.0, 1.0);\n"
     "  if (c.a <= 0.002) discard;\n"
     "  float f = fogFactor(vWorld);\n"
     "  if (uAdditive == 1) { fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0); return; }\n"
