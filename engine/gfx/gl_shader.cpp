@@ -159,6 +159,10 @@ const char* const kQuadFragment =
     "    float d = texture(uAtlas, vUv).r;\n"
     "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
     "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  } else if (vMode == 4) {\n"  // the outline under a glyph: the same distance field, wider
+    "    float d = texture(uAtlas, vUv).r;\n"
+    "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
+    "    c.a *= smoothstep(0.3 - w, 0.3 + w, d);\n"
     "  } else if (vMode == 3) {\n"  // patterned sprite
     "    c *= pattern(uPattern, vUv + uOffset);\n"
     "  }\n"
