@@ -44,6 +44,9 @@ public:
     SceneObject* Spawn(const Template& t, Node* parent = nullptr);
     // Spawns with the root placed at a world position and rotation before any Awake runs.
     SceneObject* Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+    // A copy of an existing object tree: names, placement, active flags and every component that can copy
+    // itself (Behaviour::CloneOnto). Awake of the copies runs once the whole copy is built.
+    SceneObject* Instantiate(const SceneObject& original, Node* parent = nullptr);
     // Deferred: the object and its children are removed at the end of the frame. Twice is harmless.
     void Destroy(SceneObject* object);
     void Destroy(Behaviour* behaviour);
@@ -52,6 +55,23 @@ public:
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
     bool IsSpawning() const { return spawnDepth_ > 0; }
+
+    // Builds several objects as one spawn: the Awake of every component added while the batch lives runs
+    // when it ends, once everything is wired (how the scenes themselves are built).
+    class Batch {
+    public:
+        explicit Batch(Scene& scene) : scene_(scene), mark_(scene.awakePending_.size()) { ++scene_.spawnDepth_; }
+        ~Batch() {
+            --scene_.spawnDepth_;
+            scene_.AwakePending(mark_);
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Scene& scene_;
+        std::size_t mark_;
+    };
 
     // --- frames ---
     // One whole frame with this much real time passed (the scene clamps and scales it).

@@ -1,0 +1,37 @@
+// The command line of the trundlo executable, parsed into plain values. CLI11 lives only in options.cpp.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    double fps = 45;
+    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::string script;
+    std::string telemetry;
+    std::string telemetryEvery = "frame";  // "frame" or "dump"
+    bool autoplay = false;
+    std::optional<int> runs;
+    std::string screenshot;   // window mode: render, save, exit
+    int screenshotFrame = 90;  // which frame the screenshot shows
+    std::string dataDir;
+    std::string settings;
+    std::string record;
+    std::string replay;
+};
+
+struct ParsedOptions {
+    Options options;
+    bool exit = false;   // --help or --version was printed, or an error
+    int exitCode = 0;    // 0 after --help/--version, 2 for a bad option
+    std::string message;  // what to print (to stdout for help/version, stderr for errors)
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& version);
+
+}  // namespace app

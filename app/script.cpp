@@ -1,0 +1,196 @@
+// Script parsing: strict, so a typo stops the run at once with its line instead of doing something else.
+#include "app/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::optional<CompareOp> ParseOp(const std::string& s) {
+    if (s == "==") return CompareOp::Eq;
+    if (s == "!=") return CompareOp::Ne;
+    if (s == "<") return CompareOp::Lt;
+    if (s == "<=") return CompareOp::Le;
+    if (s == ">") return CompareOp::Gt;
+    if (s == ">=") return CompareOp::Ge;
+    return std::nullopt;
+}
+
+// The rest of a line after its first n words, as written.
+std::string RestAfterWords(const std::string& line, int n) {
+    std::size_t pos = 0;
+    for (int i = 0; i < n; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    const auto start = line.find_first_not_of(" \t", pos);
+    return start == std::string::npos ? "" : line.substr(start);
+}
+
+}  // namespace
+
+bool Compare(const std::string& actual, CompareOp op, const std::string& expected) {
+    double a = 0, b = 0;
+    if (ParseNumber(actual, a) && ParseNumber(expected, b)) {
+        switch (op) {
+            case CompareOp::Eq: return a == b;
+            case CompareOp::Ne: return a != b;
+            case CompareOp::Lt: return a < b;
+            case CompareOp::Le: return a <= b;
+            case CompareOp::Gt: return a > b;
+            case CompareOp::Ge: return a >= b;
+        }
+    }
+    const int c = actual.compare(expected);
+    switch (op) {
+        case CompareOp::Eq: return c == 0;
+        case CompareOp::Ne: return c != 0;
+        case CompareOp::Lt: return c < 0;
+        case CompareOp::Le: return c <= 0;
+        case CompareOp::Gt: return c > 0;
+        case CompareOp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
+    ParsedScript out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+        const auto w = Words(line);
+        ScriptCommand c{};
+        c.line = lineNo;
+        c.text = line;
+        auto fail = [&](const std::string& why) {
+            out.commands.clear();
+            out.error = fileName + ":" + std::to_string(lineNo) + ": " + why + " (in '" + line + "')";
+            return out;
+        };
+        auto want = [&](std::size_t n) { return w.size() == n; };
+        const std::string& verb = w[0];
+        if (verb == "wait" || verb == "frames") {
+            if (!want(2)) return fail(verb + " takes one number");
+            if (!ParseNumber(w[1], c.number) || c.number < 0) return fail("not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " + w[1]);
+            if (verb == "frames" && c.number != std::floor(c.number)) return fail("frames takes a whole number");
+            c.op = verb == "wait" ? ScriptOp::Wait : ScriptOp::Frames;
+        } else if (verb == "tap" || verb == "down" || verb == "up" || verb == "print" || verb == "get") {
+            if (!want(2)) return fail(verb + " takes one name");
+            c.op = verb == "tap" ? ScriptOp::Tap : verb == "down" ? ScriptOp::Down : verb == "up" ? ScriptOp::Up
+                 : verb == "print" ? ScriptOp::Print : ScriptOp::Get;
+            c.name = w[1];
+        } else if (verb == "type") {
+            if (w.size() < 2) return fail("type takes a name and a text");
+            c.op = ScriptOp::Type;
+            c.name = w[1];
+            c.argument = RestAfterWords(line, 2);
+        } else if (verb == "set") {
+            if (w.size() < 3) return fail("set takes a tuning name and a value");
+            c.op = ScriptOp::Set;
+            c.name = w[1];
+            c.argument = RestAfterWords(line, 2);
+        } else if (verb == "hold" || verb == "release" || verb == "back" || verb == "dump" || verb == "quit") {
+            if (!want(1)) return fail(verb + " takes no arguments");
+            c.op = verb == "hold" ? ScriptOp::Hold : verb == "release" ? ScriptOp::Release
+                 : verb == "back" ? ScriptOp::Back : verb == "dump" ? ScriptOp::Dump : ScriptOp::Quit;
+        } else if (verb == "focus") {
+            if (!want(2) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes 'lost' or 'gained'");
+            c.op = w[1] == "lost" ? ScriptOp::FocusLost : ScriptOp::FocusGained;
+        } else if (verb == "ads") {
+            if (!want(3)) return fail("ads takes 'rewarded' or 'interstitial' and a mode");
+            if (w[1] == "rewarded") {
+                if (w[2] != "ready" && w[2] != "offline" && w[2] != "flaky")
+                    return fail("ads rewarded takes ready, offline or flaky");
+                c.op = ScriptOp::AdsRewarded;
+            } else if (w[1] == "interstitial") {
+                if (w[2] != "ready" && w[2] != "offline") return fail("ads interstitial takes ready or offline");
+                c.op = ScriptOp::AdsInterstitial;
+            } else {
+                return fail("ads takes 'rewarded' or 'interstitial'");
+            }
+            c.name = w[2];
+        } else if (verb == "video") {
+            if (!want(2) || (w[1] != "finish" && w[1] != "close")) return fail("video takes 'finish' or 'close'");
+            c.op = w[1] == "finish" ? ScriptOp::VideoFinish : ScriptOp::VideoClose;
+        } else if (verb == "signin") {
+            if (!want(2) || (w[1] != "yes" && w[1] != "no")) return fail("signin takes 'yes' or 'no'");
+            c.op = ScriptOp::SignIn;
+            c.name = w[1];
+        } else if (verb == "until") {
+            c.op = ScriptOp::Until;
+            c.number = 60;
+            std::vector<std::string> cond(w.begin() + 1, w.end());
+            if (cond.size() >= 2 && cond[cond.size() - 2] == "within") {
+                if (!ParseNumber(cond.back(), c.number) || c.number <= 0) return fail("within takes a number of seconds");
+                cond.resize(cond.size() - 2);
+            }
+            if (cond.size() == 2 && cond[0] == "popup") {
+                c.condition.kind = Condition::Kind::Popup;
+                c.condition.field = cond[1];
+            } else if (cond.size() == 3 && cond[0] == "no" && cond[1] == "popup") {
+                c.condition.kind = Condition::Kind::NoPopup;
+                c.condition.field = cond[2];
+            } else if (cond.size() == 3) {
+                const auto op = ParseOp(cond[1]);
+                if (!op) return fail("unknown comparison '" + cond[1] + "' (==, !=, <, <=, >, >=)");
+                c.condition.field = cond[0];
+                c.condition.op = *op;
+                c.condition.value = cond[2];
+            } else {
+                return fail("until takes FIELD OP VALUE, 'popup NAME' or 'no popup NAME', then optionally 'within S'");
+            }
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return out;
+}
+
+ParsedScript LoadScript(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) {
+        ParsedScript out;
+        out.error = path + ": cannot be read";
+        return out;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ParseScript(ss.str(), path);
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// platform::LocalPlatform: every stand-in the game ships with, built from the settings and sharing the one
+// database. The app owns it, calls Update with unscaled frame time each frame, and hands the interfaces to
+// the game's services.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/core/dispatch_queue.h"
+#include "platform/analytics.h"
+#include "platform/attribution.h"
+#include "platform/haptics.h"
+#include "platform/local_ad_network.h"
+#include "platform/local_game_services.h"
+#include "platform/local_social.h"
+#include "platform/prefs_store.h"
+#include "platform/settings.h"
+#include "platform/sqlite_database.h"
+
+namespace platform {
+
+// The achievements and leaderboard of this build, titled for the local screens.
+GameServicesCatalogue MakeCatalogue(const Settings& settings);
+
+struct LocalPlatform {
+    std::shared_ptr<Database> database;
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<LocalAdNetwork> ads;
+    std::unique_ptr<LocalGameServices> gameServices;
+    std::unique_ptr<EventTable> analyticsEvents;
+    std::unique_ptr<EventTable> attributionEvents;
+    std::unique_ptr<EventTable> socialEvents;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<Attribution> attribution;
+    std::unique_ptr<LocalSocial> social;
+    std::unique_ptr<Haptics> haptics;  // NullHaptics until the input layer supplies a rumble backend
+
+    // Opens <dataDir or the default>/trundlo.db (see OpenGameDatabase).
+    static std::unique_ptr<LocalPlatform> Open(const Settings& settings,
+                                               const std::optional<std::filesystem::path>& dataDir,
+                                               engine::DispatchQueue& queue = engine::DispatchQueue::Main());
+    // Everything on an in-memory database: nothing is written (tests, headless runs that must not touch
+    // disk).
+    static std::unique_ptr<LocalPlatform> InMemory(
+        const Settings& settings, engine::DispatchQueue& queue = engine::DispatchQueue::Main());
+
+    void Update(double unscaledSeconds) { ads->Update(unscaledSeconds); }
+};
+
+}  // namespace platform

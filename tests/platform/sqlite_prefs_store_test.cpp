@@ -1,0 +1,205 @@
+// The SQLite preferences store: values survive a reopen and a killed writer; damaged or unusable files never
+// stop the game and are never overwritten.
+#include "platform/sqlite_prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "platform/data_directory.h"
+#include "platform/memory_prefs_store.h"
+#include "temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using platform_test::TempDir;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir.Path() / kDatabaseFileName;
+};
+
+TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
+    // Keys and values that would break a statement built from text.
+    const std::string record = "0%0%0,0,0,0,0,0,0,0,0,0%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%0";
+    const std::string quoted = "it's \"quoted\"; DROP TABLE prefs; --";
+    {
+        SqlitePrefsStore prefs(Database::Open(file));
+        EXPECT_EQ(prefs.GetString("65Y5M-6XI2X-F2Q2R", ""), "");
+        EXPECT_EQ(prefs.GetString("missing", "fallback"), "fallback");
+        prefs.SetString("65Y5M-6XI2X-F2Q2R", "first");
+        prefs.SetString("65Y5M-6XI2X-F2Q2R", record);  // replaces
+        prefs.SetString(quoted, quoted);
+        prefs.SetString("empty", "");
+    }
+    SqlitePrefsStore reopened(Database::Open(file));
+    EXPECT_EQ(reopened.GetString("65Y5M-6XI2X-F2Q2R", ""), record);
+    EXPECT_EQ(reopened.GetString(quoted, ""), quoted);
+    EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
+}
+
+TEST_F(PrefsStoreTest, MemoryStoreHasTheSameContract) {
+    MemoryPrefsStore prefs;
+    EXPECT_EQ(prefs.GetString("k", "fb"), "fb");
+    prefs.SetString("k", "a");
+    prefs.SetString("k", "b");
+    EXPECT_EQ(prefs.GetString("k", "fb"), "b");
+    EXPECT_EQ(prefs.Size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, KilledWriterLeavesTheLastCommittedValueReadable) {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(acks[0]);
+        engine::Log::SetStderr(false);
+        SqlitePrefsStore prefs(Database::Open(file));
+        for (std::int64_t i = 1;; ++i) {
+            prefs.SetString("counter", std::to_string(i));
+            // Acknowledged only once SetString has returned, i.e. committed.
+            if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(acks[1]);
+    std::int64_t last = 0;
+    std::int64_t value = 0;
+    while (last < 40 && read(acks[0], &value, sizeof value) == sizeof value) last = value;
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    while (read(acks[0], &value, sizeof value) == sizeof value) last = value;
+    close(acks[0]);
+    ASSERT_GE(last, 40);
+
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    EXPECT_TRUE(db->IsPersistent());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    SqlitePrefsStore prefs(db);
+    std::int64_t stored = std::stoll(prefs.GetString("counter", "0"));
+    // The kill may land between the commit and its acknowledgement, never before the commit.
+    EXPECT_TRUE(stored == last || stored == last + 1) << stored << " after ack " << last;
+}
+
+TEST_F(PrefsStoreTest, DamagedFileIsSetAsideAndAFreshOneStarted) {
+    const std::string garbage(4096, 'x');
+    std::ofstream(file, std::ios::binary) << garbage;
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("is damaged"), std::string::npos) << log.Lines()[0];
+    EXPECT_TRUE(db->IsPersistent());
+    ASSERT_FALSE(db->SetAside().empty());
+    EXPECT_EQ(db->SetAside().parent_path(), dir.Path());
+    EXPECT_EQ(db->SetAside().filename().string().rfind("trundlo.db.corrupt-", 0), 0u);
+    EXPECT_EQ(ReadFile(db->SetAside()), garbage);  // not lost
+
+    SqlitePrefsStore prefs(db);
+    prefs.SetString("k", "v");
+    SqlitePrefsStore reopened(Database::Open(file));
+    EXPECT_EQ(reopened.GetString("k", ""), "v");
+}
+
+TEST_F(PrefsStoreTest, DamagedPagesBehindASoundHeaderAreCaught) {
+    {
+        SqlitePrefsStore prefs(Database::Open(file));
+        for (int i = 0; i < 200; ++i)
+            prefs.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    }
+    // Fold the log into the file, then scribble over the second page (the table's pages).
+    { Database::Open(file)->Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(db->SetAside().empty()) << log.Lines()[0];
+    EXPECT_EQ(ReadFile(db->SetAside()), bytes);
+    EXPECT_EQ(SqlitePrefsStore(db).GetString("key1", "fresh"), "fresh");
+}
+
+TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
+    // A folder where the database file should be: it cannot be opened, and must be left as it is.
+    fs::create_directory(file);
+    std::ofstream(file / "keep") << "mine";
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    EXPECT_FALSE(db->IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("in memory only"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(ReadFile(file / "keep"), "mine");
+    SqlitePrefsStore prefs(db);
+    prefs.SetString("k", "v");
+    EXPECT_EQ(prefs.GetString("k", ""), "v");
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
+    { SqlitePrefsStore(Database::Open(file)).SetString("k", "saved"); }
+    { Database::Open(file)->Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    fs::permissions(file, fs::perms::owner_read);
+    if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with permission to write anything";
+    const std::string before = ReadFile(file);
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    EXPECT_FALSE(db->IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("read-only"), std::string::npos) << log.Lines()[0];
+    SqlitePrefsStore(db).SetString("k", "changed");
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST_F(PrefsStoreTest, DataFolderIsCreatedAndCanBeOverridden) {
+    const fs::path nested = dir.Path() / "a" / "b";
+    auto db = OpenGameDatabase(nested);
+    EXPECT_TRUE(db->IsPersistent());
+    EXPECT_EQ(db->File(), nested / "trundlo.db");
+    EXPECT_TRUE(fs::exists(nested / "trundlo.db"));
+
+    // A plain file where the folder should be.
+    std::ofstream(dir.Path() / "blocker") << "x";
+    engine::Log::Capture log;
+    EXPECT_FALSE(OpenGameDatabase(dir.Path() / "blocker" / "sub")->IsPersistent());
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
+    const char* savedXdg = getenv("XDG_DATA_HOME");
+    const char* savedHome = getenv("HOME");
+    std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(DefaultDataDirectory(), fs::path("/data/xdg/trundlo"));
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(DefaultDataDirectory(), fs::path("/home/player/.local/share/trundlo"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DefaultDataDirectory(), fs::path("/home/player/.local/share/trundlo"));
+
+    savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace platform
