@@ -10,6 +10,8 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
+    Behaviour* CloneOnto(SceneObject& target) const override;
+
     Color color = Color::White();
     Vec2 size{1, 1};
     // Optional: pattern and blending come from it, its colour multiplies `color`. Without one the quad is
