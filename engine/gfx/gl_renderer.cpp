@@ -241,7 +241,7 @@ struct GlRenderer::Impl {
             up = Vec3(w[1]) * half.y;
         }
         const bool patterned = m && m->pattern != TexturePattern::None;
-        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : 1.0f);
+        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : s.soft ? 0.0f : 1.0f);
         AddBatch(
             first,
             m ? (m->blending == Blending::Additive ? Blending::Additive : Blending::Alpha) : Blending::Alpha,

@@ -12,6 +12,7 @@ Behaviour* SpriteRenderer::CloneOnto(SceneObject& target) const {
     c->size = size;
     c->material = material;
     c->billboard = billboard;
+    c->soft = soft;
     c->sortingOrder = sortingOrder;
     return c;
 }

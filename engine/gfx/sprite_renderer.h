@@ -18,6 +18,8 @@ public:
     // plain, unlit and alpha blended.
     std::shared_ptr<Material> material;
     bool billboard = false;
+    // A soft round spot fading to its edge instead of a sharp quad (blob shadows under wagons, glows).
+    bool soft = false;
     // Among transparent things at the same distance, higher draws later (on top).
     int sortingOrder = 0;
 };
