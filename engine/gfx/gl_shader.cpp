@@ -72,14 +72,13 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     "    float n = noise(uv * 8.0) * 0.6 + noise(uv * 23.0) * 0.4;\n"                                        \
     "    return vec4(vec3(0.82 + 0.3 * n), 1.0);\n"                                                          \
     "  } else if (kind == 3) {\n" /* flame: hot core, licking tongues scrolling with the offset */           \
-    "    float h = clamp(fract(uv.y), 0.0, 1.0);\n"                                                          \
     "    float n = noise(vec2(uv.x * 4.0, uv.y * 3.0)) * 0.65 + noise(vec2(uv.x * 9.0, uv.y * 7.0)) * "      \
     "0.35;\n"                                                                                                \
     "    float base = 1.0 - abs(vUv.x - 0.5) * 1.6;\n"                                                       \
     "    float heat = clamp(base * (0.55 + 0.75 * n) - vUv.y * 0.55, 0.0, 1.0);\n"                           \
     "    vec3 col = mix(vec3(0.9, 0.15, 0.02), vec3(1.0, 0.65, 0.1), smoothstep(0.1, 0.5, heat));\n"         \
     "    col = mix(col, vec3(1.0, 0.97, 0.85), smoothstep(0.55, 0.9, heat));\n"                              \
-    "    return vec4(col, smoothstep(0.02, 0.35, heat) + h * 0.0);\n"                                        \
+    "    return vec4(col, smoothstep(0.02, 0.35, heat));\n"                                                  \
     "  }\n"                                                                                                  \
     "  return vec4(1.0);\n"                                                                                  \
     "}\n"
