@@ -123,9 +123,12 @@ const char* const kLitFragment =
     "  if (uUnlit == 0) {\n"
     "    float ndl = max(dot(n, -uLightDir), 0.0);\n"
     "    vec3 ambient = uAmbient * mix(vec3(0.75, 0.72, 0.68), uSkyColor * 1.15, n.y * 0.5 + 0.5);\n"
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;\n"
+    "    float r1 = 1.0 - max(dot(n, v), 0.0);\n"  // powers by multiplying: far cheaper than pow() in
+                                                   // software
+    "    float rim = r1 * r1 * r1 * 0.18;\n"
     "    vec3 h = normalize(v - uLightDir);\n"
-    "    float shine = pow(max(dot(n, h), 0.0), 32.0) * 0.12;\n"
+    "    float s1 = max(dot(n, h), 0.0); float s2 = s1 * s1; float s4 = s2 * s2; float s8 = s4 * s4;\n"
+    "    float shine = s8 * s8 * s8 * s8 * 0.12;\n"
     "    c = base.rgb * (ambient + uLightColor * ndl) + (rim + shine) * uLightColor;\n"
     "  }\n"
     "  float f = fogFactor(vWorld);\n"
