@@ -6,8 +6,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -15,6 +17,20 @@
 #include "engine/gfx/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
+
+// Heap allocations by our code in a steady frame (the GL driver allocates with malloc, not counted).
+std::atomic<std::size_t> g_allocations{0};
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -138,6 +154,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         }
         std::vector<double> ms;
         ms.reserve(4096);
+        const std::size_t allocsBefore = g_allocations.load();
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             window->PumpEvents(scene);
@@ -147,6 +164,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
+        const double allocs = static_cast<double>(g_allocations.load() - allocsBefore);
         if (const char* shot = std::getenv("TRUNDLO_BENCH_SCREENSHOT")) {
             window->RequestScreenshot(shot);
             window->PumpEvents(scene);
@@ -160,6 +178,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
         state.counters["p99_ms"] = p99;
         state.counters["median_budget_share"] = median / kBudgetMs;
         state.counters["p99_budget_share"] = p99 / kBudgetMs;
+        state.counters["allocs_per_frame"] = allocs / static_cast<double>(ms.size());
         state.counters["draw_calls"] = renderer->stats().drawCalls;
         state.counters["particles"] = renderer->stats().particles;
     }

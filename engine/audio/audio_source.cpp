@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
+
 namespace engine {
 
 void AudioSource::Start() {
@@ -74,6 +76,16 @@ void AudioSource::Stop() {
 
 bool AudioSource::isPlaying() const {
     return voice_ && AudioDevice::Current().IsPlaying(voice_);
+}
+
+Behaviour* AudioSource::CloneOnto(SceneObject& target) const {
+    auto* c = target.Add<AudioSource>();
+    c->clip = clip;
+    c->loop = loop;
+    c->playOnAwake = playOnAwake;
+    c->volume_ = volume_;
+    c->time_ = time_;
+    return c;
 }
 
 }  // namespace engine

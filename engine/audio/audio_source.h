@@ -13,6 +13,8 @@ class AudioSource : public Behaviour {
 public:
     void Start() override;  // plays when playOnAwake
     void OnDestroy() override;
+    // Copies clip, volume, play position and flags; nothing plays until the copy is started.
+    Behaviour* CloneOnto(SceneObject& target) const override;
 
     AudioClipPtr clip;
     bool loop = false;

@@ -3,6 +3,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/gfx/render_world.h"
 #include "engine/gfx/screen.h"
 
@@ -64,6 +65,20 @@ Camera* Camera::main() {
         if (!best || c->depth < best->depth) best = c;
     }
     return best;
+}
+
+Behaviour* Camera::CloneOnto(SceneObject& target) const {
+    auto* c = target.Add<Camera>();
+    c->fieldOfView = fieldOfView;
+    c->nearClipPlane = nearClipPlane;
+    c->farClipPlane = farClipPlane;
+    c->rect = rect;
+    c->depth = depth;
+    c->clear = clear;
+    c->backgroundColor = backgroundColor;
+    c->cullingMask = cullingMask;
+    c->isMain = isMain;
+    return c;
 }
 
 }  // namespace engine

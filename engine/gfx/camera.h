@@ -18,6 +18,7 @@ struct ViewportRect {
 class Camera : public Behaviour {
 public:
     void Awake() override;
+    Behaviour* CloneOnto(SceneObject& target) const override;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;

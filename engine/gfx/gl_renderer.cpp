@@ -60,6 +60,7 @@ struct TransparentItem {
     float distance;
     ItemKind kind;
     const void* ptr;
+    int order;  // registration order: equal distances keep it (std::sort with a full key never allocates)
 };
 
 const Material& DefaultMaterial() {
@@ -240,7 +241,7 @@ struct GlRenderer::Impl {
             up = Vec3(w[1]) * half.y;
         }
         const bool patterned = m && m->pattern != TexturePattern::None;
-        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : 1.0f);
+        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : s.soft ? 0.0f : 1.0f);
         AddBatch(
             first,
             m ? (m->blending == Blending::Additive ? Blending::Additive : Blending::Alpha) : Blending::Alpha,
@@ -484,8 +485,12 @@ void GlRenderer::Render(Scene& scene) {
         for (Camera* c : world->cameras()) {
             if (c->isActiveAndEnabled()) d.cameras.push_back(c);
         }
-        std::stable_sort(d.cameras.begin(), d.cameras.end(),
-                         [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        // Insertion sort: a handful of cameras, stable, and no temporary buffer.
+        for (std::size_t i = 1; i < d.cameras.size(); ++i) {
+            for (std::size_t j = i; j > 0 && d.cameras[j]->depth < d.cameras[j - 1]->depth; --j) {
+                std::swap(d.cameras[j], d.cameras[j - 1]);
+            }
+        }
         for (Camera* cam : d.cameras) {
             const Vec4 pr = cam->pixelRect();
             const int vx = tx + static_cast<int>(pr.x), vy = ty + static_cast<int>(pr.y);
@@ -522,18 +527,20 @@ void GlRenderer::Render(Scene& scene) {
             d.SetFog(d.litU, s, camPos);
             d.transparent.clear();
             d.opaque.clear();
+            int order = 0;
             for (MeshRenderer* r : world->meshRenderers()) {
                 if (!r->mesh || !r->isDrawn() || !(r->layerBit() & mask)) continue;
                 const Material& m =
                     r->materials.empty() || !r->materials[0] ? DefaultMaterial() : *r->materials[0];
                 const float dist = glm::distance(camPos, r->node().position());
                 (m.blending != Blending::Opaque ? d.transparent : d.opaque)
-                    .push_back({dist, ItemKind::Mesh, r});
+                    .push_back({dist, ItemKind::Mesh, r, order++});
             }
             // Near to far, so that hidden fragments fail the depth test before shading.
-            std::sort(
-                d.opaque.begin(), d.opaque.end(),
-                [](const TransparentItem& a, const TransparentItem& b) { return a.distance < b.distance; });
+            std::sort(d.opaque.begin(), d.opaque.end(),
+                      [](const TransparentItem& a, const TransparentItem& b) {
+                          return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+                      });
             for (const TransparentItem& it : d.opaque) {
                 const auto* r = static_cast<const MeshRenderer*>(it.ptr);
                 d.DrawMesh(*r,
@@ -567,24 +574,25 @@ void GlRenderer::Render(Scene& scene) {
             for (SpriteRenderer* sp : world->sprites()) {
                 if (sp->isDrawn() && (sp->layerBit() & mask) && sp->color.a > 0) {
                     d.transparent.push_back(
-                        {glm::distance(camPos, sp->node().position()), ItemKind::Sprite, sp});
+                        {glm::distance(camPos, sp->node().position()), ItemKind::Sprite, sp, order++});
                 }
             }
             for (TextLabel3D* t : world->labels()) {
                 if (t->isDrawn() && (t->layerBit() & mask)) {
                     d.transparent.push_back(
-                        {glm::distance(camPos, t->node().position()), ItemKind::Label, t});
+                        {glm::distance(camPos, t->node().position()), ItemKind::Label, t, order++});
                 }
             }
             for (ParticleEmitter* e : world->emitters()) {
                 if (e->isDrawn() && (e->layerBit() & mask) && e->particleCount() > 0) {
                     d.transparent.push_back(
-                        {glm::distance(camPos, e->node().position()), ItemKind::Emitter, e});
+                        {glm::distance(camPos, e->node().position()), ItemKind::Emitter, e, order++});
                 }
             }
-            std::stable_sort(
-                d.transparent.begin(), d.transparent.end(),
-                [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+            std::sort(d.transparent.begin(), d.transparent.end(),
+                      [](const TransparentItem& a, const TransparentItem& b) {
+                          return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+                      });
             // Quads of every item go into one buffer; meshes among them draw in their place.
             d.quadVertices.clear();
             d.batches.clear();

@@ -72,14 +72,13 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     "    float n = noise(uv * 8.0) * 0.6 + noise(uv * 23.0) * 0.4;\n"                                        \
     "    return vec4(vec3(0.82 + 0.3 * n), 1.0);\n"                                                          \
     "  } else if (kind == 3) {\n" /* flame: hot core, licking tongues scrolling with the offset */           \
-    "    float h = clamp(fract(uv.y), 0.0, 1.0);\n"                                                          \
     "    float n = noise(vec2(uv.x * 4.0, uv.y * 3.0)) * 0.65 + noise(vec2(uv.x * 9.0, uv.y * 7.0)) * "      \
     "0.35;\n"                                                                                                \
     "    float base = 1.0 - abs(vUv.x - 0.5) * 1.6;\n"                                                       \
     "    float heat = clamp(base * (0.55 + 0.75 * n) - vUv.y * 0.55, 0.0, 1.0);\n"                           \
     "    vec3 col = mix(vec3(0.9, 0.15, 0.02), vec3(1.0, 0.65, 0.1), smoothstep(0.1, 0.5, heat));\n"         \
     "    col = mix(col, vec3(1.0, 0.97, 0.85), smoothstep(0.55, 0.9, heat));\n"                              \
-    "    return vec4(col, smoothstep(0.02, 0.35, heat) + h * 0.0);\n"                                        \
+    "    return vec4(col, smoothstep(0.02, 0.35, heat));\n"                                                  \
     "  }\n"                                                                                                  \
     "  return vec4(1.0);\n"                                                                                  \
     "}\n"
@@ -117,16 +116,20 @@ const char* const kLitFragment =
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
     "void main() {\n"
     "  vec4 base = uColor * vTint * pattern(uPattern, vUv * uScale + uOffset);\n"
+    "  base.a = clamp(base.a, 0.0, 1.0);\n"
     "  vec3 n = normalize(vNormal);\n"
     "  vec3 v = normalize(uCameraPos - vWorld);\n"
     "  vec3 c = base.rgb;\n"
     "  if (uUnlit == 0) {\n"
     "    float ndl = max(dot(n, -uLightDir), 0.0);\n"
     "    vec3 ambient = uAmbient * mix(vec3(0.75, 0.72, 0.68), uSkyColor * 1.15, n.y * 0.5 + 0.5);\n"
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;\n"
+    "    float r1 = 1.0 - max(dot(n, v), 0.0);\n"  // powers by multiplying: far cheaper than pow() in
+                                                   // software
+    "    float rim = r1 * r1 * r1 * 0.18;\n"
     "    vec3 h = normalize(v - uLightDir);\n"
-    "    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.12;\n"
-    "    c = base.rgb * (ambient + uLightColor * ndl) + (rim + spec) * uLightColor;\n"
+    "    float s1 = max(dot(n, h), 0.0); float s2 = s1 * s1; float s4 = s2 * s2; float s8 = s4 * s4;\n"
+    "    float shine = s8 * s8 * s8 * s8 * 0.12;\n"
+    "    c = base.rgb * (ambient + uLightColor * ndl) + (rim + shine) * uLightColor;\n"
     "  }\n"
     "  float f = fogFactor(vWorld);\n"
     "  if (uAdditive == 1) { fragColor = vec4(c * base.a * (1.0 - f), 1.0); return; }\n"
@@ -158,9 +161,14 @@ const char* const kQuadFragment =
     "    float d = texture(uAtlas, vUv).r;\n"
     "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
     "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  } else if (vMode == 4) {\n"  // the outline under a glyph: the same distance field, wider
+    "    float d = texture(uAtlas, vUv).r;\n"
+    "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
+    "    c.a *= smoothstep(0.3 - w, 0.3 + w, d);\n"
     "  } else if (vMode == 3) {\n"  // patterned sprite
     "    c *= pattern(uPattern, vUv + uOffset);\n"
     "  }\n"
+    "  c.a = clamp(c.a, 0.0, 1.0);\n"
     "  if (c.a <= 0.002) discard;\n"
     "  float f = fogFactor(vWorld);\n"
     "  if (uAdditive == 1) { fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0); return; }\n"

@@ -19,7 +19,7 @@ struct Material {
     std::string name;
     Color color = Color::White();
     Vec2 mainTextureOffset{0, 0};
-    Vec2 mainTextureScale{1, 1};
+    Vec2 mainTextureScale{1, 1};  // tiles the pattern (a long ground wants many tiles along z)
     TexturePattern pattern = TexturePattern::None;
     Blending blending = Blending::Opaque;
     // Unlit surfaces (flames, glows, overlays) ignore the light and the fog's darkening.

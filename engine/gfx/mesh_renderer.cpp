@@ -1,6 +1,8 @@
 // MeshRenderer material access.
 #include "engine/gfx/mesh_renderer.h"
 
+#include "engine/core/scene_object.h"
+
 namespace engine {
 
 const std::shared_ptr<Material>& MeshRenderer::material() const {
@@ -11,6 +13,14 @@ const std::shared_ptr<Material>& MeshRenderer::material() const {
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
     materials.clear();
     materials.push_back(std::move(m));
+}
+
+Behaviour* MeshRenderer::CloneOnto(SceneObject& target) const {
+    auto* c = target.Add<MeshRenderer>();
+    CopyRendererTo(*c);
+    c->mesh = mesh;
+    c->materials = materials;
+    return c;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ namespace engine {
 
 class MeshRenderer : public Renderer {
 public:
+    Behaviour* CloneOnto(SceneObject& target) const override;  // shares the mesh and the materials
+
     MeshPtr mesh;
     std::vector<std::shared_ptr<Material>> materials;
 

@@ -1,6 +1,8 @@
 // Particle emission and CPU simulation.
 #include "engine/gfx/particle_emitter.h"
 
+#include "engine/core/scene_object.h"
+
 #include <cmath>
 
 #include "engine/core/node.h"
@@ -126,6 +128,30 @@ Color ParticleEmitter::ColorOf(const Particle& p) const {
 float ParticleEmitter::SizeOf(const Particle& p) const {
     const float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
     return p.size * (1 + (endSizeFactor - 1) * t);
+}
+
+Behaviour* ParticleEmitter::CloneOnto(SceneObject& target) const {
+    auto* c = target.Add<ParticleEmitter>();
+    CopyRendererTo(*c);
+    c->emissionRate = emissionRate;
+    c->burstCount = burstCount;
+    c->playOnAwake = playOnAwake;
+    c->looping = looping;
+    c->duration = duration;
+    c->startLifetime = startLifetime;
+    c->startSpeed = startSpeed;
+    c->startSize = startSize;
+    c->endSizeFactor = endSizeFactor;
+    c->colorOverLifetime = colorOverLifetime;
+    c->startColor = startColor;
+    c->gravity = gravity;
+    c->drag = drag;
+    c->coneAngle = coneAngle;
+    c->shapeRadius = shapeRadius;
+    c->space = space;
+    c->maxParticles = maxParticles;
+    c->material = material;
+    return c;
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class ParticleEmitter : public Renderer {
 public:
     void Awake() override;
     void Start() override;  // plays when playOnAwake (after the creator has set the fields)
+    // Copies the settings; the copy starts with no particles and plays on its own Start.
+    Behaviour* CloneOnto(SceneObject& target) const override;
 
     float emissionRate = 10;  // particles per second of scaled time while playing
     int burstCount = 0;       // emitted at once by Play

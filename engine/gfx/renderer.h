@@ -16,6 +16,12 @@ public:
     bool visible = true;
     bool isDrawn() const { return visible && isActiveAndEnabled(); }
     std::uint32_t layerBit() const { return 1u << (layer & 31); }
+
+protected:
+    void CopyRendererTo(Renderer& copy) const {
+        copy.layer = layer;
+        copy.visible = visible;
+    }
 };
 
 // Sets the layer of every renderer in the subtree (a preview model on the preview camera's layer).

@@ -10,12 +10,16 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
+    Behaviour* CloneOnto(SceneObject& target) const override;
+
     Color color = Color::White();
     Vec2 size{1, 1};
     // Optional: pattern and blending come from it, its colour multiplies `color`. Without one the quad is
     // plain, unlit and alpha blended.
     std::shared_ptr<Material> material;
     bool billboard = false;
+    // A soft round spot fading to its edge instead of a sharp quad (blob shadows under wagons, glows).
+    bool soft = false;
     // Among transparent things at the same distance, higher draws later (on top).
     int sortingOrder = 0;
 };

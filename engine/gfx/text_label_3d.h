@@ -11,6 +11,8 @@ enum class TextAnchor { Left, Center, Right };
 
 class TextLabel3D : public Renderer {
 public:
+    Behaviour* CloneOnto(SceneObject& target) const override;
+
     std::string text;  // UTF-8; '\n' starts a new line
     Color color = Color::White();
     float characterSize = 1.0f;  // height of one line in world units (before the node's scale)

@@ -104,6 +104,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return fail(std::string("no display (video drivers tried: ") + options.videoDriver +
                     "): " + SDL_GetError());
     }
+    // Keep the GL driver loaded for the life of the process (one more reference that is never given back):
+    // unloading Mesa when a window closes gains nothing and turns its allocations into leaks of an unknown
+    // module that no sanitizer suppression can name.
+    SDL_GL_LoadLibrary(nullptr);
     // Controllers are optional: without them there is simply no rumble.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

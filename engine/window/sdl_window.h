@@ -4,6 +4,7 @@
 // in the window (engine::Screen and the UI canvas see that area only). F11 toggles fullscreen, F12 saves a
 // screenshot. Frame pacing sleeps to Time::targetFrameRate (vsync stays off).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -244,7 +244,23 @@ TEST_F(GlRenderTest, SkidMarkSpritesAndWorldTextDraw) {
     label->characterSize = 0.8f;
     label->color = {1, 0.85f, 0.2f};
 
+    // A soft blob shadow: dark in the middle, gone at the corners of its quad.
+    auto* blob = scene->CreateObject("shadow");
+    blob->node().SetPosition({1.5f, 0, 0});
+    blob->node().SetEulerAngles({90, 0, 0});
+    auto* shadow = blob->Add<engine::SpriteRenderer>();
+    shadow->soft = true;
+    shadow->size = {1.2f, 1.2f};
+    shadow->color = {0, 0, 0, 0.6f};
+
     Draw();
+    const engine::Vec3 bc = cam->WorldToScreenPoint({1.5f, 0, 0});
+    const engine::Vec3 corner = cam->WorldToScreenPoint({1.5f + 0.55f, 0, 0.55f});
+    const engine::Vec3 outside = cam->WorldToScreenPoint({1.5f + 1.5f, 0, 0});
+    EXPECT_LT(At(static_cast<int>(bc.x), static_cast<int>(bc.y)).b + 60,
+              At(static_cast<int>(corner.x), static_cast<int>(corner.y)).b);
+    EXPECT_NEAR(At(static_cast<int>(corner.x), static_cast<int>(corner.y)).b,
+                At(static_cast<int>(outside.x), static_cast<int>(outside.y)).b, 12);
     const engine::Vec3 m = cam->WorldToScreenPoint({-1, 0, 2});
     const engine::Vec3 ground = cam->WorldToScreenPoint({-2.5f, 0, 2});
     const Rgb onMark = At(static_cast<int>(m.x), static_cast<int>(m.y));
