@@ -3,6 +3,7 @@
 #include "rails/debris/SkidMarkEntity.h"
 
 #include "engine/gfx/sprite_renderer.h"
+#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 
 void SkidMarkEntity::Awake() {
@@ -14,7 +15,7 @@ void SkidMarkEntity::Awake() {
 void SkidMarkEntity::Update() {
     runtime -= engine::Time::deltaTime();
     if (runtime <= 0) {
-        engine::Destroy(&gameObject());
+        rails::Remove(&gameObject());
         return;
     }
     // Sampled against a fixed 3 s life, whatever runtime started at.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "player/PlayerControl.h"
+#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 
 void destroyMe::Awake() {
@@ -23,11 +24,11 @@ void destroyMe::Update() {
     node().SetPosition(node().position() +
                        engine::Vec3(0, 0, -dt * StageControl::GAME_SPEED * StageControl::PLAYER_SPEED));
     timer += dt;
-    if (timer >= deathtimer) engine::Destroy(&gameObject());
+    if (timer >= deathtimer) rails::Remove(&gameObject());
 }
 
 void destroyMe::Destroy() {
-    engine::Destroy(&gameObject());
+    rails::Remove(&gameObject());
 }
 
 void destroyMe::FlushAllDMs() {

@@ -8,6 +8,7 @@
 #include "data/DataControl.h"
 #include "engine/gfx/text_label_3d.h"
 #include "player/PlayerControl.h"
+#include "rails/debris/Removal.h"
 #include "rails/rail/EnemyControl.h"
 #include "run/StageControl.h"
 
@@ -21,15 +22,9 @@ bool PanelShown(const engine::TextLabel3D* panel) {
     return panel && panel->gameObject().activeSelf();
 }
 
-// A piece of a rail that is already going dies with it; queueing it as well would only hand the scene the
-// same object twice in one removal pass.
+// A piece of a rail that is already going dies with it.
 void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
-    engine::SceneObject* o = ref.get();
-    if (!o) return;
-    for (engine::Node* n = o->node().parent(); n; n = n->parent()) {
-        if (n->object().isDestroyed()) return;
-    }
-    engine::Destroy(o);
+    rails::Remove(ref.get());
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     }
 
     if (empty) {
-        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&gameObject());
+        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) rails::Remove(&gameObject());
         for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
 
         float u = engine::Random::Value();
@@ -170,5 +165,5 @@ void RailControl::ExplodeAllWagons() {
 }
 
 void RailControl::DestroyByStageEnd() {
-    engine::Destroy(&gameObject());
+    rails::Remove(&gameObject());
 }

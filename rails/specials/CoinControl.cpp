@@ -6,6 +6,7 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
+#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 #include "services/SoundControl.h"
 #include "ui/hud/UIControl.h"
@@ -45,5 +46,5 @@ void CoinControl::DoEatAnim() {
         hud->VibeCoin();
     }
     if (SoundControl* sound = SoundControl::_instance) sound->PlayIngameSound(IngameSounds::COIN);
-    engine::Destroy(&gameObject());
+    rails::Remove(&gameObject());
 }

@@ -3,6 +3,7 @@
 #include "rails/specials/CoinWagonControl.h"
 
 #include "player/PlayerControl.h"
+#include "rails/debris/Removal.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 
@@ -25,13 +26,13 @@ void CoinWagonControl::Update() {
     if (isExploded) {
         timer -= dt;
         if (timer < 0) {
-            engine::Destroy(&gameObject());
+            rails::Remove(&gameObject());
             return;
         }
     }
     StageControl* stage = StageControl::_instance;
     if (stage && stage->stageEnds && node().position().z <= stage->stageEnds->position().z) {
-        engine::Destroy(&gameObject());
+        rails::Remove(&gameObject());
     }
 }
 

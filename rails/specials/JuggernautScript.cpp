@@ -4,6 +4,7 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
+#include "rails/debris/Removal.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 
@@ -30,7 +31,7 @@ void JuggernautScript::Update() {
     const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
     // The body reads empty once it is removed at the end of its frame: a BOMB body blown up by this
     // juggernaut's own blast takes it along on the next frame.
-    if (pastEnd || !body) engine::Destroy(&gameObject());
+    if ((pastEnd || !body) && !rails::HasDoomedDescendant(node())) rails::Remove(&gameObject());
 }
 
 void JuggernautScript::Explode() {
@@ -40,5 +41,5 @@ void JuggernautScript::Explode() {
 }
 
 void JuggernautScript::Remove() {
-    engine::Destroy(&gameObject());
+    rails::Remove(&gameObject());
 }
