@@ -142,6 +142,7 @@ struct World {
 void BM_RailsChainReaction(benchmark::State& state) {
     double worstMs = 0;
     double worstPhysicsMs = 0;
+    double worstGameMs = 0;  // the frame less its physics step
     std::size_t pieces = 0;
     std::size_t broken = 0;
     for (auto _ : state) {
@@ -155,6 +156,7 @@ void BM_RailsChainReaction(benchmark::State& state) {
             world->scene.Frame(kDt);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
             if (ms > worstMs) {
                 worstMs = ms;
                 worstPhysicsMs = world->clock.lastMs;
@@ -171,6 +173,7 @@ void BM_RailsChainReaction(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worstMs;
     state.counters["worst_share_of_22.2ms"] = worstMs / kBudgetMs;
     state.counters["worst_frame_physics_ms"] = worstPhysicsMs;
+    state.counters["worst_game_code_ms"] = worstGameMs;
     state.counters["peak_debris"] = static_cast<double>(pieces);
     state.counters["wagons_broken"] = static_cast<double>(broken);
 }
