@@ -81,7 +81,7 @@ TEST_F(WagonTest, DistanceIsMeasuredToTheRootNotThePieces) {
 
 TEST_F(WagonTest, BombModelRemovesBombPiecesSetsOffLargeExplosionAndGoes) {
     struct Case {
-        std::vector<PieceSpec> pieces;
+        std::vector<PieceDef> pieces;
         std::size_t survivors;
     };
     const Case cases[] = {{{}, 0}, {{{"body", {0, 0.5f, 0}}, {"bomb", {0, 1, 0}}, {"wheel", {}}}, 2}};
