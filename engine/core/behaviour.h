@@ -51,6 +51,10 @@ public:
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnDestroy() {}
 
+    // Copies this component onto another object (for Scene::Instantiate) and returns the copy; components
+    // that hold only wiring to their own tree return nullptr and are left out of copies.
+    virtual Behaviour* CloneOnto(SceneObject& /*target*/) const { return nullptr; }
+
     // Runs the routine at once up to its first wait. The routine ends for good when this behaviour's object
     // is destroyed or deactivated. Starting one on an inactive object does nothing (returns an empty handle).
     RoutineHandle StartRoutine(Routine routine);

@@ -67,6 +67,35 @@ SceneObject* Scene::Spawn(const Template& t, const Vec3& position, const Quat& r
     return root;
 }
 
+namespace {
+void CopyTree(Scene& scene, const SceneObject& from, SceneObject& to) {
+    to.node().SetLocalPosition(from.node().localPosition());
+    to.node().SetLocalRotation(from.node().localRotation());
+    to.node().SetLocalScale(from.node().localScale());
+    to.SetActive(from.activeSelf());
+    for (const auto& b : from.behaviours()) {
+        if (b->isDestroyed()) continue;
+        if (Behaviour* copy = b->CloneOnto(to)) copy->enabled = b->enabled;
+    }
+    for (Node* child : from.node().children()) {
+        if (child->object().isDestroyed()) continue;
+        SceneObject* c = scene.CreateObject(child->object().name(), &to.node());
+        CopyTree(scene, child->object(), *c);
+    }
+}
+}  // namespace
+
+SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
+    Batch batch(*this);
+    SceneObject* copy = CreateObject(original.name(), parent);
+    CopyTree(*this, original, *copy);
+    if (!parent) {
+        copy->node().SetPosition(original.node().position());
+        copy->node().SetRotation(original.node().rotation());
+    }
+    return copy;
+}
+
 void Scene::AwakePending(std::size_t from) {
     for (std::size_t i = from; i < awakePending_.size(); ++i) {
         Behaviour* b = awakePending_[i];
@@ -227,6 +256,18 @@ void Scene::FlushDestroyed() {
         std::vector<Behaviour*> single;
         single.swap(destroyBehaviourQueue_);
 
+        // A doomed object under another doomed one goes with that one: keep only the topmost, before
+        // anything is freed, so no pointer in the queue outlives its object.
+        for (SceneObject* root : removeScratch_) root->destroyed_ = true;
+        auto underDoomed = [](const SceneObject* o) {
+            for (const Node* n = o->node_.parent_; n; n = n->parent_) {
+                if (n->owner_->destroyed_) return true;
+            }
+            return false;
+        };
+        removeScratch_.erase(std::remove_if(removeScratch_.begin(), removeScratch_.end(), underDoomed),
+                             removeScratch_.end());
+
         // OnDestroy for every behaviour of every doomed tree, parents before children.
         std::vector<SceneObject*> trees;
         for (SceneObject* root : removeScratch_) {
@@ -269,9 +310,7 @@ void Scene::FlushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }),
                        list.end());
         }
-        for (SceneObject* root : removeScratch_) {
-            if (root->sceneIndex_ < objects_.size() && objects_[root->sceneIndex_].get() == root) RemoveTree(root);
-        }
+        for (SceneObject* root : removeScratch_) RemoveTree(root);
         removeScratch_.clear();
     }
 }

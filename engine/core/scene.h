@@ -44,6 +44,9 @@ public:
     SceneObject* Spawn(const Template& t, Node* parent = nullptr);
     // Spawns with the root placed at a world position and rotation before any Awake runs.
     SceneObject* Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+    // A copy of an existing object tree: names, placement, active flags and every component that can copy
+    // itself (Behaviour::CloneOnto). Awake of the copies runs once the whole copy is built.
+    SceneObject* Instantiate(const SceneObject& original, Node* parent = nullptr);
     // Deferred: the object and its children are removed at the end of the frame. Twice is harmless.
     void Destroy(SceneObject* object);
     void Destroy(Behaviour* behaviour);

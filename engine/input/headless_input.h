@@ -1,8 +1,9 @@
 // engine::HeadlessInput: the input source of tests and the headless driver. It feeds engine::Input as the
 // window backend would, at window pixels, or on a named UI element (at the centre of its rect, through the
 // scene's UICanvas mapping): a real press there, so whatever lies on top of the element takes it.
-// Elements are found by scene-object name or by a path "Parent/Child" (first segment searched like
-// Scene::Find, the rest as direct children); an unknown or inactive element throws std::invalid_argument.
+// Elements are found by scene-object name or by a path "Parent/Child": the first segment anywhere in the
+// hierarchy (first match in draw order), each further one below the previous as SceneObject::FindChild
+// does (a direct child first, then deeper). An unknown or inactive element throws std::invalid_argument.
 // Call engine::Input::BeginFrame() before feeding a frame's input, then run scene.Frame().
 #pragma once
 #include <string>

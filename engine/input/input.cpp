@@ -14,7 +14,16 @@ int Index(Key k) {
 bool ValidKey(Key k) {
     return k > Key::Unknown && k < Key::Count;
 }
+bool ValidPointer(int id) {
+    return id >= 0 && id < Input::kHoldPointerId;
+}
 }  // namespace
+
+const Touch& Input::GetTouch(int i) {
+    static const Touch kNoTouch{-1, {0, 0}};
+    if (i < 0 || i >= touchCount()) return kNoTouch;
+    return touches_[static_cast<std::size_t>(i)];
+}
 
 std::size_t Input::TouchIndex(int id) {
     for (std::size_t i = 0; i < touches_.size(); ++i) {
@@ -58,6 +67,7 @@ void Input::BeginFrame() {
 }
 
 void Input::FeedPointerDown(int id, Vec2 pixels) {
+    if (!ValidPointer(id)) return;
     const std::size_t i = TouchIndex(id);
     if (i != kNone) {
         // A second down without an up (a lost event): close the old press first so every down has its up.
@@ -73,6 +83,7 @@ void Input::FeedPointerDown(int id, Vec2 pixels) {
 }
 
 void Input::FeedPointerMove(int id, Vec2 pixels) {
+    if (!ValidPointer(id)) return;
     const std::size_t i = TouchIndex(id);
     if (i == kNone) return;  // hover without a press is not a touch
     touches_[i].position = pixels;
@@ -84,6 +95,7 @@ void Input::FeedPointerMove(int id, Vec2 pixels) {
 }
 
 void Input::FeedPointerUp(int id, Vec2 pixels) {
+    if (!ValidPointer(id)) return;
     const std::size_t i = TouchIndex(id);
     if (i == kNone) return;  // an up with no down (the press began outside the window)
     touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));

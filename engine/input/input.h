@@ -6,7 +6,9 @@
 // events (step 1 of the frame), then runs Scene::Frame. BeginFrame drops last frame's transitions (downs,
 // ups, key presses, text, back key) and keeps what is held (touches and their positions, held keys).
 // Everything fed after BeginFrame is "this frame" until the next BeginFrame: UICanvas dispatches it in
-// step 4, Update reads it in step 6. Events fed during a frame (from a hook) count for that same frame.
+// step 4, Update reads it in step 6. Feed between frames: an event fed from inside a frame is seen by the
+// readers that come after it in that frame, but the canvas has dispatched already (step 4), so it never
+// reaches a pointer hook.
 //
 // Pixels: window pixels with the origin at the bottom-left (the SDL pump flips its top-left y).
 // The mouse is touch 0 while its button is held; real touches use ids 1 and up. Space and gamepad A are a
@@ -23,7 +25,7 @@
 namespace engine {
 
 struct Touch {
-    int id = 0;     // 0 = mouse or first touch
+    int id = 0;           // 0 = mouse or first touch
     Vec2 position{0, 0};  // window pixels, origin bottom-left
 };
 
@@ -32,7 +34,7 @@ struct InputEvent {
     enum class Type : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
     Type type = Type::PointerDown;
     int pointerId = 0;       // pointer events
-    Vec2 position{0, 0};           // pointer events: window pixels, origin bottom-left
+    Vec2 position{0, 0};     // pointer events: window pixels, origin bottom-left
     Key key = Key::Unknown;  // key events
     std::uint8_t mods = kModNone;
     bool repeat = false;  // a key-down repeated by holding the key
@@ -48,8 +50,9 @@ public:
     // --- reading ---
     // Pointers currently down (the mouse while a button is held, every finger on the screen).
     static int touchCount() { return static_cast<int>(touches_.size()); }
-    // The i-th pointer down, in the order they went down (touch 0 is the oldest). i must be < touchCount().
-    static const Touch& GetTouch(int i) { return touches_[static_cast<std::size_t>(i)]; }
+    // The i-th pointer down, in the order they went down (touch 0 is the oldest); an index out of range
+    // reads a touch with id -1 at (0, 0).
+    static const Touch& GetTouch(int i);
     // Every event fed since BeginFrame, in order (UICanvas dispatches these).
     static const std::vector<InputEvent>& events() { return events_; }
     // A pointer went down / came up this frame (any pointer; the hold keys are not pointers here).
@@ -65,6 +68,7 @@ public:
     static bool holdActive();
 
     // --- feeding (backends) ---
+    // Pointer ids are 0 .. kHoldPointerId - 1; others are ignored (the hold id is the canvas's own).
     static void BeginFrame();
     static void FeedPointerDown(int id, Vec2 pixels);
     static void FeedPointerMove(int id, Vec2 pixels);

@@ -87,7 +87,9 @@ TextStyle StyleOf(const TextStyle& base, const std::vector<Tag>& open) {
     TextStyle s = base;
     for (const Tag& t : open) {
         if (t.kind == TagKind::Bold) s.bold = true;
-        if (t.kind == TagKind::Color) s.color = t.color;
+        // The tag picks the colour; the label's own alpha still applies, so fading a label fades it all.
+        if (t.kind == TagKind::Color)
+            s.color = Color(t.color.r, t.color.g, t.color.b, t.color.a * base.color.a);
         if (t.kind == TagKind::Size) s.size = t.size;
     }
     return s;

@@ -2,7 +2,8 @@
 // #RRGGBBAA) and <size=N>...</size>, nested freely. ParseRichText splits a text into runs of one style
 // that the renderer draws in order. Anything that is not a well-formed tag of the subset (unknown tags,
 // bad values, a stray '<') is kept as literal text; unclosed tags style the rest of the text; a closing
-// tag without its opening one is literal.
+// tag without its opening one is literal. A colour tag's alpha is multiplied by the base colour's alpha, so
+// a label fading out fades its coloured runs too.
 #pragma once
 #include <string>
 #include <string_view>

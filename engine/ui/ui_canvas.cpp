@@ -59,6 +59,15 @@ void UICanvas::SetWindowSize(int width, int height) {
     offset_ = (window_ - Vec2(kReferenceWidth, kReferenceHeight) * scale_) * 0.5f;
 }
 
+UIWorldRect UICanvas::CanvasToScreen(const UIWorldRect& r) const {
+    UIWorldRect px = r;
+    px.min = CanvasToScreen(r.min);
+    px.max = CanvasToScreen(r.max);
+    px.pivotPosition = CanvasToScreen(r.pivotPosition);
+    px.scale = r.scale * scale_;
+    return px;
+}
+
 bool UICanvas::IsOnCanvas(Vec2 pixels) const {
     const Vec2 c = ScreenToCanvas(pixels);
     return c.x >= 0 && c.y >= 0 && c.x <= kReferenceWidth && c.y <= kReferenceHeight;
@@ -86,9 +95,28 @@ void UICanvas::Walk(const SceneObject& object, const UIFrame& parent, bool paren
     }
 }
 
+namespace {
+int SortOrderOf(const SceneObject* root) {
+    const UIRect* r = root->Get<UIRect>();
+    return r ? r->sortOrder : 0;
+}
+}  // namespace
+
+const std::vector<SceneObject*>& UICanvas::OrderedRoots(const Scene& scene) const {
+    const auto& roots = scene.roots();
+    const bool sorted =
+        std::none_of(roots.begin(), roots.end(), [](const SceneObject* r) { return SortOrderOf(r) != 0; });
+    if (sorted) return roots;
+    rootScratch_.assign(roots.begin(), roots.end());  // reuses its capacity
+    std::stable_sort(
+        rootScratch_.begin(), rootScratch_.end(),
+        [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
+    return rootScratch_;
+}
+
 void UICanvas::CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const {
     out.clear();
-    for (const SceneObject* root : scene.roots()) Walk(*root, UIFrame::Canvas(), false, 0, out);
+    for (const SceneObject* root : OrderedRoots(scene)) Walk(*root, UIFrame::Canvas(), false, 0, out);
 }
 
 SceneObject* UICanvas::Raycast(const Scene& scene, Vec2 canvasPoint) const {
@@ -114,7 +142,7 @@ SceneObject* UICanvas::HoldTarget(const Scene& scene) const {
     std::vector<UIHoldTarget*> found;
     SceneObject* top = nullptr;
     // Roots in order, depth first: the last one found is the topmost.
-    for (const SceneObject* root : scene.roots()) {
+    for (const SceneObject* root : OrderedRoots(scene)) {
         found.clear();
         root->GetAllInChildren<UIHoldTarget>(found, false);
         for (UIHoldTarget* t : found) {

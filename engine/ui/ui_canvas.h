@@ -4,12 +4,12 @@
 // dispatches this frame's engine::Input pointer events in step 4 and gives the renderer the visible
 // elements in draw order.
 //
-// Draw order = hierarchy order: roots in scene order, each object before its children, later siblings on
-// top. Only objects active in the hierarchy count; a UI element is an object with a UIRect.
-// Pointer-down: the topmost raycast target under the point (an enabled UIImage or UIText with
-// raycastTarget, its rect containing the point) is hit; the event goes to the hit object or, when it has
-// only UI data components (UIRect, UIImage, UIText, UIHoldTarget), to its nearest ancestor that has some
-// other behaviour (a UIButton, a game component): every active, enabled behaviour there gets
+// Draw order = hierarchy order: roots in scene order (stably sorted by their UIRect's sortOrder), each
+// object before its children, later siblings on top. Only objects active in the hierarchy count; a UI element
+// is an object with a UIRect. Pointer-down: the topmost raycast target under the point (an enabled UIImage or
+// UIText with raycastTarget, its rect containing the point) is hit; the event goes to the hit object or, when
+// it has only UI data components (UIRect, UIImage, UIText, UIHoldTarget), to its nearest ancestor that has
+// some other behaviour (a UIButton, a game component): every active, enabled behaviour there gets
 // OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
 // (nothing if it was destroyed, deactivated or the down hit nothing).
 #pragma once
@@ -55,6 +55,8 @@ public:
     Vec2 canvasOffset() const { return offset_; }
     Vec2 ScreenToCanvas(Vec2 pixels) const { return (pixels - offset_) / scale_; }
     Vec2 CanvasToScreen(Vec2 units) const { return offset_ + units * scale_; }
+    // A canvas rect in window pixels (for the renderer; origin bottom-left).
+    UIWorldRect CanvasToScreen(const UIWorldRect& r) const;
     // The point is on the canvas (not in a letterbox bar).
     bool IsOnCanvas(Vec2 pixels) const;
 
@@ -92,7 +94,9 @@ private:
     std::vector<Press> presses_;
     Ref<UIInputField> focused_;
     bool holdKeys_[2] = {false, false};  // Space, gamepad A as seen by the dispatch
+    const std::vector<SceneObject*>& OrderedRoots(const Scene& scene) const;
     mutable std::vector<UIDrawItem> scratch_;
+    mutable std::vector<SceneObject*> rootScratch_;
 };
 
 }  // namespace engine

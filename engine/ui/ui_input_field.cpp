@@ -13,8 +13,6 @@ namespace engine {
 
 void UIInputField::Awake() {
     if (!textComponent) textComponent = gameObject().GetInChildren<UIText>();
-    // Typed markup is shown as typed, never interpreted.
-    if (UIText* label = textComponent.get()) label->richText = false;
     RefreshLabel();
 }
 
@@ -174,7 +172,10 @@ void UIInputField::Changed() {
 }
 
 void UIInputField::RefreshLabel() {
-    if (UIText* label = textComponent.get()) label->SetText(text_);
+    if (UIText* label = textComponent.get()) {
+        label->richText = false;  // typed markup is shown as typed, never interpreted
+        label->SetText(text_);
+    }
 }
 
 }  // namespace engine

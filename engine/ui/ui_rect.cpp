@@ -44,7 +44,7 @@ void UIRect::SetLocalScale(const Vec3& s) {
 }
 
 Vec2 UIRect::rectSize() const {
-    return ChildFrame(UIFrame::Canvas()).rectSize;
+    return frame().rectSize;
 }
 
 UIFrame UIRect::ChildFrame(const UIFrame& parent) const {

@@ -45,6 +45,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
+    // Only on a root object: roots draw (and take pointers) in ascending sortOrder, scene order among
+    // equals. A root kept across a scene load comes first in scene order; an overlay that must stay on
+    // top of the next scene (the loading screen) gives its root a UIRect with a higher sortOrder.
+    int sortOrder = 0;
 
     // The Node's local scale (the UI reads x and y).
     Vec3 localScale() const;

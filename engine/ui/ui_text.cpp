@@ -11,7 +11,7 @@ void UIText::SetText(std::string text) {
     dirty_ = true;
 }
 
-void UIText::SetText(long long number) {
+void UIText::SetNumber(long long number) {
     SetText(std::to_string(number));
 }
 

@@ -3,6 +3,7 @@
 // on a button never hides the button.
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -31,13 +32,19 @@ public:
     bool richText = true;
     bool bold = false;
     bool raycastTarget = false;
-    // A font id the renderer knows ("" = the default Latin font; docs/ui.md lists them).
+    // A font id for a renderer that offers more than one ("" = the default; the painter picks Latin or
+    // Hangul cuts per character by itself).
     std::string font;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
-    // Plain decimal digits, no grouping: 12345 reads "12345".
-    void SetText(long long number);
+    // Plain decimal digits, no grouping: 12345 reads "12345" (any integer type).
+    template <class N,
+              std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>,
+                               int> = 0>
+    void SetText(N number) {
+        SetNumber(static_cast<long long>(number));
+    }
     void SetText(const char* text) { SetText(std::string(text ? text : "")); }
 
     // The styled runs to draw (the whole text as one run when richText is off). Re-parsed only when the
@@ -45,6 +52,7 @@ public:
     const std::vector<TextRun>& runs() const;
 
 private:
+    void SetNumber(long long number);
     std::string text_;
     mutable std::vector<TextRun> runs_;
     mutable bool dirty_ = true;

@@ -226,3 +226,61 @@ TEST_F(Lifecycle, ABatchDefersAwakeUntilEverythingIsWired) {
     EXPECT_EQ(trace, (std::vector<std::string>{"A.Awake", "B.Awake"}));
 }
 }  // namespace
+
+namespace {
+class Tint : public engine::Behaviour {
+public:
+    int value = 0;
+    engine::Behaviour* CloneOnto(engine::SceneObject& target) const override {
+        auto* c = target.Add<Tint>();
+        c->value = value;
+        return c;
+    }
+};
+
+TEST_F(Lifecycle, InstantiateCopiesTheTreeAndTheComponentsThatCopyThemselves) {
+    engine::Scene scene;
+    auto* piece = scene.CreateObject("Piece");
+    piece->node().SetLocalPosition({1, 2, 3});
+    piece->Add<Tint>()->value = 7;
+    piece->Add<Probe>()->tag = "not copied";
+    auto* child = piece->CreateChild("Sleeper");
+    child->Add<Tint>()->value = 9;
+    child->SetActive(false);
+    auto* parent = scene.CreateObject("Belt");
+    auto* copy = scene.Instantiate(*piece, &parent->node());
+    EXPECT_EQ(copy->name(), "Piece");
+    EXPECT_EQ(copy->node().parent(), &parent->node());
+    EXPECT_EQ(copy->node().localPosition(), engine::Vec3(1, 2, 3));
+    ASSERT_NE(copy->Get<Tint>(), nullptr);
+    EXPECT_EQ(copy->Get<Tint>()->value, 7);
+    EXPECT_EQ(copy->Get<Probe>(), nullptr);
+    auto* childCopy = copy->FindChild("Sleeper");
+    ASSERT_NE(childCopy, nullptr);
+    EXPECT_FALSE(childCopy->activeSelf());
+    EXPECT_EQ(childCopy->Get<Tint>()->value, 9);
+}
+
+TEST_F(Lifecycle, DestroyingAChildAndItsParentInOneFrameIsSafeInEitherOrder) {
+    for (int order = 0; order < 2; ++order) {
+        engine::Scene scene;
+        auto* parent = scene.CreateObject("rail");
+        auto* a = parent->CreateChild("stone");
+        auto* b = a->CreateChild("pebble");
+        b->Add<Probe>()->tag = "pebble";
+        trace.clear();
+        if (order == 0) {
+            engine::Destroy(b);
+            engine::Destroy(a);
+            engine::Destroy(parent);
+        } else {
+            engine::Destroy(parent);
+            engine::Destroy(b);
+            engine::Destroy(a);
+        }
+        scene.Frame(0.02f);
+        EXPECT_EQ(scene.objectCount(), 0u);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "pebble.OnDestroy"), 1) << order;
+    }
+}
+}  // namespace

@@ -191,3 +191,93 @@ TEST_F(UICanvasDispatch, DrawListFollowsHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class UICanvasRoots : public uitest::UIFixture {};
+
+TEST_F(UICanvasRoots, AKeptOverlayStaysOnTopOfTheNextScene) {
+    // The loading overlay survives the load, so it is the first root; its sortOrder keeps it on top.
+    auto* overlay = uitest::Element(scene, nullptr, "LoadBlock", {0, 0}, {1080, 1920});
+    overlay->Add<engine::UIImage>();
+    overlay->KeepAcrossLoads();
+    auto* game = uitest::Element(scene, nullptr, "maintitle", {0, 0}, {1080, 1920});
+    game->Add<engine::UIImage>();
+    EXPECT_EQ(canvas->Raycast(scene, {540, 960}), game);  // scene order: the later root on top
+    overlay->Get<engine::UIRect>()->sortOrder = 100;
+    EXPECT_EQ(canvas->Raycast(scene, {540, 960}), overlay);
+    std::vector<engine::UIDrawItem> items;
+    canvas->CollectDrawList(scene, items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.back().object, overlay);
+}
+
+}  // namespace
+
+namespace {
+
+class UIButtonClick : public uitest::UIFixture {};
+
+TEST_F(UIButtonClick, ClickNeedsDownAndUpOnAnInteractableButton) {
+    struct Case {
+        const char* what;
+        bool interactable;
+        Vec2 down, up;
+        int want;
+    } cases[] = {
+        {"tap", true, {540, 960}, {540, 960}, 1},
+        {"slid within", true, {500, 960}, {600, 980}, 1},
+        {"slid off", true, {540, 960}, {540, 200}, 0},
+        {"slid on", true, {540, 200}, {540, 960}, 0},
+        {"not interactable", false, {540, 960}, {540, 960}, 0},
+    };
+    for (const auto& c : cases) {
+        engine::Scene scene2;
+        scene2.AddSystem<engine::UICanvas>();
+        engine::HeadlessInput in2(scene2);
+        auto* b = uitest::Element(scene2, nullptr, "button", {0, 0}, {300, 100});
+        b->Add<engine::UIImage>();
+        auto* button = b->Add<engine::UIButton>();
+        button->interactable = c.interactable;
+        int clicks = 0;
+        button->onClick.AddListener([&] { ++clicks; });
+        engine::Input::BeginFrame();
+        in2.PointerDown(c.down);
+        scene2.Frame(0.02f);
+        EXPECT_EQ(button->isPressed(), c.down == Vec2(540, 960) || c.down == Vec2(500, 960)) << c.what;
+        engine::Input::BeginFrame();
+        in2.PointerUp(c.up);
+        scene2.Frame(0.02f);
+        EXPECT_EQ(clicks, c.want) << c.what;
+        EXPECT_FALSE(button->isPressed()) << c.what;
+    }
+}
+
+TEST_F(UIButtonClick, ASpawnedPopupIsClickableAndMayDestroyItselfInTheClick) {
+    int closed = 0;
+    const engine::Template popup("quitPopup", [&](engine::SceneObject& root) {
+        auto* r = root.Add<engine::UIRect>();
+        r->anchorMin = {0, 0};
+        r->anchorMax = {1, 1};
+        r->sizeDelta = {0, 0};
+        root.Add<engine::UIImage>()->color = engine::Color(0, 0, 0, 0.4f);
+        auto* cancel = uitest::Element(scene, &root, "cancel", {0, -200}, {300, 120});
+        cancel->Add<engine::UIImage>();
+        engine::SceneObject* self = &root;
+        cancel->Add<engine::UIButton>()->onClick.AddListener([&closed, self] {
+            ++closed;
+            engine::Destroy(self);
+        });
+    });
+    auto* hud = scene.CreateObject("hud");
+    scene.Spawn(popup, &hud->node());
+    NextInput();
+    input.TapOn("hud/quitPopup/cancel");
+    Frame();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(scene.Find("quitPopup"), nullptr);
+    NextInput();
+    EXPECT_THROW(input.TapOn("quitPopup/cancel"), std::invalid_argument);
+}
+
+}  // namespace
