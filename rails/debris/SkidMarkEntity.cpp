@@ -3,7 +3,6 @@
 #include "rails/debris/SkidMarkEntity.h"
 
 #include "engine/gfx/sprite_renderer.h"
-#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 
 void SkidMarkEntity::Awake() {
@@ -15,7 +14,7 @@ void SkidMarkEntity::Awake() {
 void SkidMarkEntity::Update() {
     runtime -= engine::Time::deltaTime();
     if (runtime <= 0) {
-        rails::Remove(&gameObject());
+        engine::Destroy(&gameObject());
         return;
     }
     // Sampled against a fixed 3 s life, whatever runtime started at.

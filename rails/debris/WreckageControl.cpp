@@ -4,7 +4,6 @@
 
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 
 void WreckageControl::Awake() {
@@ -30,5 +29,5 @@ void WreckageControl::Update() {
         const engine::Vec3 ground(0, 0, -StageControl::PLAYER_SPEED);
         rbody->velocity = rbody->velocity + (ground - rbody->velocity) * 0.1f;
     }
-    if (node().localPosition().z < -8 || destroyTimer >= 4) rails::Remove(&gameObject());
+    if (node().localPosition().z < -8 || destroyTimer >= 4) engine::Destroy(&gameObject());
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 
 void destroyMe::Awake() {
@@ -24,11 +23,11 @@ void destroyMe::Update() {
     node().SetPosition(node().position() +
                        engine::Vec3(0, 0, -dt * StageControl::GAME_SPEED * StageControl::PLAYER_SPEED));
     timer += dt;
-    if (timer >= deathtimer) rails::Remove(&gameObject());
+    if (timer >= deathtimer) engine::Destroy(&gameObject());
 }
 
 void destroyMe::Destroy() {
-    rails::Remove(&gameObject());
+    engine::Destroy(&gameObject());
 }
 
 void destroyMe::FlushAllDMs() {

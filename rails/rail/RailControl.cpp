@@ -8,7 +8,6 @@
 #include "data/DataControl.h"
 #include "engine/gfx/text_label_3d.h"
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "rails/rail/EnemyControl.h"
 #include "run/StageControl.h"
 
@@ -22,9 +21,8 @@ bool PanelShown(const engine::TextLabel3D* panel) {
     return panel && panel->gameObject().activeSelf();
 }
 
-// A piece of a rail that is already going dies with it.
 void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
-    rails::Remove(ref.get());
+    engine::Destroy(ref.get());
 }
 
 }  // namespace
@@ -80,7 +78,7 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     }
 
     if (empty) {
-        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) rails::Remove(&gameObject());
+        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&gameObject());
         for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
 
         float u = engine::Random::Value();
@@ -165,5 +163,5 @@ void RailControl::ExplodeAllWagons() {
 }
 
 void RailControl::DestroyByStageEnd() {
-    rails::Remove(&gameObject());
+    engine::Destroy(&gameObject());
 }

@@ -1,7 +1,6 @@
 // BombControl: the bomblet's fuse (random, sometimes none at all) on the engine's frame time, and its blast.
 #include "rails/specials/BombControl.h"
 
-#include "rails/debris/Removal.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 
@@ -32,5 +31,5 @@ void BombControl::Explode() {
         }
     }
     WagonControl::CheckRadiusAndExplode(at, kBlastRadius);
-    rails::Remove(&gameObject());
+    engine::Destroy(&gameObject());
 }

@@ -6,7 +6,6 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "run/StageControl.h"
 #include "services/SoundControl.h"
 #include "ui/hud/UIControl.h"
@@ -46,5 +45,5 @@ void CoinControl::DoEatAnim() {
         hud->VibeCoin();
     }
     if (SoundControl* sound = SoundControl::_instance) sound->PlayIngameSound(IngameSounds::COIN);
-    rails::Remove(&gameObject());
+    engine::Destroy(&gameObject());
 }

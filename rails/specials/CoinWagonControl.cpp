@@ -3,7 +3,6 @@
 #include "rails/specials/CoinWagonControl.h"
 
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 
@@ -26,13 +25,13 @@ void CoinWagonControl::Update() {
     if (isExploded) {
         timer -= dt;
         if (timer < 0) {
-            rails::Remove(&gameObject());
+            engine::Destroy(&gameObject());
             return;
         }
     }
     StageControl* stage = StageControl::_instance;
     if (stage && stage->stageEnds && node().position().z <= stage->stageEnds->position().z) {
-        rails::Remove(&gameObject());
+        engine::Destroy(&gameObject());
     }
 }
 

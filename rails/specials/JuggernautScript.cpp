@@ -4,7 +4,6 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 
@@ -31,7 +30,7 @@ void JuggernautScript::Update() {
     const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
     // The body reads empty once it is removed at the end of its frame: a BOMB body blown up by this
     // juggernaut's own blast takes it along on the next frame.
-    if ((pastEnd || !body) && !rails::HasDoomedDescendant(node())) rails::Remove(&gameObject());
+    if (pastEnd || !body) engine::Destroy(&gameObject());
 }
 
 void JuggernautScript::Explode() {
@@ -41,5 +40,5 @@ void JuggernautScript::Explode() {
 }
 
 void JuggernautScript::Remove() {
-    rails::Remove(&gameObject());
+    engine::Destroy(&gameObject());
 }

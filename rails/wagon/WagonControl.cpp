@@ -8,7 +8,6 @@
 #include "engine/physics/rigidbody.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
-#include "rails/debris/Removal.h"
 #include "rails/debris/WreckageControl.h"
 #include "rails/specials/BombControl.h"
 #include "rails/specials/CoinControl.h"
@@ -81,11 +80,10 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
             rb->angularVelocity = engine::Vec3(spin, 0, 0);
         }
 
-        // A BOMB model's bomb pieces go at the end of the frame; they are queued once they have left the
-        // model (below), so a model whose own tree is going cannot keep them.
-        const bool dropPiece = wt == WagonType::BOMB && NameHas(piece, "bomb");
         if (NameHas(piece, "bomb")) {
-            if (wt == WagonType::CLUSTER_BOMB) {
+            if (wt == WagonType::BOMB) {
+                engine::Destroy(&piece);  // at the end of the frame; the steps below still run on it
+            } else if (wt == WagonType::CLUSTER_BOMB) {
                 piece.Add<BombControl>();
                 rb->mass = 0.3f;
             }
@@ -122,12 +120,11 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
         }
 
         pn->SetParent(wreckage, true);
-        if (dropPiece) rails::Remove(&piece);
     }
 
     if (wt == WagonType::BOMB) {
         if (stage) scene().Spawn(stage->largeExplosionPrefab, node().position(), engine::QuatIdentity());
-        rails::Remove(&gameObject());
+        engine::Destroy(&gameObject());
     }
 }
 
