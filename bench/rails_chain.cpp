@@ -43,7 +43,28 @@ engine::Template ClusterWagon(const std::string& name) {
     });
 }
 
+// Bracket the physics step: systems run their Physics hook in the order they were added.
+struct PhysicsClock {
+    std::chrono::steady_clock::time_point start;
+    double lastMs = 0;
+};
+struct PhysicsClockStart : engine::SceneSystem {
+    PhysicsClock* clock;
+    explicit PhysicsClockStart(PhysicsClock* c) : clock(c) {}
+    void Physics(engine::Scene&) override { clock->start = std::chrono::steady_clock::now(); }
+};
+struct PhysicsClockStop : engine::SceneSystem {
+    PhysicsClock* clock;
+    explicit PhysicsClockStop(PhysicsClock* c) : clock(c) {}
+    void Physics(engine::Scene&) override {
+        clock->lastMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock->start)
+                .count();
+    }
+};
+
 struct World {
+    PhysicsClock clock;
     engine::Scene scene;
     StageControl* stage = nullptr;
     std::vector<RailControl*> rails;
@@ -55,7 +76,9 @@ struct World {
         StageControl::GAME_SPEED = 1;
         StageControl::PLAYER_SPEED = 5;
         StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+        scene.AddSystem<PhysicsClockStart>(&clock);
         scene.AddSystem<engine::PhysicsWorld>();
+        scene.AddSystem<PhysicsClockStop>(&clock);
 
         scene.Spawn(engine::Template("Data", [](engine::SceneObject& root) {
             auto* d = root.Add<DataControl>();
@@ -118,6 +141,8 @@ struct World {
 
 void BM_RailsChainReaction(benchmark::State& state) {
     double worstMs = 0;
+    double worstPhysicsMs = 0;
+    double worstGameMs = 0;  // the frame less its physics step
     std::size_t pieces = 0;
     std::size_t broken = 0;
     for (auto _ : state) {
@@ -131,7 +156,11 @@ void BM_RailsChainReaction(benchmark::State& state) {
             world->scene.Frame(kDt);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            worstMs = std::max(worstMs, ms);
+            worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
+            if (ms > worstMs) {
+                worstMs = ms;
+                worstPhysicsMs = world->clock.lastMs;
+            }
             peak = std::max(peak, world->stage->wreckageParent->childCount());
         }
         pieces = std::max(pieces, peak);
@@ -143,6 +172,8 @@ void BM_RailsChainReaction(benchmark::State& state) {
     }
     state.counters["worst_frame_ms"] = worstMs;
     state.counters["worst_share_of_22.2ms"] = worstMs / kBudgetMs;
+    state.counters["worst_frame_physics_ms"] = worstPhysicsMs;
+    state.counters["worst_game_code_ms"] = worstGameMs;
     state.counters["peak_debris"] = static_cast<double>(pieces);
     state.counters["wagons_broken"] = static_cast<double>(broken);
 }

@@ -21,15 +21,8 @@ bool PanelShown(const engine::TextLabel3D* panel) {
     return panel && panel->gameObject().activeSelf();
 }
 
-// A piece of a rail that is already going dies with it; queueing it as well would only hand the scene the
-// same object twice in one removal pass.
 void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
-    engine::SceneObject* o = ref.get();
-    if (!o) return;
-    for (engine::Node* n = o->node().parent(); n; n = n->parent()) {
-        if (n->object().isDestroyed()) return;
-    }
-    engine::Destroy(o);
+    engine::Destroy(ref.get());
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ bool NameHas(const engine::SceneObject& o, const char* part) {
 
 }  // namespace
 
+// Returned by value: the token holds no state, and a routine's awaiter must not refer into a run controller
+// that may go away while it waits.
+engine::WaitEndOfFrame WagonControl::EndOfFrameToken() {
+    StageControl* stage = StageControl::_instance;
+    return stage ? stage->wfeInstance : engine::WaitEndOfFrame{};
+}
+
 void WagonControl::Awake() {
     wcl.push_back(this);
 }
@@ -75,7 +82,7 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
 
         if (NameHas(piece, "bomb")) {
             if (wt == WagonType::BOMB) {
-                engine::Destroy(&piece);
+                engine::Destroy(&piece);  // at the end of the frame; the steps below still run on it
             } else if (wt == WagonType::CLUSTER_BOMB) {
                 piece.Add<BombControl>();
                 rb->mass = 0.3f;
@@ -123,12 +130,7 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
 
 engine::Routine WagonControl::DelayAddForce(engine::SceneObject* _rig, engine::Vec3 _tpos) {
     engine::Ref<engine::SceneObject> rig = _rig;
-    StageControl* stage = StageControl::_instance;
-    if (stage) {
-        co_await stage->wfeInstance;
-    } else {
-        co_await engine::WaitEndOfFrame{};
-    }
+    co_await EndOfFrameToken();
     if (engine::SceneObject* o = rig.get()) {
         if (auto* rb = o->Get<engine::Rigidbody>()) rb->AddRelativeForce(_tpos, engine::ForceMode::Impulse);
     }

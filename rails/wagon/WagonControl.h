@@ -40,4 +40,7 @@ public:
     void SetGrayShade();
     void RevealShade();
     void AnimThisBody();
+
+    // The run controller's shared end-of-frame token (a local one when there is no run controller).
+    static engine::WaitEndOfFrame EndOfFrameToken();
 };

@@ -39,11 +39,7 @@ engine::Routine WagonControl::animInvincible() {
         mat->mainTextureOffset += engine::Vec2(0, dt * (2 - t));
         mat->color = engine::Color(1, 1, 1, 0.5f * t + 0.5f);
         t -= dt;
-        if (StageControl* s = StageControl::_instance) {
-            co_await s->wfeInstance;
-        } else {
-            co_await engine::WaitEndOfFrame{};
-        }
+        co_await EndOfFrameToken();
     }
     mat->color = engine::Color(1, 1, 1, 0);
 }

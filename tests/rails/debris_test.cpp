@@ -68,6 +68,28 @@ TEST_F(DebrisTest, LandingOnPlaneEndsTheGracePeriodAnyOtherColliderDoesNot) {
     EXPECT_NEAR(onOther->animStartTime, 1 - kDt, 1e-6f);
 }
 
+TEST_F(DebrisTest, RealLandingOnTheGroundIsSeenByThePiece) {
+    for (const char* groundName : {"Plane", "Crate"}) {
+        engine::SceneObject* ground = scene.CreateObject(groundName);
+        ground->node().SetPosition(engine::Vec3(0, -0.5f, 0));
+        ground->Add<engine::BoxCollider>()->size = engine::Vec3(50, 1, 50);
+        engine::SceneObject* o = scene.CreateObject("piece", stage->wreckageParent);
+        o->node().SetPosition(engine::Vec3(0, 0.6f, 0));
+        o->Add<engine::BoxCollider>()->size = engine::Vec3(0.4f, 0.4f, 0.4f);
+        o->Add<engine::Rigidbody>();
+        auto* w = o->Add<WreckageControl>();
+        Frames(20);  // about 0.4 m of fall
+        if (std::string(groundName) == "Plane") {
+            EXPECT_FLOAT_EQ(w->animStartTime, 0);
+        } else {
+            EXPECT_GT(w->animStartTime, 0.0f);
+        }
+        engine::Destroy(ground);
+        engine::Destroy(o);
+        Frames(1);
+    }
+}
+
 TEST_F(DebrisTest, RemovedWhenTheTimerReachesFourAtBothEndsOfItsRange) {
     struct Case {
         float startTimer;

@@ -242,6 +242,41 @@ TEST_F(RailTest, RailScrollsArmsOnceNearTheCartAndLeavesPastTheStageEnd) {
     EXPECT_FALSE(Alive(railObj));
 }
 
+// A blast breaks a BOMB wagon (its model object goes) in the very frame its rail passes the stage end,
+// before or after the rail's own step.
+TEST_F(RailTest, RailWithABombWagonBrokenAsItLeavesIsRemovedCleanly) {
+    struct Breaker : engine::Behaviour {
+        EnemyControl* slot = nullptr;
+        void Update() override {
+            if (slot) slot->ExplodeThis(slot->node().position());
+            slot = nullptr;
+        }
+    };
+    data->wagonModelPrefabList[1] = data->wagonModelPrefabList[2] =
+        WagonModel("BombSkin", WagonType::BOMB, {{"body", {}}, {"bomb", {0, 1, 0}}});
+    stage->CURRENT_RAIL_APPEAR_RATE = 100;
+    stage->CURRENT_WAGON_PATTERN_RATE = OnlyPattern(0);
+    stage->stageStarts->SetLocalPosition(engine::Vec3(0, 0, -9.5f));
+    StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, -1);
+    stage->wreckageParent->SetLocalPosition(engine::Vec3(0, 0, -12));  // pieces stay within its -8 limit
+    for (bool breakerFirst : {true, false}) {
+        SCOPED_TRACE(breakerFirst ? "blast before the rail's step" : "blast after the rail's step");
+        Breaker* breaker = breakerFirst ? scene.CreateObject("breaker")->Add<Breaker>() : nullptr;
+        RailControl* rc = SendRail(0, false);
+        if (!breaker) breaker = scene.CreateObject("breaker")->Add<Breaker>();
+        breaker->slot = rc->emcPool[0];
+        engine::Ref<engine::SceneObject> railObj = &rc->gameObject();
+        const int fx = largeFx.spawned;
+        Frames(3);
+        EXPECT_FALSE(Alive(railObj));
+        EXPECT_EQ(largeFx.spawned, fx + 1);
+        ASSERT_EQ(stage->wreckageParent->childCount(), 1u);  // the body; the bomb piece went
+        EXPECT_EQ(stage->wreckageParent->child(0)->object().name(), "body");
+        engine::Destroy(&stage->wreckageParent->child(0)->object());
+        Frames(1);
+    }
+}
+
 TEST_F(RailTest, SlotStateGuards) {
     engine::SceneObject* slotObj = scene.Spawn(SlotTemplate());
     auto* e = slotObj->Get<EnemyControl>();

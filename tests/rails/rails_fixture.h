@@ -24,19 +24,19 @@ namespace railtest {
 
 constexpr float kDt = 1.0f / 45;
 
-struct PieceSpec {
+struct PieceDef {
     std::string name;
     engine::Vec3 localPos{0, 0, 0};
     float eulerY = 0;
 };
 
 // A wagon model with the given pieces; every piece has a mesh renderer and a box collider.
-inline engine::Template WagonModel(const std::string& name, WagonType type, std::vector<PieceSpec> pieces) {
+inline engine::Template WagonModel(const std::string& name, WagonType type, std::vector<PieceDef> pieces) {
     return engine::Template(name, [type, pieces](engine::SceneObject& root) {
         auto* wc = root.Add<WagonControl>();
         wc->wt = type;
         wc->wagonBody = &root.node();
-        for (const PieceSpec& p : pieces) {
+        for (const PieceDef& p : pieces) {
             engine::SceneObject* c = root.CreateChild(p.name);
             c->node().SetLocalPosition(p.localPos);
             c->node().SetLocalEulerAngles(engine::Vec3(0, p.eulerY, 0));
@@ -47,12 +47,12 @@ inline engine::Template WagonModel(const std::string& name, WagonType type, std:
     });
 }
 
-inline std::vector<PieceSpec> PlainPieces() {
+inline std::vector<PieceDef> PlainPieces() {
     return {
         {"body", {0, 0.5f, 0}}, {"wheel_front", {0.5f, 0, 0.5f}, 0}, {"wheel_back", {0.5f, 0, -0.5f}, 180}};
 }
 
-inline std::vector<PieceSpec> ClusterPieces() {
+inline std::vector<PieceDef> ClusterPieces() {
     return {{"body", {0, 0.5f, 0}}, {"bomb_a", {0, 0, 0}}, {"bomb_b", {0, 0, 0}}, {"bomb_c", {0, 0, 0}}};
 }
 

@@ -81,7 +81,7 @@ TEST_F(WagonTest, DistanceIsMeasuredToTheRootNotThePieces) {
 
 TEST_F(WagonTest, BombModelRemovesBombPiecesSetsOffLargeExplosionAndGoes) {
     struct Case {
-        std::vector<PieceSpec> pieces;
+        std::vector<PieceDef> pieces;
         std::size_t survivors;
     };
     const Case cases[] = {{{}, 0}, {{{"body", {0, 0.5f, 0}}, {"bomb", {0, 1, 0}}, {"wheel", {}}}, 2}};
@@ -228,22 +228,27 @@ TEST_F(WagonTest, ChainedClusterBombsBreakASecondClusterWagon) {
     EXPECT_GT(smallFx.spawned, 3);
 }
 
-TEST_F(WagonTest, DISABLED_DelayAddForceWaitsForTheEndOfTheFrame) {
+TEST_F(WagonTest, DelayAddForceWaitsForTheEndOfTheFrame) {
     engine::SceneObject* piece = scene.CreateObject("piece");
+    piece->node().SetLocalPosition(engine::Vec3(20, 0, 0));     // clear of the model
+    piece->node().SetLocalEulerAngles(engine::Vec3(0, 90, 0));  // own +z is world +x
     piece->Add<engine::BoxCollider>();
     auto* rb = piece->Add<engine::Rigidbody>();
     rb->useGravity = false;
     WagonControl* w = SpawnModel(plain, {0, 0, 0});
     w->StartRoutine(w->DelayAddForce(piece, engine::Vec3(0, 0, 2)));
-    EXPECT_EQ(rb->velocity, engine::Vec3(0, 0, 0));
-    Frames(3);
-    EXPECT_GT(rb->velocity.z + piece->node().position().z, 0.0f);  // the impulse reached the body
-    // A target destroyed before the end of the frame is left alone.
+    scene.Frame(kDt);  // queued at the end of this frame, after its physics step
+    EXPECT_NEAR(glm::length(rb->velocity), 0, 1e-5f);
+    scene.Frame(kDt);
+    EXPECT_NEAR(rb->velocity.x, 2, 1e-3f);
+    EXPECT_NEAR(rb->velocity.z, 0, 1e-3f);
+
+    // A target removed before the end of the frame is left alone.
     engine::SceneObject* gone = scene.CreateObject("gone");
     gone->Add<engine::Rigidbody>();
     w->StartRoutine(w->DelayAddForce(gone, engine::Vec3(0, 0, 2)));
     engine::Destroy(gone);
-    Frames(1);
+    Frames(2);
 }
 
 TEST_F(WagonTest, InvincibleOverlayLaysTwoMaterialsAndFadesOverTwoSeconds) {
