@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "platform/haptics.h"
 #include "platform/local_platform.h"
 #include "platform/settings.h"
 #include "scene/scenes.h"
@@ -51,6 +52,15 @@ Session::~Session() {
 void Session::Frame(float unscaledDeltaTime) {
     platform_->Update(unscaledDeltaTime);
     scene_->Frame(unscaledDeltaTime);
+}
+
+void Session::UseHaptics(std::unique_ptr<platform::Haptics> haptics) {
+    if (!haptics) return;
+    services_->haptics = haptics.get();
+    platform_->haptics = std::move(haptics);
+    // the installed set is a copy: install the updated one in its place
+    installed_.reset();
+    installed_ = std::make_unique<ScopedPlatformServices>(*services_);
 }
 
 void Session::SaveOnQuit() {

@@ -13,6 +13,7 @@
 namespace platform {
 struct LocalPlatform;
 struct Settings;
+class Haptics;
 }  // namespace platform
 struct PlatformServices;
 class ScopedPlatformServices;
@@ -36,6 +37,8 @@ public:
     void Frame(float unscaledDeltaTime);
     // What quitting does: the record is written.
     void SaveOnQuit();
+    // Replaces the haptics the game plays through (the window brings gamepad rumble).
+    void UseHaptics(std::unique_ptr<platform::Haptics> haptics);
 
 private:
     Session() = default;

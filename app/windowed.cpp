@@ -9,6 +9,7 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/window/sdl_window.h"
+#include "platform/rumble_haptics.h"
 
 namespace app {
 
@@ -33,6 +34,11 @@ int RunWindowed(const Options& options) {
         std::cerr << "trundlo: the renderer could not start: " << (renderer ? renderer->error() : "") << "\n";
         return 1;
     }
+    session->UseHaptics(std::make_unique<platform::RumbleHaptics>(window->rumble()));
+    // Sounds stop with the window: the device goes before the session's sources do.
+    struct SilenceAtExit {
+        ~SilenceAtExit() { engine::AudioDevice::Install(nullptr); }
+    } silenceAtExit;
     engine::Scene& scene = session->scene();
     const bool capture = !options.screenshot.empty();
     const int plainShotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 90;
