@@ -151,6 +151,7 @@ void BuildItem(engine::SceneObject& list, int id) {
     Image(*coin, Color::White(), "icon/coin");
     item->priceDark = PriceLabel(*buy, "PriceDark", Color::White());
     item->priceBright = PriceLabel(*buy, "PriceBright", palette::kGaugeYellow);
+    item->priceBright->SetActive(false);  // the pressed look
     item->buybutton = buy;
 
     auto* select = Rect(*card, "SelectButton", kBottom, slot, slotSize);
