@@ -17,8 +17,8 @@ constexpr Vec2 kFrame{540, 960};
 constexpr float kRowHeight = 30;
 constexpr float kRowStep = 32.5f;
 constexpr float kFirstRowY = -62;  // from the frame's top edge
-constexpr float kLabelWidth = 250;
-constexpr float kInputWidth = 262;
+constexpr float kLabelWidth = 200;
+constexpr float kInputWidth = 318;
 
 DebugInputControl* Row(engine::SceneObject& frame, const std::string& name, int index) {
     auto* row = Rect(frame, name, kTop, {0, kFirstRowY - index * kRowStep}, {kFrame.x - 16, kRowHeight});
@@ -32,7 +32,7 @@ DebugInputControl* Row(engine::SceneObject& frame, const std::string& name, int 
     auto* input = Rect(*row, "Input", {{1, 0}, {1, 1}, {1, 0.5f}}, {-2, 0}, {kInputWidth, -2});
     Image(*input, Color::White(), "rounded:6", true);
     auto* field = input->Add<engine::UIInputField>();
-    auto* text = Label(*input, "Text", "", 20, palette::kTextDark, kStretch, {0, 0}, {-12, 0}, false);
+    auto* text = Label(*input, "Text", "", 15, palette::kTextDark, kStretch, {0, 0}, {-12, 0}, false);
     text->alignment = engine::TextAlignment::MiddleLeft;
     field->textComponent = text;
     control->input = field;

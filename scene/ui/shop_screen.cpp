@@ -34,7 +34,7 @@ using engine::Vec3;
 constexpr Vec3 kTurntablePosition{0, -60, -260};
 constexpr float kPreviewBottom = 1000.0f / 1920.0f;  // above the list's top edge
 constexpr float kPreviewTop = 1700.0f / 1920.0f;     // under the return control and coins
-constexpr float kCameraDistance = 7.5f;
+constexpr float kCameraDistance = 8.5f;
 
 // The list of skins: a grid of cards under the preview.
 constexpr int kColumns = 4;
@@ -55,7 +55,7 @@ SkinControl* BuildPreview(engine::SceneObject& hud) {
 
     auto* disc =
         MeshChild(*root, "TurntableDisc", shapes::Turntable(), Solid(Color::White()), Vec3(0, -0.05f, 0));
-    disc->node().SetLocalScale(Vec3(1.25f, 1, 1.25f));
+    disc->node().SetLocalScale(Vec3(1.1f, 1, 1.1f));
     disc->Get<engine::MeshRenderer>()->layer = kPreviewLayer;
 
     auto* plate = root->CreateChild("SkinPlate");
