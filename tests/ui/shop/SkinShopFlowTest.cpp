@@ -105,6 +105,20 @@ TEST_F(SkinShopFlowTest, ShowAndHideDuringARunningSlideAreDropped) {
     EXPECT_FALSE(preview->skinCamera->enabled);
 }
 
+TEST_F(SkinShopFlowTest, ReopeningWhileTheCurtainWithdrawsRaisesItAgain) {
+    OpenShop();
+    hud->HideSkinUI();
+    Seconds(0.3f);
+    ASSERT_FALSE(screen->onAnim());  // the slide is over, the curtain is still withdrawing
+    ASSERT_GT(CurtainScaleY(), 0.5f);
+    hud->ShowSkinUI();
+    Seconds(0.7f);
+    EXPECT_TRUE(screen->isSeen);
+    EXPECT_NEAR(CurtainScaleY(), 1, 1e-4);
+    EXPECT_TRUE(preview->skinCamera->enabled);
+    EXPECT_NEAR(PlateScale(), SkinControl::kPlateShownScale, 1e-4);
+}
+
 TEST_F(SkinShopFlowTest, BackKeyDuringTheSlideInOpensTheQuitPopupAndAfterItClosesTheShop) {
     hud->OpenSkins();
     Frames(3);
