@@ -70,7 +70,7 @@ TEST_F(DevOptionControlTest, CommitWithoutEditsRoundsScalarsToTwoDecimalsAndArra
     DevOptionControl* panel = Open();
     EXPECT_EQ(Text(*panel, "RAIL_APPEAR_RATE"), "3,1,-3,7");
     EXPECT_EQ(Text(*panel, "LEVEL_INTERVAL_PER_RAIL"), "");
-    EXPECT_EQ(Text(*panel, "JUGGERNAUT_SPEED"), "-0.00");
+    EXPECT_EQ(Text(*panel, "JUGGERNAUT_SPEED"), "0.00");
     panel->CommitValues();
     EXPECT_FLOAT_EQ(DataControl::PLAYER_MAX_SPEED, 1.23f);
     EXPECT_FLOAT_EQ(DataControl::JUGGERNAUT_SPEED, 0.0f);
