@@ -15,6 +15,8 @@
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 #include "ui/hud/UIControl.h"
+#include "ui/popups/UI_GameOverPopup.h"
+#include "ui/popups/UI_GameRetryPopup.h"
 
 namespace app {
 namespace {
@@ -104,11 +106,28 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
     Hold(false, out);
     if (cooldown_ > 0) return;
     if (stage->state == GameState::GAME) {
-        // the continue offer or the game-over controls
-        if (TapIfActive("PlayButton", out) || TapIfActive("WatchVideoButton", out) ||
-            TapIfActive("GameOverButton", out) || TapIfActive("ToMainButton", out)) {
+        // the continue offer, read from the popup itself: watch, then play; or the game-over control
+        engine::Node* hud = UIControl::_instance ? &UIControl::_instance->node() : nullptr;
+        std::vector<UI_GameRetryPopup*> offers;
+        std::vector<UI_GameOverPopup*> overs;
+        if (hud) {
+            hud->object().GetAllInChildren(offers, false);
+            hud->object().GetAllInChildren(overs, false);
+        }
+        for (UI_GameRetryPopup* offer : offers) {
+            if (offer->seeingVideo()) continue;
+            if (offer->gameoverButtonUp()) {
+                TapIfActive("GameOverButton", out);
+            } else if (offer->closing()) {
+                continue;  // the panel is on its way out
+            } else if (offer->isVideoRewarded) {
+                TapIfActive("PlayButton", out);
+            } else if (offer->counting()) {
+                TapIfActive("WatchVideoButton", out);
+            }
             return;
         }
+        if (!overs.empty()) TapIfActive("ToMainButton", out);
         return;
     }
     if (stage->state == GameState::MENU) TapIfActive("TapToStart", out);

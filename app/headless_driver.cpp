@@ -24,6 +24,9 @@
 namespace app {
 namespace {
 
+// The element that carries the brake: a finger held anywhere on it brakes.
+constexpr const char* kPlayArea = "PlayArea";
+
 std::string ColorText(const engine::Color& c) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%g,%g,%g,%g", c.r, c.g, c.b, c.a);
@@ -246,7 +249,12 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
         }
         case ScriptOp::Hold:
         case ScriptOp::Release:
-            if (!element(at)) return 2;
+            try {
+                at = input_->CenterOf(kPlayArea);
+            } catch (const std::exception& e) {
+                Error(c, e.what());
+                return 2;
+            }
             Queue({0, c.op == ScriptOp::Hold ? "down" : "up", kHoldPointer, at.x, at.y, ""});
             frames(1);
             return 0;
@@ -348,6 +356,7 @@ int HeadlessDriver::Run() {
         for (int i = 0; i < 3 * 45 && !quit_; ++i) Frame();
     }
     session_.SaveOnQuit();
+    if (telemetryFile_.is_open()) telemetryFile_.flush();
     if (!options_.record.empty()) {
         std::string err;
         if (!log_->Save(options_.record, err)) {

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/core/core.h"
+#include "engine/gfx/camera.h"
 #include "engine/input/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -38,6 +39,9 @@
 #include "ui/popups/UI_movetogoogleplay.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
+#include "ui/shop/SkinControl.h"
+#include "ui/shop/UI_skinControl.h"
+#include "ui/shop/UI_skinRotator.h"
 #include "ui/title/UI_titleControl.h"
 #include "ui/widgets/UI_customFontHandle.h"
 
@@ -244,11 +248,11 @@ protected:
             ui->feverAnimPos = Rect(*ingame, "FeverBanner");
             ui->ingameMidPopup = &Rect(root, "MidPopup", {0, 50})->gameObject().node();
             auto* shop = root.CreateChild("Shop");
-            shop->SetActive(false);
             ui->skinUI = shop;
             auto* userCoin = Rect(*shop, "UserCoin");
             userCoin->gameObject().Add<engine::UIText>();
             ui->userCoin = userCoin->gameObject().Add<UI_customFontHandle>();
+            BuildShop(*shop);
             ui->debugScreen = Rect(root, "Debug")->gameObject().Add<engine::UIText>();
             ui->retryPrefab = RetryTemplate();
             ui->pausePopupPrefab = DimmedPopupTemplate<UI_pauseGamePopup>("PausePopup");
@@ -260,6 +264,24 @@ protected:
             ui->devoptionPrefab = engine::Template(
                 "DevPanel", [](engine::SceneObject& r) { r.node().SetLocalPosition(engine::Vec3(3, 4, 0)); });
         });
+    }
+
+    // The skin shop with its preview rig (it switches itself off on creation).
+    static void BuildShop(engine::SceneObject& shop) {
+        shop.Add<engine::UIRect>();
+        auto* control = shop.Add<UI_skinControl>();
+        auto* preview = shop.CreateChild("Preview");
+        auto* skin = preview->Add<SkinControl>();
+        auto* rig = preview->CreateChild("Rig");
+        skin->cameraRot = &rig->node();
+        skin->skinCamera = rig->CreateChild("SkinCamera")->Add<engine::Camera>();
+        skin->skinPlate = &preview->CreateChild("Plate")->node();
+        control->skincontrol = skin;
+        control->skinCurtain = Image(shop, "Curtain");
+        control->skinCurtain->gameObject().Add<UI_skinRotator>();
+        control->skinList = Rect(shop, "SkinList", {0, 200});
+        control->returnButton = Rect(shop, "Return", {-400, -60});
+        control->coins = Rect(shop, "Coins", {400, -60});
     }
 
     // --- stepping ---

@@ -67,5 +67,46 @@ TEST_F(BackKey, ClosesAnOpenPausePopupDuringARun) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(BackKey, DuringTheShopSlideOpensTheQuitPopupAfterItClosesTheShop) {
+    Seconds(1.5f);
+    hud->OpenSkins();
+    EXPECT_FALSE(hud->ingameUI->activeSelf());
+    UI_skinControl* shop = UI_skinControl::_instance;
+    ASSERT_NE(shop, nullptr);
+    Seconds(0.1f);
+    ASSERT_FALSE(shop->isSeen);
+    Back();  // in the slide: not the shop's yet, the title's quit popup opens
+    EXPECT_EQ(Count("QuitPopup"), 1);
+    EXPECT_TRUE(hud->skinUI->activeSelf());
+    Back();  // and the second press closes it again
+    Seconds(0.5f);
+    EXPECT_EQ(Count("QuitPopup"), 0);
+    ASSERT_TRUE(shop->isSeen);
+
+    const int sounds = ButtonSounds();
+    Back();  // fully shown: the key closes the shop and nothing else
+    EXPECT_EQ(ButtonSounds(), sounds + 1) << "the shop's hide sounds";
+    EXPECT_EQ(Count("QuitPopup"), 0);
+    EXPECT_TRUE(Title()->gameObject().activeSelf()) << "the title slides back in";
+    Seconds(0.7f);
+    EXPECT_FALSE(shop->isSeen);
+    EXPECT_TRUE(hud->ingameUI->activeSelf()) << "the HUD group is back once the preview has shrunk";
+    // Back on the title: the key is the quit popup's again.
+    Back();
+    EXPECT_EQ(Count("QuitPopup"), 1);
+}
+
+TEST_F(BackKey, TheReturnControlClosesTheShopAndShowsTheTitle) {
+    Seconds(1.5f);
+    hud->OpenSkins();
+    Seconds(0.5f);
+    ASSERT_FALSE(Title()->gameObject().activeSelf());
+    hud->HideSkinUI();
+    Seconds(1.5f);
+    EXPECT_TRUE(Title()->gameObject().activeSelf());
+    EXPECT_FALSE(UI_skinControl::_instance->isSeen);
+    EXPECT_EQ(Title()->titleImage->anchoredPosition, kTitleDesign);
+}
+
 }  // namespace
 }  // namespace uitest
