@@ -31,7 +31,9 @@ std::string Fixed(double value, int decimals) {
 
 std::string FormatF2(float value) {
     if (!std::isfinite(value)) return "0.00";
-    return Fixed(static_cast<double>(value), 2);
+    std::string text = Fixed(static_cast<double>(value), 2);
+    if (text == "-0.00") text = "0.00";  // a tiny negative value reads as plain zero
+    return text;
 }
 
 std::string FormatF0(float value) {

@@ -9,7 +9,7 @@
 
 namespace tuningtext {
 
-// 25 -> "25.00", 0.1 -> "0.10".
+// 25 -> "25.00", 0.1 -> "0.10"; -0.004 -> "0.00".
 std::string FormatF2(float value);
 // One whole number, halves rounded away from zero; -0 reads "0".
 std::string FormatF0(float value);

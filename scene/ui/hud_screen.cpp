@@ -4,7 +4,9 @@
 
 #include "run/InputControl.h"
 #include "scene/art/palette.h"
+#include "scene/ui/devpanel_template.h"
 #include "scene/ui/popup_templates.h"
+#include "scene/ui/shop_screen.h"
 #include "scene/ui/ui_kit.h"
 #include "ui/hud/UIControl.h"
 #include "ui/title/UI_titleControl.h"
@@ -152,8 +154,7 @@ UIControl* BuildHud(engine::Scene& scene) {
     BuildIngame(*hud, *control);
     BuildTitle(*hud, *control);
 
-    auto* shop = Rect(*hud, "SkinShop", kStretch, {0, 0}, {0, 0});
-    control->skinUI = shop;
+    control->skinUI = BuildSkinShop(*hud, *control);
 
     auto* mid = Rect(*hud, "MidPopup", kStretch, {0, 0}, {0, 0});
     control->ingameMidPopup = &mid->node();
@@ -167,6 +168,7 @@ UIControl* BuildHud(engine::Scene& scene) {
     control->pausePopupPrefab = PausePopupTemplate();
     control->offpopupPrefab = QuitPopupTemplate();
     control->movetogoogleplayPrefab = MoreGamesPopupTemplate();
+    control->devoptionPrefab = DevPanelTemplate();
     return control;
 }
 

@@ -14,7 +14,6 @@ class ParticleEmitter;
 class WagonControl;
 
 class SkinControl : public engine::Behaviour {
-public:
 private:
     engine::Quat rott = engine::QuatIdentity();
 

@@ -62,6 +62,10 @@ void UI_SkinSelectorItem::Awake() {
     SetPrice(priceBright, price);
 }
 
+WagonControl* UI_SkinSelectorItem::lastPreview() const {
+    return lastSelected.get();
+}
+
 void UI_SkinSelectorItem::Start() {
     Refresh();
 }

@@ -37,7 +37,7 @@ public:
     void Buy();
 
     // The model the last ShowSelected put on the turntable, or null.
-    WagonControl* lastPreview() const { return lastSelected.get(); }
+    WagonControl* lastPreview() const;
     // Purchases that bring the owned count to these report the matching collector achievement.
     static constexpr int kCollectorCounts[4] = {2, 4, 6, 8};
 };

@@ -51,7 +51,8 @@ void UI_skinControl::Show() {
     engine::Ref<UI_skinControl> self(this);
     if (engine::UIRect* curtain = RectOf(skinCurtain)) {
         curtain->pivot = {0.5f, 0};
-        engine::ui::TweenScaleY(*curtain, 1, kSlideSeconds).OnComplete([self] {
+        curtainTween_.Kill();
+        curtainTween_ = engine::ui::TweenScaleY(*curtain, 1, kSlideSeconds).OnComplete([self] {
             UI_skinControl* shop = self.get();
             if (!shop) return;
             if (shop->skincontrol) shop->skincontrol->Show();
@@ -97,7 +98,8 @@ void UI_skinControl::Hide() {
             if (engine::SceneObject* ingame = hud->ingameUI.get()) ingame->SetActive(true);
         if (engine::UIRect* curtain = RectOf(shop->skinCurtain)) {
             curtain->pivot = {0.5f, 1};
-            engine::ui::TweenScaleY(*curtain, 0, kSlideSeconds);
+            shop->curtainTween_.Kill();
+            shop->curtainTween_ = engine::ui::TweenScaleY(*curtain, 0, kSlideSeconds);
         }
     };
     if (skincontrol)

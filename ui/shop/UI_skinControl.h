@@ -43,4 +43,7 @@ public:
 
 private:
     bool isOnAnim = false;
+    // The curtain's running raise or withdrawal: a show may start while the last hide's curtain is still
+    // withdrawing (isOnAnim is clear by then), and only the newer tween may move the curtain.
+    engine::Tween curtainTween_;
 };

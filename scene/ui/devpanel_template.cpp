@@ -1,0 +1,100 @@
+// The developer panel's layout. The rows' labels are small (their size is fixed at 20), so the panel is laid
+// out in a half-size frame scaled up twice: 540 x 960 units filling the 1080 x 1920 canvas.
+#include "scene/ui/devpanel_template.h"
+
+#include <string>
+
+#include "data/DataControl.h"
+#include "devpanel/DebugInputControl.h"
+#include "devpanel/DevOptionControl.h"
+#include "scene/art/palette.h"
+#include "scene/ui/ui_kit.h"
+
+namespace scene::ui {
+namespace {
+
+constexpr Vec2 kFrame{540, 960};
+constexpr float kRowHeight = 30;
+constexpr float kRowStep = 32.5f;
+constexpr float kFirstRowY = -62;  // from the frame's top edge
+constexpr float kLabelWidth = 200;
+constexpr float kInputWidth = 318;
+
+DebugInputControl* Row(engine::SceneObject& frame, const std::string& name, int index) {
+    auto* row = Rect(frame, name, kTop, {0, kFirstRowY - index * kRowStep}, {kFrame.x - 16, kRowHeight});
+    auto* control = row->Add<DebugInputControl>();
+
+    auto* label = Label(*row, "Label", "", DebugInputControl::kDescFontSize, DebugInputControl::kUnderstood,
+                        {{0, 0}, {0, 1}, {0, 0.5f}}, {4, 0}, {kLabelWidth, 0}, false);
+    label->alignment = engine::TextAlignment::MiddleLeft;
+    control->desc = label;
+
+    auto* input = Rect(*row, "Input", {{1, 0}, {1, 1}, {1, 0.5f}}, {-2, 0}, {kInputWidth, -2});
+    Image(*input, Color::White(), "rounded:6", true);
+    auto* field = input->Add<engine::UIInputField>();
+    auto* text = Label(*input, "Text", "", 15, palette::kTextDark, kStretch, {0, 0}, {-12, 0}, false);
+    text->alignment = engine::TextAlignment::MiddleLeft;
+    field->textComponent = text;
+    control->input = field;
+    return control;
+}
+
+}  // namespace
+
+engine::Template DevPanelTemplate() {
+    return engine::Template("DevPanel", [](engine::SceneObject& root) {
+        auto* rect = root.Add<engine::UIRect>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {0, 0};
+        // Catches every tap so nothing behind the panel reacts while a tester types.
+        Image(root, palette::kPanelLight, "", true);
+
+        auto* frame = Rect(root, "Frame", kCenter, {0, 0}, kFrame);
+        frame->node().SetLocalScale(engine::Vec3(2, 2, 1));
+        Label(*frame, "Title", "DEV OPTIONS", 26, palette::kTextDark, kTop, {0, -24}, {kFrame.x, 36});
+
+        auto* panel = root.Add<DevOptionControl>();
+        int index = 0;
+        // Rows in the order the panel fills them.
+        panel->PLAYER_INITIAL_SPEED = Row(*frame, "PLAYER_INITIAL_SPEED", index++);
+        panel->PLAYER_MAX_SPEED = Row(*frame, "PLAYER_MAX_SPEED", index++);
+        panel->BOOST_SPEED = Row(*frame, "BOOST_SPEED", index++);
+        panel->ZERO_MAX_TIME = Row(*frame, "ZERO_MAX_TIME", index++);
+        panel->BREAK_RATIO = Row(*frame, "BREAK_RATIO", index++);
+        panel->FEVER_STACK_CAPACITY = Row(*frame, "FEVER_STACK_CAPACITY", index++);
+        panel->FEVER_STACK_PER_SECOND = Row(*frame, "FEVER_STACK_PER_SECOND", index++);
+        panel->FEVER_STACK_LOSS_PER_SECOND = Row(*frame, "FEVER_STACK_LOSS_PER_SECOND", index++);
+        panel->FEVER_RUNTIME = Row(*frame, "FEVER_RUNTIME", index++);
+        panel->ENEMY_MIN_SPEED = Row(*frame, "ENEMY_MIN_SPEED", index++);
+        panel->ENEMY_MAX_SPEED = Row(*frame, "ENEMY_MAX_SPEED", index++);
+        panel->GAME_OVER_DELAY = Row(*frame, "GAME_OVER_DELAY", index++);
+        panel->RAIL_APPEAR_RATE = Row(*frame, "RAIL_APPEAR_RATE", index++);
+        // One row per level of the launch table: never more rows than levels.
+        const std::size_t levels = DataControl::DefaultWagonPatternRate().size();
+        for (std::size_t i = 0; i < levels; ++i)
+            panel->WAGON_PATTERN_RATE.push_back(
+                Row(*frame, "WAGON_PATTERN_RATE_" + std::to_string(i), index++));
+        panel->LEVEL_INTERVAL_PER_RAIL = Row(*frame, "LEVEL_INTERVAL_PER_RAIL", index++);
+        panel->COIN_WAGON_APPEAR_DELAY = Row(*frame, "COIN_WAGON_APPEAR_DELAY", index++);
+        panel->JUGGERNAUT_SPEED = Row(*frame, "JUGGERNAUT_SPEED", index++);
+
+        engine::Ref<DevOptionControl> ref(panel);
+        auto* commit = Rect(*frame, "DevCommitButton", kBottom, {-130, 34}, {240, 52});
+        Button(
+            *commit, palette::kButtonGreen, "COMMIT", "check",
+            [ref] {
+                if (ref) ref->CommitValues();
+            },
+            26);
+        auto* close = Rect(*frame, "DevCloseButton", kBottom, {130, 34}, {240, 52});
+        Button(
+            *close, palette::kButtonRed, "CLOSE", "close",
+            [ref] {
+                if (ref) ref->CLose();
+            },
+            26);
+    });
+}
+
+}  // namespace scene::ui
