@@ -47,11 +47,13 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     return raw;
 }
 
-SceneObject* Scene::Spawn(const Template& t, Node* parent) {
-    return Spawn(t, parent ? parent->position() : Vec3(0), parent ? parent->rotation() : QuatIdentity(), parent);
-}
+SceneObject* Scene::Spawn(const Template& t, Node* parent) { return SpawnPlaced(t, nullptr, nullptr, parent); }
 
 SceneObject* Scene::Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent) {
+    return SpawnPlaced(t, &position, &rotation, parent);
+}
+
+SceneObject* Scene::SpawnPlaced(const Template& t, const Vec3* position, const Quat* rotation, Node* parent) {
     if (!t.valid()) {
         Log::Line("Spawn of an empty template was ignored");
         return nullptr;
@@ -59,8 +61,10 @@ SceneObject* Scene::Spawn(const Template& t, const Vec3& position, const Quat& r
     const std::size_t mark = awakePending_.size();
     ++spawnDepth_;
     SceneObject* root = CreateObject(t.name(), parent);
-    root->node().SetPosition(position);
-    root->node().SetRotation(rotation);
+    // At the parent's own place the local placement is simply zero: no inverse of the parent's matrix,
+    // which a parent shrunk to scale 0 does not have.
+    if (position) root->node().SetPosition(*position);
+    if (rotation) root->node().SetRotation(*rotation);
     t.BuildInto(*root);
     --spawnDepth_;
     AwakePending(mark);

@@ -118,6 +118,7 @@ public:
 
 private:
     friend class SceneObject;
+    SceneObject* SpawnPlaced(const Template& t, const Vec3* position, const Quat* rotation, Node* parent);
     void AwakePending(std::size_t from);
     void RunStarts();
     void RunUpdates();

@@ -60,3 +60,16 @@ TEST(Node, LookAtPointsForwardAtTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Node, SpawningUnderAParentShrunkToNothingPlacesTheCopyAtItsOrigin) {
+    engine::Scene scene;
+    auto* plate = scene.CreateObject("plate");
+    plate->node().SetLocalPosition({0, -60, -260});
+    plate->node().SetLocalScale({0, 0, 0});
+    auto* copy = scene.Spawn(engine::Template("model", [](engine::SceneObject&) {}), &plate->node());
+    EXPECT_EQ(copy->node().localPosition(), engine::Vec3(0));
+    plate->node().SetLocalScale({1, 1, 1});
+    ExpectVec(copy->node().position(), {0, -60, -260});
+}
+}  // namespace
