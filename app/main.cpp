@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
 #include "app/headless_driver.h"
+#include "app/input_log.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "app/windowed.h"
@@ -20,8 +23,22 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
         return parsed.exitCode;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
     if (!options.headless) return app::RunWindowed(options);
+    if (!options.replay.empty()) {
+        // a replay plays under the seed and frame time it was recorded with
+        std::string error;
+        const auto log = app::InputLog::Load(options.replay, error);
+        if (!log) {
+            std::cerr << "trundlo: " << error << "\n";
+            return 2;
+        }
+        options.seed = log->seed;
+        options.fps = log->fps;
+    } else if (!options.record.empty() && !options.seed) {
+        // a recording needs a known seed to be replayable
+        options.seed = std::random_device{}();
+    }
 
     std::string error;
     auto session = app::Session::Create(options, 1080 / 2, 1920 / 2, error);
