@@ -2,7 +2,9 @@
 // it, the shop, then popups (spawned under the HUD at run time) and the debug text on top.
 #include "scene/ui/hud_screen.h"
 
+#include "engine/input/input.h"
 #include "run/InputControl.h"
+#include "run/StageControl.h"
 #include "scene/art/palette.h"
 #include "scene/ui/devpanel_template.h"
 #include "scene/ui/popup_templates.h"
@@ -15,6 +17,16 @@
 
 namespace scene::ui {
 namespace {
+
+// F1 on the title opens the developer panel, as the faint dot in its corner does.
+class DevPanelHotkey : public engine::Behaviour {
+public:
+    void Update() override {
+        if (!engine::Input::GetKeyUp(engine::Key::F1)) return;
+        StageControl* stage = StageControl::_instance;
+        if (stage && stage->state == GameState::MENU && UIControl::_instance) UIControl::_instance->OpenDevSetting();
+    }
+};
 
 UI_customFontHandle* Number(engine::SceneObject& parent, const char* name, float size, const Anchor& a, Vec2 pos,
                             Vec2 box, engine::TextAlignment align) {
@@ -145,6 +157,7 @@ void BuildTitle(engine::SceneObject& hud, UIControl& control) {
 UIControl* BuildHud(engine::Scene& scene) {
     auto* hud = Root(scene, "HUD");
     auto* control = hud->Add<UIControl>();
+    hud->Add<DevPanelHotkey>();
 
     auto* playArea = Rect(*hud, "PlayArea", kStretch, {0, 0}, {0, 0});
     Image(*playArea, Color(0, 0, 0, 0), "", true);

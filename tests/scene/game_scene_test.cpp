@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/gfx.h"
 #include "engine/input/headless_input.h"
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
@@ -131,6 +132,23 @@ TEST_F(GameSceneTest, TheControlsTheDriverTapsExist) {
                              "SoundButton", "VibeButton", "DevPanelButton", "PlayArea"}) {
         EXPECT_NO_THROW(input.CenterOf(name)) << name;
     }
+}
+
+TEST_F(GameSceneTest, F1OnTheTitleOpensTheDeveloperPanel) {
+    auto session = Boot();
+    ASSERT_TRUE(session);
+    engine::HeadlessInput input(session->scene());
+    EXPECT_THROW(input.CenterOf("DevCommitButton"), std::invalid_argument);
+    engine::Input::BeginFrame();
+    engine::Input::FeedKeyDown(engine::Key::F1);
+    session->Frame(1.0f / 45);
+    engine::Input::BeginFrame();
+    engine::Input::FeedKeyUp(engine::Key::F1);
+    session->Frame(1.0f / 45);
+    engine::Input::BeginFrame();
+    session->Frame(1.0f / 45);
+    EXPECT_NO_THROW(input.CenterOf("DevCommitButton"));
+    EXPECT_NO_THROW(input.CenterOf("PLAYER_MAX_SPEED/Input"));
 }
 
 TEST_F(GameSceneTest, OneRunFromTitleThroughContinueAndGameOverBackToTitle) {
