@@ -108,5 +108,5 @@ void DevOptionControl::CommitValues() {
 }
 
 void DevOptionControl::CLose() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

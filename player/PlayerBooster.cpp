@@ -17,7 +17,7 @@ engine::Tween TweenCapScale(engine::Node* cap, engine::Vec3 to, float duration) 
 
 void PlayerControl::StartBoostAnim() {
     if (playerBooster)
-        engine::TweenMaterialColor(&gameObject(), playerBooster, engine::Color(1, 1, 1, 1), 0.3f);
+        engine::TweenMaterialColor(&sceneObject(), playerBooster, engine::Color(1, 1, 1, 1), 0.3f);
     if (playerBoosterCap) {
         TweenCapScale(playerBoosterCap, engine::Vec3(0.3f, 0.5f, 0.3f), 0.5f)
             .SetEase(engine::Ease::OutElastic);
@@ -43,6 +43,6 @@ void PlayerControl::EndBoostAnim() {
         TweenCapScale(playerBoosterCap, engine::Vec3(0, 0, 0), 0.5f).SetEase(engine::Ease::OutExpo);
     }
     if (playerBooster)
-        engine::TweenMaterialColor(&gameObject(), playerBooster, engine::Color(1, 1, 1, 0), 0.3f);
+        engine::TweenMaterialColor(&sceneObject(), playerBooster, engine::Color(1, 1, 1, 0), 0.3f);
     if (boostEndpt) boostEndpt->Play();
 }

@@ -24,7 +24,7 @@ void PlayerControl::Update() {
 }
 
 void PlayerControl::OnTriggerEnter(engine::BoxCollider& other) {
-    HandleContact(other.gameObject());
+    HandleContact(other.sceneObject());
 }
 
 void PlayerControl::OnDestroy() {

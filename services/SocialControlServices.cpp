@@ -53,7 +53,7 @@ void SocialControl::InitAttribution() {
     if (!attribution) return;
     attribution->SetDeveloperKey(attribution_dev_key);
     attribution->SetAppId(attribution_android_package);
-    const std::string& receiver = gameObject().name();
+    const std::string& receiver = sceneObject().name();
     attribution->Initialise(attribution_dev_key, receiver.empty() ? kAttributionReceiver : receiver);
     attribution->TrackRichEvent("af_appstart", {{"appstartlog", "1"}});
 }

@@ -31,7 +31,7 @@ public:
     Behaviour() = default;
     ~Behaviour() override = default;
 
-    SceneObject& gameObject() const { return *object_; }
+    SceneObject& sceneObject() const { return *object_; }
     Node& node() const;
     Scene& scene() const;
 

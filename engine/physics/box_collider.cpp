@@ -13,7 +13,7 @@ void BoxCollider::Awake() {
 }
 
 Rigidbody* BoxCollider::attachedRigidbody() const {
-    return gameObject().Get<Rigidbody>();
+    return sceneObject().Get<Rigidbody>();
 }
 
 }  // namespace engine

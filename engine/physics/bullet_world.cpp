@@ -73,7 +73,7 @@ bool Doomed(const SceneObject& o) {
     return false;
 }
 bool Live(const Behaviour& b) {
-    return !b.isDestroyed() && !Doomed(b.gameObject());
+    return !b.isDestroyed() && !Doomed(b.sceneObject());
 }
 
 bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
@@ -253,7 +253,7 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     for (BodyRec& b : m.bodies) {
         if (!b.rb) continue;
         const Rigidbody& rb = *b.rb;
-        b.active = Live(rb) && rb.gameObject().activeInHierarchy() && !rb.isKinematic;
+        b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
         if (!b.active) m.TakeOut(b);
         b.wantParts.clear();
     }
@@ -274,7 +274,7 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
-    r.wanted = Live(c) && c.enabled && c.gameObject().activeInHierarchy();
+    r.wanted = Live(c) && c.enabled && c.sceneObject().activeInHierarchy();
     if (!r.wanted) {
         TakeOut(r);
         r.velocity = Vec3(0);
@@ -283,7 +283,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     // The nearest simulated body on this object or above it: its shape takes a solid collider of its own
     // object; any other collider under it follows its node and belongs to its family.
     BodyRec* owner = nullptr;
-    int family = static_cast<int>(c.gameObject().slot());
+    int family = static_cast<int>(c.sceneObject().slot());
     for (const Node* up = &c.node(); up; up = up->parent()) {
         Rigidbody* rb = up->object().Get<Rigidbody>();
         if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) {
@@ -405,7 +405,7 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.body->setUserIndex(static_cast<int>(&b - bodies.data()));
         b.body->setUserIndex2(kOwnerBody);
-        b.body->setUserIndex3(static_cast<int>(rb.gameObject().slot()));
+        b.body->setUserIndex3(static_cast<int>(rb.sceneObject().slot()));
         b.prevPos = b.currPos = b.writtenPos = nodePos;
         b.prevRot = b.currRot = b.writtenRot = nodeRot;
     }

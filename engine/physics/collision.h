@@ -18,7 +18,7 @@ struct ContactPoint {
 
 struct Collision {
     BoxCollider* collider = nullptr;    // the other collider
-    SceneObject* gameObject = nullptr;  // the other collider's object
+    SceneObject* sceneObject = nullptr;  // the other collider's object
     Rigidbody* rigidbody = nullptr;  // the body on the other collider's object (maybe kinematic), or nullptr
     // This side's velocity minus the other side's, just before the step in which they met.
     Vec3 relativeVelocity{0, 0, 0};

@@ -37,7 +37,7 @@ bool Doomed(const SceneObject& o) {
     return false;
 }
 bool Live(const Behaviour& b) {
-    return !b.isDestroyed() && !Doomed(b.gameObject());
+    return !b.isDestroyed() && !Doomed(b.sceneObject());
 }
 
 // Every live behaviour on the object, as it stands when delivery starts (a handler may add components).
@@ -189,11 +189,11 @@ void PhysicsWorld::Impl::DispatchEnters() {
             const bool aFirst = a->isTrigger;
             BoxCollider* first = aFirst ? a : b;
             BoxCollider* second = aFirst ? b : a;
-            Deliver(first->gameObject(), [&](Behaviour& h) {
+            Deliver(first->sceneObject(), [&](Behaviour& h) {
                 if (BoxCollider* other = still(aFirst ? e.b : e.a)) h.OnTriggerEnter(*other);
             });
             if (!still(aFirst ? e.a : e.b) || !still(aFirst ? e.b : e.a)) continue;
-            Deliver(second->gameObject(), [&](Behaviour& h) {
+            Deliver(second->sceneObject(), [&](Behaviour& h) {
                 if (BoxCollider* other = still(aFirst ? e.a : e.b)) h.OnTriggerEnter(*other);
             });
             continue;
@@ -201,22 +201,22 @@ void PhysicsWorld::Impl::DispatchEnters() {
         if (!e.dynamicA && !e.dynamicB) continue;  // two kinematic solids push nothing and report nothing
         Collision ca;
         ca.collider = b;
-        ca.gameObject = &b->gameObject();
+        ca.sceneObject = &b->sceneObject();
         ca.rigidbody = b->attachedRigidbody();
         ca.relativeVelocity = e.velocityA - e.velocityB;
         ca.contact = e.contact;
-        Deliver(a->gameObject(), [&](Behaviour& h) {
+        Deliver(a->sceneObject(), [&](Behaviour& h) {
             if (still(e.b)) h.OnCollisionEnter(ca);
         });
         if (!still(e.a) || !still(e.b)) continue;
         Collision cb;
         cb.collider = a;
-        cb.gameObject = &a->gameObject();
+        cb.sceneObject = &a->sceneObject();
         cb.rigidbody = a->attachedRigidbody();
         cb.relativeVelocity = e.velocityB - e.velocityA;
         cb.contact = e.contact;
         cb.contact.normal = -e.contact.normal;
-        Deliver(b->gameObject(), [&](Behaviour& h) {
+        Deliver(b->sceneObject(), [&](Behaviour& h) {
             if (still(e.a)) h.OnCollisionEnter(cb);
         });
     }

@@ -17,7 +17,7 @@ void UIButton::OnPointerUp(const PointerEvent& e) {
     const UICanvas* canvas = scene().GetSystem<UICanvas>();
     if (!canvas) return;
     // Released over this button (or over something of its own that passes pointers to it).
-    if (canvas->PointerReceiver(scene(), e.canvasPosition) != &gameObject()) return;
+    if (canvas->PointerReceiver(scene(), e.canvasPosition) != &sceneObject()) return;
     onClick.Invoke();
 }
 

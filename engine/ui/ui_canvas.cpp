@@ -146,7 +146,7 @@ SceneObject* UICanvas::HoldTarget(const Scene& scene) const {
         found.clear();
         root->GetAllInChildren<UIHoldTarget>(found, false);
         for (UIHoldTarget* t : found) {
-            if (t->isActiveAndEnabled()) top = &t->gameObject();
+            if (t->isActiveAndEnabled()) top = &t->sceneObject();
         }
     }
     return top;
@@ -175,7 +175,7 @@ void UICanvas::PointerDown(Scene& scene, int id, Vec2 pixels, SceneObject* recei
     (void)scene;
     // A press anywhere but on the field being edited ends its editing.
     if (UIInputField* field = focused_.get()) {
-        if (!receiver || receiver != &field->gameObject()) field->DeactivateInputField();
+        if (!receiver || receiver != &field->sceneObject()) field->DeactivateInputField();
     }
     PointerUp(id, pixels);  // a press still open on this id (lost up) ends first
     presses_.push_back({id, receiver});

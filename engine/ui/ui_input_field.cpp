@@ -12,7 +12,7 @@
 namespace engine {
 
 void UIInputField::Awake() {
-    if (!textComponent) textComponent = gameObject().GetInChildren<UIText>();
+    if (!textComponent) textComponent = sceneObject().GetInChildren<UIText>();
     RefreshLabel();
 }
 

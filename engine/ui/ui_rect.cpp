@@ -55,7 +55,7 @@ UIFrame UIRect::ChildFrame(const UIFrame& parent) const {
     f.rectMin = -pivot * f.rectSize;
     const Vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * pivot + anchoredPosition;
     f.origin = parent.origin + parent.scale * pivotInParent;
-    f.scale = parent.scale * NodeScale(gameObject());
+    f.scale = parent.scale * NodeScale(sceneObject());
     return f;
 }
 
@@ -92,7 +92,7 @@ UIFrame UIRect::FrameOf(const SceneObject& object) {
 }
 
 UIFrame UIRect::frame() const {
-    return FrameOf(gameObject());
+    return FrameOf(sceneObject());
 }
 UIWorldRect UIRect::worldRect() const {
     return frame().World();
@@ -100,7 +100,7 @@ UIWorldRect UIRect::worldRect() const {
 
 void UIRect::SetCanvasPosition(Vec2 canvasPoint) {
     const UIFrame now = frame();
-    const Node* parentNode = gameObject().node().parent();
+    const Node* parentNode = sceneObject().node().parent();
     const UIFrame parent = parentNode ? FrameOf(parentNode->object()) : UIFrame::Canvas();
     // Move in the parent's local units; a zero parent scale cannot be inverted, leave it.
     if (parent.scale.x == 0 || parent.scale.y == 0) return;

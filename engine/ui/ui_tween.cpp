@@ -16,7 +16,7 @@ template <class C, class T, class Get, class Set>
 Tween Make(C& component, T to, float duration, Get get, Set set) {
     Ref<C> ref(&component);
     return TweenTo<T>(
-               &component.gameObject(),
+               &component.sceneObject(),
                [ref, get]() -> T {
                    C* c = ref.get();
                    return c ? get(*c) : T{};

@@ -14,7 +14,7 @@ void SkidMarkEntity::Awake() {
 void SkidMarkEntity::Update() {
     runtime -= engine::Time::deltaTime();
     if (runtime <= 0) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
         return;
     }
     // Sampled against a fixed 3 s life, whatever runtime started at.

@@ -7,12 +7,12 @@
 #include "run/StageControl.h"
 
 void WreckageControl::Awake() {
-    rbody = gameObject().Get<engine::Rigidbody>();
+    rbody = sceneObject().Get<engine::Rigidbody>();
     destroyTimer = engine::Random::Range(0.01f, 1.0f);
 }
 
 void WreckageControl::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->name() == "Plane") animStartTime = 0;
+    if (collision.sceneObject && collision.sceneObject->name() == "Plane") animStartTime = 0;
 }
 
 void WreckageControl::Update() {
@@ -29,5 +29,5 @@ void WreckageControl::Update() {
         const engine::Vec3 ground(0, 0, -StageControl::PLAYER_SPEED);
         rbody->velocity = rbody->velocity + (ground - rbody->velocity) * 0.1f;
     }
-    if (node().localPosition().z < -8 || destroyTimer >= 4) engine::Destroy(&gameObject());
+    if (node().localPosition().z < -8 || destroyTimer >= 4) engine::Destroy(&sceneObject());
 }

@@ -23,11 +23,11 @@ void destroyMe::Update() {
     node().SetPosition(node().position() +
                        engine::Vec3(0, 0, -dt * StageControl::GAME_SPEED * StageControl::PLAYER_SPEED));
     timer += dt;
-    if (timer >= deathtimer) engine::Destroy(&gameObject());
+    if (timer >= deathtimer) engine::Destroy(&sceneObject());
 }
 
 void destroyMe::Destroy() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }
 
 void destroyMe::FlushAllDMs() {

@@ -14,11 +14,11 @@
 namespace {
 
 void SetPanelShown(engine::TextLabel3D* panel, bool shown) {
-    if (panel) panel->gameObject().SetActive(shown);
+    if (panel) panel->sceneObject().SetActive(shown);
 }
 
 bool PanelShown(const engine::TextLabel3D* panel) {
-    return panel && panel->gameObject().activeSelf();
+    return panel && panel->sceneObject().activeSelf();
 }
 
 void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
@@ -78,7 +78,7 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     }
 
     if (empty) {
-        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&gameObject());
+        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&sceneObject());
         for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
 
         float u = engine::Random::Value();
@@ -163,5 +163,5 @@ void RailControl::ExplodeAllWagons() {
 }
 
 void RailControl::DestroyByStageEnd() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

@@ -31,5 +31,5 @@ void BombControl::Explode() {
         }
     }
     WagonControl::CheckRadiusAndExplode(at, kBlastRadius);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

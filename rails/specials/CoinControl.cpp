@@ -45,5 +45,5 @@ void CoinControl::DoEatAnim() {
         hud->VibeCoin();
     }
     if (SoundControl* sound = SoundControl::_instance) sound->PlayIngameSound(IngameSounds::COIN);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

@@ -25,13 +25,13 @@ void CoinWagonControl::Update() {
     if (isExploded) {
         timer -= dt;
         if (timer < 0) {
-            engine::Destroy(&gameObject());
+            engine::Destroy(&sceneObject());
             return;
         }
     }
     StageControl* stage = StageControl::_instance;
     if (stage && stage->stageEnds && node().position().z <= stage->stageEnds->position().z) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     }
 }
 

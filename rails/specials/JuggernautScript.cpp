@@ -30,7 +30,7 @@ void JuggernautScript::Update() {
     const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
     // The body reads empty once it is removed at the end of its frame: a BOMB body blown up by this
     // juggernaut's own blast takes it along on the next frame.
-    if (pastEnd || !body) engine::Destroy(&gameObject());
+    if (pastEnd || !body) engine::Destroy(&sceneObject());
 }
 
 void JuggernautScript::Explode() {
@@ -40,5 +40,5 @@ void JuggernautScript::Explode() {
 }
 
 void JuggernautScript::Remove() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

@@ -124,7 +124,7 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
 
     if (wt == WagonType::BOMB) {
         if (stage) scene().Spawn(stage->largeExplosionPrefab, node().position(), engine::QuatIdentity());
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     }
 }
 

@@ -53,7 +53,7 @@ void WagonControl::SetGrayShade() {
 void WagonControl::RevealShade() {
     if (!shadeMaterial) return;
     std::shared_ptr<engine::Material> mat = shadeMaterial;
-    engine::SceneObject* self = &gameObject();
+    engine::SceneObject* self = &sceneObject();
     engine::TweenMaterialColor(self, mat, engine::Color(1, 1, 1, 1), 0.2f).OnComplete([self, mat] {
         engine::TweenMaterialColor(self, mat, engine::Color(1, 1, 1, 0), 0.2f);
     });

@@ -32,7 +32,7 @@ UI_customFontHandle* Number(engine::SceneObject& parent, const char* name, float
                             Vec2 box, engine::TextAlignment align) {
     auto* label = Label(parent, name, "0", size, Color::White(), a, pos, box);
     label->alignment = align;
-    return label->gameObject().Add<UI_customFontHandle>();  // finds the label on its own object
+    return label->sceneObject().Add<UI_customFontHandle>();  // finds the label on its own object
 }
 
 void BuildIngame(engine::SceneObject& hud, UIControl& control) {

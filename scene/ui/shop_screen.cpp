@@ -106,7 +106,7 @@ SkinControl* BuildPreview(engine::SceneObject& hud) {
 // The price on the buy control, in its normal and pressed looks.
 engine::SceneObject* PriceLabel(engine::SceneObject& buy, const char* name, const Color& color) {
     auto* label = Label(buy, name, "0", 46, color, kStretch, {30, 4}, {-70, 0});
-    return &label->gameObject();
+    return &label->sceneObject();
 }
 
 void BuildItem(engine::SceneObject& list, int id) {
@@ -202,7 +202,7 @@ engine::SceneObject* BuildSkinShop(engine::SceneObject& hud, UIControl& control)
     auto* coinIcon = Rect(*coins, "CoinIcon", kCenter, {-110, 0}, {80, 80});
     Image(*coinIcon, Color::White(), "icon/coin");
     auto* coinLabel = Label(*coins, "UserCoin", "0", 60, Color::White(), kStretch, {40, 2}, {-110, 0});
-    control.userCoin = coinLabel->gameObject().Add<UI_customFontHandle>();
+    control.userCoin = coinLabel->sceneObject().Add<UI_customFontHandle>();
 
     auto* screen = shop->Add<UI_skinControl>();
     screen->skincontrol = preview;

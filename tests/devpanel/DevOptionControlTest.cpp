@@ -57,8 +57,8 @@ TEST_F(DevOptionControlTest, OpensUnderTheHudWithEveryRowLabelledAndFilledFromTh
     }
     // Every row has the two children the headless driver types into.
     for (const Case& c : cases) {
-        EXPECT_NE(panel->gameObject().FindChild(std::string(c.row) + "/Label"), nullptr);
-        EXPECT_NE(panel->gameObject().FindChild(std::string(c.row) + "/Input"), nullptr);
+        EXPECT_NE(panel->sceneObject().FindChild(std::string(c.row) + "/Label"), nullptr);
+        EXPECT_NE(panel->sceneObject().FindChild(std::string(c.row) + "/Input"), nullptr);
     }
 }
 

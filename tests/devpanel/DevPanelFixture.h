@@ -23,11 +23,11 @@ protected:
         std::vector<DevOptionControl*> all;
         for (const engine::SceneObject* root : scene->roots()) root->GetAllInChildren<DevOptionControl>(all);
         for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (!(*it)->gameObject().isDestroyed()) return *it;
+            if (!(*it)->sceneObject().isDestroyed()) return *it;
         return nullptr;
     }
     static DebugInputControl* Row(DevOptionControl& panel, const std::string& name) {
-        return panel.gameObject().FindChild(name)->Get<DebugInputControl>();
+        return panel.sceneObject().FindChild(name)->Get<DebugInputControl>();
     }
     static std::string Text(DevOptionControl& panel, const std::string& name) {
         return Row(panel, name)->text();

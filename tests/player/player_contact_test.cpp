@@ -43,7 +43,7 @@ TEST_P(HarmlessEnemyContact, SmashesTheWagonWithoutCheckGameOver) {
     EnemyControl* slot = MakeSlot(engine::Vec3(0, 0, 1), 0.1f);
     WagonControl::logBreakage = true;
 
-    player->HandleContact(slot->gameObject());
+    player->HandleContact(slot->sceneObject());
 
     EXPECT_TRUE(slot->isAnimatingPhysics) << "the enemy is smashed";
     EXPECT_FALSE(slot->isActivated);
@@ -66,7 +66,7 @@ TEST_F(PlayerContactTest, FatalWagonContactRecordsTheCrashThenSmashesTheWagon) {
     player->isLastCrashedByJuggernaut = true;
     EnemyControl* slot = MakeSlot(engine::Vec3(2, 0, 1), 0.125f);
 
-    player->HandleContact(slot->gameObject());
+    player->HandleContact(slot->sceneObject());
 
     EXPECT_TRUE(stage->isCheckingGameover);
     EXPECT_EQ(StageControl::GAME_SPEED, 0);
@@ -82,7 +82,7 @@ TEST_F(PlayerContactTest, FatalWagonContactRecordsTheCrashThenSmashesTheWagon) {
 
 TEST_F(PlayerContactTest, JuggernautCrashKeepsThePreviousSlotVelocity) {
     EnemyControl* slot = MakeSlot(engine::Vec3(0, 0, 1), 0.25f);
-    player->HandleContact(slot->gameObject());
+    player->HandleContact(slot->sceneObject());
     // The continue is granted: the run goes on.
     stage->ResumeGameAndMakePlayerInvincible();
     stage->isBoosting = false;
@@ -91,7 +91,7 @@ TEST_F(PlayerContactTest, JuggernautCrashKeepsThePreviousSlotVelocity) {
     ASSERT_FALSE(player->isInvincible);
 
     JuggernautScript* jugg = MakeJuggernaut();
-    player->HandleContact(jugg->gameObject());
+    player->HandleContact(jugg->sceneObject());
 
     EXPECT_TRUE(player->isLastCrashedByJuggernaut);
     EXPECT_TRUE(jugg->exploded) << "the juggernaut blows up on contact";
@@ -103,7 +103,7 @@ TEST_F(PlayerContactTest, JuggernautCrashKeepsThePreviousSlotVelocity) {
 
 TEST_F(PlayerContactTest, JuggernautCrashWithNoEarlierWagonCrashCarriesZero) {
     JuggernautScript* jugg = MakeJuggernaut();
-    player->HandleContact(jugg->gameObject());
+    player->HandleContact(jugg->sceneObject());
     ASSERT_TRUE(player->isLastCrashedByJuggernaut);
     engine::Log::Capture cap;
     player->PlayerDeadWithLastForceAndPosition();

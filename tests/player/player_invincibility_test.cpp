@@ -23,14 +23,14 @@ TEST_F(PlayerInvincibilityTest, LastsTwoSecondsOfRunTimeAcrossAPause) {
     Frames(44);  // 1.98 s of run time in all
     EXPECT_TRUE(player->isInvincible);
     EnemyControl* slot = MakeSlot(engine::Vec3(0, 0, 1), 0.1f);
-    player->HandleContact(slot->gameObject());
+    player->HandleContact(slot->sceneObject());
     EXPECT_FALSE(stage->isCheckingGameover) << "still harmless";
     EXPECT_TRUE(slot->isAnimatingPhysics);
 
     Frames(2);
     EXPECT_FALSE(player->isInvincible);
     EnemyControl* next = MakeSlot(engine::Vec3(0, 0, 1), 0.1f);
-    player->HandleContact(next->gameObject());
+    player->HandleContact(next->sceneObject());
     EXPECT_TRUE(stage->isCheckingGameover) << "contacts are fatal again";
 }
 

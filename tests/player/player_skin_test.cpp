@@ -18,7 +18,7 @@ protected:
 TEST_F(PlayerSkinTest, InitPlayerWearsTheCurrentSkin) {
     WagonControl* model = player->currentModelController.get();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->gameObject().name(), "Skin0");
+    EXPECT_EQ(model->sceneObject().name(), "Skin0");
     EXPECT_TRUE(model->isPlayerBody);
     EXPECT_NEAR(player->playerModelSlot->localEulerAngles().y, 90, 1e-3);
     EXPECT_EQ(player->state, PlayerBodyState::NORMAL);
@@ -28,7 +28,7 @@ TEST_F(PlayerSkinTest, InitPlayerWearsTheCurrentSkin) {
 TEST_F(PlayerSkinTest, ChangeReplacesTheModelAtTheEndOfTheFrame) {
     engine::Ref<WagonControl> old = player->currentModelController;
     player->ChangePlayerSkin(data->wagonModelPrefabList[3]);
-    EXPECT_EQ(player->currentModelController->gameObject().name(), "SkinBomb");
+    EXPECT_EQ(player->currentModelController->sceneObject().name(), "SkinBomb");
     EXPECT_NEAR(player->playerModelSlot->localEulerAngles().y, 45, 1e-3);
     EXPECT_TRUE(old) << "the old model lives to the end of the frame";
     Frames(1);

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         scene.AddSystem<engine::PhysicsWorld>();
         PlayerFixture::SetUp();
-        auto* trigger = player->gameObject().Add<engine::BoxCollider>();
+        auto* trigger = player->sceneObject().Add<engine::BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = engine::Vec3(1, 1, 2);
     }
@@ -20,7 +20,7 @@ protected:
 
 TEST_F(PlayerTriggerTest, SlotEnteringTheTriggerIsAFatalContact) {
     EnemyControl* slot = MakeSlot(engine::Vec3(0, 0, 6), 0.1f);
-    auto* col = slot->gameObject().Add<engine::BoxCollider>();
+    auto* col = slot->sceneObject().Add<engine::BoxCollider>();
     col->size = engine::Vec3(1, 1, 1);
     slot->col = col;
     Frames(2);

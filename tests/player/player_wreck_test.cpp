@@ -47,7 +47,7 @@ TEST_F(PlayerWreckTest, CameraTargetFollowsTheWreckedBody) {
 TEST_F(PlayerWreckTest, FatalPiecesAndWreckPiecesAreFramedTogether) {
     EnemyControl* slot = MakeSlot(engine::Vec3(3, 0, 1), 0.1f);
     Frames(1);  // the slot's model is spawned and registered
-    player->HandleContact(slot->gameObject());
+    player->HandleContact(slot->sceneObject());
     const std::size_t fromWagon = rig->camCloudList.size();
     player->PlayerDeadWithLastForceAndPosition();
     EXPECT_GT(fromWagon, 0u);

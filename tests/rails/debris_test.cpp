@@ -29,13 +29,13 @@ protected:
     static void Touch(WreckageControl* w, const char* otherName, engine::Scene& scene) {
         engine::SceneObject* other = scene.CreateObject(otherName);
         engine::Collision c;
-        c.gameObject = other;
+        c.sceneObject = other;
         w->OnCollisionEnter(c);
     }
 
     // Seconds of frames until the piece is gone (or limit).
     float LifeOf(WreckageControl* w, float limit) {
-        engine::Ref<engine::SceneObject> ref = &w->gameObject();
+        engine::Ref<engine::SceneObject> ref = &w->sceneObject();
         int frames = 0;
         while (Alive(ref) && frames * kDt < limit) {
             scene.Frame(kDt);
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(DebrisTest, TakesItsBodyAndADrawnTimer) {
     WreckageControl* w = MakePiece();
-    EXPECT_EQ(w->rbody, w->gameObject().Get<engine::Rigidbody>());
+    EXPECT_EQ(w->rbody, w->sceneObject().Get<engine::Rigidbody>());
     EXPECT_GE(w->destroyTimer, 0.01f);
     EXPECT_LE(w->destroyTimer, 1.0f);
     EXPECT_FLOAT_EQ(w->animStartTime, 1);
@@ -110,12 +110,12 @@ TEST_F(DebrisTest, OutsideARunNoTimerRunsButDragAndDistanceStillApply) {
     WreckageControl* w = MakePiece({0, 0, 3});
     w->destroyTimer = 3.9f;
     Frames(10 * 45);
-    EXPECT_FALSE(w->gameObject().isDestroyed());
+    EXPECT_FALSE(w->sceneObject().isDestroyed());
     EXPECT_FLOAT_EQ(w->destroyTimer, 3.9f);
     EXPECT_FLOAT_EQ(w->animStartTime, 1);
     EXPECT_NEAR(w->rbody->velocity.z, 0, 1e-3f);  // dragged from the first frame
 
-    engine::Ref<engine::SceneObject> ref = &w->gameObject();
+    engine::Ref<engine::SceneObject> ref = &w->sceneObject();
     w->node().SetLocalPosition(engine::Vec3(0, 0, -8.01f));
     Frames(1);
     EXPECT_FALSE(Alive(ref));
@@ -210,7 +210,7 @@ TEST_F(DebrisTest, EffectObjectScrollsAgesAndLeaves) {
 }
 
 TEST_F(DebrisTest, EffectObjectWithoutACartNeitherMovesNorAges) {
-    engine::Destroy(&player->gameObject());
+    engine::Destroy(&player->sceneObject());
     Frames(1);
     ASSERT_EQ(PlayerControl::_instance, nullptr);
     StageControl::PLAYER_SPEED = 9;

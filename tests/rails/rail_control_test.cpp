@@ -15,7 +15,7 @@ protected:
     }
     // Done with a rail: one frame first, so its own removals this frame are not mixed with ours.
     void Discard(RailControl* rc) {
-        engine::Ref<engine::SceneObject> r = &rc->gameObject();
+        engine::Ref<engine::SceneObject> r = &rc->sceneObject();
         scene.Frame(kDt);
         if (engine::SceneObject* o = r.get()) engine::Destroy(o);
     }
@@ -34,7 +34,7 @@ TEST_F(RailTest, PlacedUnderRailParentAtStageStartThenShiftedBeforeFirstFrame) {
     EXPECT_FLOAT_EQ(rc->node().localPosition().z, 30);
     EXPECT_FLOAT_EQ(rc->startposition.z, -0.75f);
     scene.Frame(kDt);  // Start adds the offset; the world is not scrolling
-    if (rc->gameObject().isDestroyed()) GTEST_SKIP() << "removed by the 1-in-2 draw";
+    if (rc->sceneObject().isDestroyed()) GTEST_SKIP() << "removed by the 1-in-2 draw";
     EXPECT_FLOAT_EQ(rc->node().localPosition().z, 29.25f);
 }
 
@@ -56,7 +56,7 @@ TEST_F(RailTest, OnlySafeAndAppearRatesDecideTheKind) {
                 EXPECT_EQ(rc->emcPool.size(), 3u);
                 EXPECT_EQ(rc->thisRailWagons, 3);
                 EXPECT_TRUE(rc->stones.empty() || !Alive(rc->stones[0]) || rc->stones[0]->isDestroyed());
-            } else if (!rc->gameObject().isDestroyed()) {
+            } else if (!rc->sceneObject().isDestroyed()) {
                 for (const auto& t : rc->rails) EXPECT_TRUE(t->isDestroyed());
             }
             Discard(rc);
@@ -72,15 +72,15 @@ TEST_F(RailTest, EmptyCrossingWithMarkerIsKeptWithoutMarkerRemovedAboutHalfTheTi
     for (int i = 0; i < 200; ++i) {
         RailControl* rc = SendRail(0, true);
         EXPECT_EQ(rc->thisRailDistance, 47);
-        EXPECT_TRUE(rc->recordPanel->gameObject().activeSelf());
-        EXPECT_FALSE(rc->gameObject().isDestroyed());
+        EXPECT_TRUE(rc->recordPanel->sceneObject().activeSelf());
+        EXPECT_FALSE(rc->sceneObject().isDestroyed());
         Discard(rc);
     }
     DataControl::RECORD_DISTANCE_LAST_10[3] = 0;
     for (int i = 0; i < 200; ++i) {
         RailControl* rc = SendRail(0, true);
-        EXPECT_FALSE(rc->recordPanel->gameObject().activeSelf());
-        if (rc->gameObject().isDestroyed()) ++removed;
+        EXPECT_FALSE(rc->recordPanel->sceneObject().activeSelf());
+        if (rc->sceneObject().isDestroyed()) ++removed;
         Discard(rc);
     }
     EXPECT_GT(removed, 70);
@@ -93,7 +93,7 @@ TEST_F(RailTest, DistanceZeroOrBelowNeverShowsTheMarker) {
     DataControl::RECORD_DISTANCE_LAST_10 = std::vector<int>(10, 0);
     RailControl* rc = SendRail(0, true);
     EXPECT_EQ(rc->thisRailDistance, 0);
-    EXPECT_FALSE(rc->recordPanel->gameObject().activeSelf());
+    EXPECT_FALSE(rc->recordPanel->sceneObject().activeSelf());
 }
 
 TEST_F(RailTest, EmptyCrossingKeepsStonesAndColumnOnlyOnRareDraws) {
@@ -217,7 +217,7 @@ TEST_F(RailTest, RailScrollsArmsOnceNearTheCartAndLeavesPastTheStageEnd) {
     stage->CURRENT_WAGON_PATTERN_RATE = OnlyPattern(3);
     player->node().SetLocalPosition(engine::Vec3(0, 0, 0));
     RailControl* rc = SendRail(0, false);
-    engine::Ref<engine::SceneObject> railObj = &rc->gameObject();
+    engine::Ref<engine::SceneObject> railObj = &rc->sceneObject();
     StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, -1);
     Frames(1);
     EXPECT_FLOAT_EQ(rc->node().localPosition().z, 39);
@@ -265,7 +265,7 @@ TEST_F(RailTest, RailWithABombWagonBrokenAsItLeavesIsRemovedCleanly) {
         RailControl* rc = SendRail(0, false);
         if (!breaker) breaker = scene.CreateObject("breaker")->Add<Breaker>();
         breaker->slot = rc->emcPool[0];
-        engine::Ref<engine::SceneObject> railObj = &rc->gameObject();
+        engine::Ref<engine::SceneObject> railObj = &rc->sceneObject();
         const int fx = largeFx.spawned;
         Frames(3);
         EXPECT_FALSE(Alive(railObj));
@@ -334,7 +334,7 @@ TEST_F(RailTest, EnemyModelsAreSkinOneOrTwoAboutOneInFourTwo) {
         engine::SceneObject* o = scene.Spawn(SlotTemplate());
         auto* e = o->Get<EnemyControl>();
         ASSERT_TRUE(e->thisWagonModel);
-        const std::string& n = e->thisWagonModel->gameObject().name();
+        const std::string& n = e->thisWagonModel->sceneObject().name();
         EXPECT_TRUE(n == "Skin1" || n == "Skin2");
         EXPECT_EQ(e->thisWagonModel->node().parent(), e->modelSlot);
         if (n == "Skin2") ++two;

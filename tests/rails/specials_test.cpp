@@ -42,7 +42,7 @@ TEST_F(SpecialsTest, BombletExplodesAtOnceOrWithinOneSecondOnFrameTime) {
     int atOnce = 0;
     for (int i = 0; i < 100; ++i) {
         BombControl* b = SpawnBomblet({0, 0, 50});
-        engine::Ref<engine::SceneObject> obj = &b->gameObject();
+        engine::Ref<engine::SceneObject> obj = &b->sceneObject();
         EXPECT_GE(b->timer, 0);
         EXPECT_LE(b->timer, 1);
         StageControl::GAME_SPEED = 0;  // the fuse ignores the run's own factor
@@ -68,7 +68,7 @@ TEST_F(SpecialsTest, BombletBlastReachesStrictlyUnderThreeAndSparesThePlayer) {
     EXPECT_TRUE(inside->isExploded);
     EXPECT_FALSE(exact->isExploded);
     EXPECT_FALSE(cart->isExploded);
-    EXPECT_TRUE(b->gameObject().isDestroyed());
+    EXPECT_TRUE(b->sceneObject().isDestroyed());
     ASSERT_GE(smallFx.spawned, 1);
 }
 

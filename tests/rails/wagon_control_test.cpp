@@ -20,7 +20,7 @@ TEST_F(WagonTest, RegistryFollowsLifetime) {
     ASSERT_EQ(WagonControl::wcl.size(), before + 2);
     EXPECT_EQ(WagonControl::wcl[before], a);
     EXPECT_EQ(WagonControl::wcl[before + 1], b);
-    engine::Destroy(&a->gameObject());
+    engine::Destroy(&a->sceneObject());
     EXPECT_EQ(WagonControl::wcl.size(), before + 2);  // until the end of the frame
     Frames(1);
     ASSERT_EQ(WagonControl::wcl.size(), before + 1);
@@ -48,7 +48,7 @@ TEST_F(WagonTest, ExplodeThisBreaksOnceIntoFreeDebris) {
     w->ExplodeThis(engine::Vec3(0, 0, 0), 5);  // nothing left to do, nothing done
     EXPECT_EQ(stage->wreckageParent->childCount(), 3u);
     Frames(1);
-    EXPECT_FALSE(w->gameObject().isDestroyed());  // a non-bomb model stays as an empty node
+    EXPECT_FALSE(w->sceneObject().isDestroyed());  // a non-bomb model stays as an empty node
 }
 
 TEST_F(WagonTest, RadiusBlastIsStrictlyLessThanTheRadiusAndSkipsPlayerAndExploded) {
@@ -89,7 +89,7 @@ TEST_F(WagonTest, BombModelRemovesBombPiecesSetsOffLargeExplosionAndGoes) {
         const std::size_t before = stage->wreckageParent->childCount();
         const int fxBefore = largeFx.spawned;
         WagonControl* w = SpawnModel(WagonModel("Bomb", WagonType::BOMB, c.pieces), {0, 0, 4});
-        engine::Ref<engine::SceneObject> obj = &w->gameObject();
+        engine::Ref<engine::SceneObject> obj = &w->sceneObject();
         w->ExplodeThis(engine::Vec3(0, 0, 3), 5);
         EXPECT_EQ(largeFx.spawned, fxBefore + 1);
         EXPECT_TRUE(obj->isDestroyed());

@@ -76,7 +76,7 @@ TEST_F(GameSceneTest, EveryControllerIsWired) {
     EXPECT_NE(player->playerBoosterCap, nullptr);
     EXPECT_NE(player->boostEndpt, nullptr);
     EXPECT_TRUE(player->currentModelController) << "the cart wears its skin from the first frame";
-    auto* trigger = player->gameObject().Get<engine::BoxCollider>();
+    auto* trigger = player->sceneObject().Get<engine::BoxCollider>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->isTrigger);
 

@@ -211,7 +211,7 @@ TEST_F(ServicesFixture, EventsArrivingAfterTheComponentIsGoneAreHarmless) {
     CreateSocial();
     ads.CompleteRewardedLoad();
     ads.CompleteInterstitialLoad(0);
-    engine::Destroy(&control->gameObject());
+    engine::Destroy(&control->sceneObject());
     Frames();
     EXPECT_EQ(SocialControl::_instance, nullptr);
     EXPECT_TRUE(SocialControl::isRewardedVideoAvailable);

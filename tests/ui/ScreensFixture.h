@@ -81,7 +81,7 @@ inline engine::UIRect* Rect(engine::SceneObject& parent, const char* name, engin
 }
 inline engine::UIImage* Image(engine::SceneObject& parent, const char* name, engine::Vec2 pos = {0, 0}) {
     engine::UIRect* r = Rect(parent, name, pos);
-    return r->gameObject().Add<engine::UIImage>();
+    return r->sceneObject().Add<engine::UIImage>();
 }
 
 // The designer layout of the title used by the tests.
@@ -98,7 +98,7 @@ inline engine::Template TitleTemplate() {
         title->taptostart = Rect(root, "TapToStart", kTapDesign);
         engine::UIImage* blinder = Image(root, "Blinder");
         blinder->color = engine::Color(0.2f, 0.2f, 0.2f, 1);
-        title->blinder = blinder->gameObject().Get<engine::UIRect>();
+        title->blinder = blinder->sceneObject().Get<engine::UIRect>();
         auto* row = root.CreateChild("Buttons");
         for (int i = 0; i < kBottomButtons; ++i) {
             const std::string name = "Button" + std::to_string(i);
@@ -113,12 +113,12 @@ inline engine::Template RetryTemplate() {
         auto* p = root.Add<UI_GameRetryPopup>();
         p->bg = Image(root, "Bg");
         p->gaugeFrame = Rect(root, "GaugeFrame", {15, 404});
-        p->gauge = Image(p->gaugeFrame->gameObject(), "Gauge");
+        p->gauge = Image(p->gaugeFrame->sceneObject(), "Gauge");
         p->gauge->SetFillAmount(0);
-        p->baseMenus.push_back(Image(p->gaugeFrame->gameObject(), "Watch"));
+        p->baseMenus.push_back(Image(p->gaugeFrame->sceneObject(), "Watch"));
         engine::UIImage* noThanks = Image(root, "NoThanks", {0, 300});
         p->baseMenus.push_back(noThanks);
-        p->nothanksbutton = noThanks->gameObject().Get<engine::UIRect>();
+        p->nothanksbutton = noThanks->sceneObject().Get<engine::UIRect>();
         p->gameoverbutton = Rect(root, "GameOverButton", kGameOverDesign);
         p->startButton = Rect(root, "StartButton");
     });
@@ -234,26 +234,26 @@ protected:
             auto* ingame = root.CreateChild("Ingame");
             ingame->SetActive(false);
             ui->ingameUI = ingame;
-            ui->score = Rect(*ingame, "Score")->gameObject().Add<engine::UIText>();
+            ui->score = Rect(*ingame, "Score")->sceneObject().Add<engine::UIText>();
             auto* best = Rect(*ingame, "Best");
-            best->gameObject().Add<engine::UIText>();
-            ui->bestScore = best->gameObject().Add<UI_customFontHandle>();
+            best->sceneObject().Add<engine::UIText>();
+            ui->bestScore = best->sceneObject().Add<UI_customFontHandle>();
             auto* coin = Rect(*ingame, "IngameCoin");
-            coin->gameObject().Add<engine::UIText>();
-            ui->ingameCoin = coin->gameObject().Add<UI_customFontHandle>();
-            ui->feverGaugePosition = &Rect(*ingame, "FeverPos")->gameObject().node();
+            coin->sceneObject().Add<engine::UIText>();
+            ui->ingameCoin = coin->sceneObject().Add<UI_customFontHandle>();
+            ui->feverGaugePosition = &Rect(*ingame, "FeverPos")->sceneObject().node();
             ui->feverGauge = Image(*ingame, "Gauge");
             ui->feverGauge->SetFillAmount(0.7f);
             ui->feverGaugeWhite = Image(*ingame, "GaugeWhite");
             ui->feverAnimPos = Rect(*ingame, "FeverBanner");
-            ui->ingameMidPopup = &Rect(root, "MidPopup", {0, 50})->gameObject().node();
+            ui->ingameMidPopup = &Rect(root, "MidPopup", {0, 50})->sceneObject().node();
             auto* shop = root.CreateChild("Shop");
             ui->skinUI = shop;
             auto* userCoin = Rect(*shop, "UserCoin");
-            userCoin->gameObject().Add<engine::UIText>();
-            ui->userCoin = userCoin->gameObject().Add<UI_customFontHandle>();
+            userCoin->sceneObject().Add<engine::UIText>();
+            ui->userCoin = userCoin->sceneObject().Add<UI_customFontHandle>();
             BuildShop(*shop);
-            ui->debugScreen = Rect(root, "Debug")->gameObject().Add<engine::UIText>();
+            ui->debugScreen = Rect(root, "Debug")->sceneObject().Add<engine::UIText>();
             ui->retryPrefab = RetryTemplate();
             ui->pausePopupPrefab = DimmedPopupTemplate<UI_pauseGamePopup>("PausePopup");
             ui->offpopupPrefab = DimmedPopupTemplate<UI_quitGamePopup>("QuitPopup");
@@ -278,7 +278,7 @@ protected:
         skin->skinPlate = &preview->CreateChild("Plate")->node();
         control->skincontrol = skin;
         control->skinCurtain = Image(shop, "Curtain");
-        control->skinCurtain->gameObject().Add<UI_skinRotator>();
+        control->skinCurtain->sceneObject().Add<UI_skinRotator>();
         control->skinList = Rect(shop, "SkinList", {0, 200});
         control->returnButton = Rect(shop, "Return", {-400, -60});
         control->coins = Rect(shop, "Coins", {400, -60});
@@ -325,7 +325,7 @@ protected:
             std::vector<T*> all;
             root->GetAllInChildren<T>(all);
             for (T* t : all)
-                if (!t->gameObject().isDestroyed()) return t;
+                if (!t->sceneObject().isDestroyed()) return t;
         }
         return nullptr;
     }

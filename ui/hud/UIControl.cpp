@@ -28,7 +28,7 @@ platform::Haptics* Haptics() {
 template <class T>
 T* LivePopup() {
     T* popup = T::_instance.get();
-    if (!popup || popup->isDestroyed() || popup->gameObject().isDestroyed()) return nullptr;
+    if (!popup || popup->isDestroyed() || popup->sceneObject().isDestroyed()) return nullptr;
     return popup;
 }
 
@@ -42,7 +42,7 @@ UI_titleControl* TitleOn(const engine::Ref<engine::SceneObject>& maintitle) {
 // ---- lifecycle ----
 
 void UIControl::Awake() {
-    if (debugScreen) debugScreen->gameObject().SetActive(false);
+    if (debugScreen) debugScreen->sceneObject().SetActive(false);
     if (engine::SceneObject* title = maintitle.get()) title->SetActive(true);
     _instance = this;
     HideIngameUI();
@@ -274,10 +274,10 @@ engine::Routine UIControl::vibeBreaks(float _deltahapt) {
 
 void UIControl::ToggleDebugText() {
     if (!debugScreen) return;
-    engine::SceneObject& label = debugScreen->gameObject();
+    engine::SceneObject& label = debugScreen->sceneObject();
     label.SetActive(!label.activeSelf());
 }
 
 void UIControl::SetDebugText(const std::string& _cont) {
-    if (debugScreen && debugScreen->gameObject().activeSelf()) debugScreen->SetText(_cont);
+    if (debugScreen && debugScreen->sceneObject().activeSelf()) debugScreen->SetText(_cont);
 }

@@ -14,5 +14,5 @@ void UI_GameOverPopup::ToMain() {
 }
 
 void UI_GameOverPopup::Close() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

@@ -143,7 +143,7 @@ void UI_GameRetryPopup::ShowPlayButton() {
 
 void UI_GameRetryPopup::DeactivateBase() {
     for (engine::UIImage* image : baseMenus) {
-        if (image) image->gameObject().SetActive(false);
+        if (image) image->sceneObject().SetActive(false);
     }
 }
 
@@ -158,7 +158,7 @@ void UI_GameRetryPopup::Close() {
         if (!popup) return;
         if (popup->isVideoRewarded) {
             if (StageControl::_instance) StageControl::_instance->ResumeGameAndMakePlayerInvincible();
-            engine::Destroy(&popup->gameObject());
+            engine::Destroy(&popup->sceneObject());
             return;
         }
         if (StageControl::_instance) StageControl::_instance->GameOver();
@@ -190,7 +190,7 @@ void UI_GameRetryPopup::GameOverRewardVideoUnavailable() {
 
 void UI_GameRetryPopup::GoToMenu() {
     // The control and the back key in the same frame: one return to the title, one draw.
-    if (gameObject().isDestroyed()) return;
+    if (sceneObject().isDestroyed()) return;
     if (!isRewardVideoUsed && engine::Random::Range(0.0f, 1.0f) > kInterstitialChance) {
         if (SocialControl::_instance) {
             SocialControl::_instance->ShowInterstitial();
@@ -198,5 +198,5 @@ void UI_GameRetryPopup::GoToMenu() {
         }
     }
     if (StageControl::_instance) StageControl::_instance->CleanAndGotoMenu();
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

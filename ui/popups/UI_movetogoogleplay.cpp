@@ -23,5 +23,5 @@ void UI_movetogoogleplay::Open() {
 }
 
 void UI_movetogoogleplay::Close() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }

@@ -23,7 +23,7 @@ void UI_pauseGamePopup::OnDestroy() {
 void UI_pauseGamePopup::OffPopup() {
     if (onClosing) return;
     onClosing = true;
-    engine::Ref<engine::SceneObject> self(&gameObject());
+    engine::Ref<engine::SceneObject> self(&sceneObject());
     popuplook::Close(bg, frame, [self] {
         engine::Destroy(self.get());
         if (StageControl::_instance) StageControl::_instance->ResumeGame();

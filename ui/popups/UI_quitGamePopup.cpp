@@ -21,7 +21,7 @@ void UI_quitGamePopup::OnDestroy() {
 void UI_quitGamePopup::OffPopup() {
     if (onClosing) return;
     onClosing = true;
-    engine::Ref<engine::SceneObject> self(&gameObject());
+    engine::Ref<engine::SceneObject> self(&sceneObject());
     popuplook::Close(bg, frame, [self] { engine::Destroy(self.get()); });
 }
 

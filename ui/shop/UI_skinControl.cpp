@@ -13,7 +13,7 @@
 namespace {
 
 engine::UIRect* RectOf(engine::UIImage* image) {
-    return image ? image->gameObject().Get<engine::UIRect>() : nullptr;
+    return image ? image->sceneObject().Get<engine::UIRect>() : nullptr;
 }
 
 }  // namespace
@@ -29,11 +29,11 @@ void UI_skinControl::OnDestroy() {
 
 void UI_skinControl::Init() {
     if (skinCurtain) {
-        if (auto* rotator = skinCurtain->gameObject().Get<UI_skinRotator>())
+        if (auto* rotator = skinCurtain->sceneObject().Get<UI_skinRotator>())
             rotator->_skincontrol = skincontrol;
         initcurtaincolor = skinCurtain->color;
     }
-    gameObject().SetActive(false);
+    sceneObject().SetActive(false);
     if (skinList) skinlistDesignerPos = skinList->anchoredPosition;
     if (returnButton) returnButtonDesignerPos = returnButton->anchoredPosition;
     if (coins) coinsDesignerPos = coins->anchoredPosition;
@@ -45,7 +45,7 @@ void UI_skinControl::Init() {
 void UI_skinControl::Show() {
     if (isOnAnim) return;
     isOnAnim = true;
-    gameObject().SetActive(true);
+    sceneObject().SetActive(true);
     if (UIControl* hud = UIControl::_instance) hud->RefreshUserCoin();
 
     engine::Ref<UI_skinControl> self(this);

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_tween.h"
 
 void LoadBlock::Awake() {
-    gameObject().KeepAcrossLoads();
+    sceneObject().KeepAcrossLoads();
 }
 
 void LoadBlock::Start() {
@@ -29,13 +29,13 @@ engine::Routine LoadBlock::checkScene() {
     while (!load->isDone) co_await engine::NextFrame{};
     // Real seconds: the game scene may change the time scale, the logo's hold should not stretch.
     co_await engine::WaitSecondsRealtime{kPauseSeconds};
-    engine::Ref<engine::SceneObject> self(&gameObject());
+    engine::Ref<engine::SceneObject> self(&sceneObject());
     if (quibbet) {
         engine::ui::TweenAnchorPosY(*quibbet, kLogoOutY, kLogoSeconds)
             .SetEase(engine::Ease::InOutExpo)
             .OnComplete([self] { engine::Destroy(self.get()); });
     } else {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     }
     if (bg) engine::ui::TweenColor(*bg, engine::Color(1, 1, 1, 0), kBackgroundFadeSeconds);
 }

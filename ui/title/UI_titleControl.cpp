@@ -7,7 +7,7 @@
 
 namespace {
 engine::UIImage* BlinderImage(engine::UIRect* blinder) {
-    return blinder ? blinder->gameObject().Get<engine::UIImage>() : nullptr;
+    return blinder ? blinder->sceneObject().Get<engine::UIImage>() : nullptr;
 }
 }  // namespace
 
@@ -33,8 +33,8 @@ void UI_titleControl::Init() {
 void UI_titleControl::Show() {
     // Without this a Hide still fading would switch the title off again right after it came back.
     hideFade.Kill();
-    gameObject().SetActive(true);
-    if (blinder) blinder->gameObject().SetActive(true);
+    sceneObject().SetActive(true);
+    if (blinder) blinder->sceneObject().SetActive(true);
     if (engine::UIImage* image = BlinderImage(blinder))
         engine::ui::TweenColor(*image, kBlinderShown, kBlinderSeconds);
     if (titleImage)
@@ -54,15 +54,15 @@ void UI_titleControl::Show() {
 
 void UI_titleControl::Hide() {
     if (engine::UIImage* image = BlinderImage(blinder)) {
-        engine::Ref<engine::SceneObject> blinderObject(&blinder->gameObject());
-        engine::Ref<engine::SceneObject> titleObject(&gameObject());
+        engine::Ref<engine::SceneObject> blinderObject(&blinder->sceneObject());
+        engine::Ref<engine::SceneObject> titleObject(&sceneObject());
         hideFade = engine::ui::TweenColor(*image, kBlinderHidden, kBlinderSeconds);
         hideFade.OnComplete([blinderObject, titleObject] {
             if (engine::SceneObject* b = blinderObject.get()) b->SetActive(false);
             if (engine::SceneObject* t = titleObject.get()) t->SetActive(false);
         });
     } else {
-        gameObject().SetActive(false);
+        sceneObject().SetActive(false);
     }
     if (titleImage)
         engine::ui::TweenAnchorPos(*titleImage, {titleDesignerPosition.x, kTitleHiddenY}, kSlideSeconds)

@@ -4,6 +4,6 @@
 #include "engine/ui/ui_text.h"
 
 void UI_customFontHandle::SetText(const std::string& _txt) {
-    if (!txt) txt = gameObject().Get<engine::UIText>();
+    if (!txt) txt = sceneObject().Get<engine::UIText>();
     if (engine::UIText* label = txt.get()) label->SetText(_txt);
 }

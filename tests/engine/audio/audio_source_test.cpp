@@ -118,7 +118,7 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsBeforeTheFirstFrameAndDestroyStops) {
     music->playOnAwake = true;
     scene.Frame(1.0f / 45);
     EXPECT_TRUE(music->isPlaying());
-    engine::Destroy(&music->gameObject());
+    engine::Destroy(&music->sceneObject());
     scene.Frame(1.0f / 45);
     EXPECT_EQ(device->playingCount(), 0);
 }

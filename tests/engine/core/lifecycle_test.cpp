@@ -94,7 +94,7 @@ public:
     int updates = 0;
     void Update() override {
         ++updates;
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
         // code keeps running on a destroyed object until the end of the frame
         node().SetLocalPosition(engine::Vec3(1, 2, 3));
         Trace("after destroy, still here");

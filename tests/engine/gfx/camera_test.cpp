@@ -89,7 +89,7 @@ TEST_F(CameraTest, MainIsTheActiveMainCameraWithTheLowestDepth) {
     game->enabled = false;
     EXPECT_EQ(engine::Camera::main(), nullptr);
     game->enabled = true;
-    engine::Destroy(&game->gameObject());
+    engine::Destroy(&game->sceneObject());
     scene.Frame(1.0f / 45);
     EXPECT_EQ(engine::Camera::main(), nullptr);
 }

@@ -48,7 +48,7 @@ TEST_F(ParticleEmitterTest, EmitsRateTimesScaledTime) {
         auto* e = MakeEmitter(c.rate);
         Run(c.frames);
         EXPECT_EQ(e->particleCount(), c.expected);
-        engine::Destroy(&e->gameObject());
+        engine::Destroy(&e->sceneObject());
         Run(1);
     }
 }
@@ -108,15 +108,15 @@ TEST_F(ParticleEmitterTest, NonLoopingStopsAfterItsDuration) {
 
 TEST_F(ParticleEmitterTest, InactiveEmittersDoNotSimulate) {
     auto* e = MakeEmitter(45);
-    e->gameObject().SetActive(false);
+    e->sceneObject().SetActive(false);
     Run(45);
     EXPECT_EQ(e->particleCount(), 0);
 }
 
 TEST_F(ParticleEmitterTest, ParticlesFlyAlongTheNodeForwardAndFallWithGravity) {
     auto* e = MakeEmitter(0);
-    e->gameObject().node().SetPosition({0, 1, 0});
-    e->gameObject().node().SetEulerAngles({0, 90, 0});  // forward is +x
+    e->sceneObject().node().SetPosition({0, 1, 0});
+    e->sceneObject().node().SetEulerAngles({0, 90, 0});  // forward is +x
     e->coneAngle = 0;
     e->startSpeed = {2, 2};
     e->gravity = {0, -10, 0};
@@ -148,7 +148,7 @@ TEST_F(ParticleEmitterTest, RemovedEmittersLeaveTheRenderWorld) {
     auto* e = MakeEmitter(10);
     auto& world = engine::RenderWorld::Of(scene);
     ASSERT_EQ(world.emitters().size(), 1u);
-    engine::Destroy(&e->gameObject());
+    engine::Destroy(&e->sceneObject());
     Run(1);
     EXPECT_TRUE(world.emitters().empty());
 }

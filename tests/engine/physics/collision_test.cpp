@@ -23,7 +23,7 @@ TEST_F(PhysicsTest, BoxDroppedOnPlaneEntersOnceAndComesToRest) {
 
     // What the box heard: the ground, hit at about sqrt(2 g h) downward, the normal pointing up at it.
     const engine::Collision& c = Rec(box).lastCollision;
-    EXPECT_EQ(c.gameObject, plane);
+    EXPECT_EQ(c.sceneObject, plane);
     EXPECT_EQ(c.collider, plane->Get<engine::BoxCollider>());
     EXPECT_EQ(c.rigidbody, nullptr);
     EXPECT_LT(c.relativeVelocity.y, -6.0f);

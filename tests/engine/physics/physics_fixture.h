@@ -24,11 +24,11 @@ public:
     std::function<void(const engine::Collision&)> onCollision;
 
     void OnTriggerEnter(engine::BoxCollider& other) override {
-        triggers.push_back(other.gameObject().name());
+        triggers.push_back(other.sceneObject().name());
         if (onTrigger) onTrigger(other);
     }
     void OnCollisionEnter(const engine::Collision& c) override {
-        collisions.push_back(c.gameObject->name());
+        collisions.push_back(c.sceneObject->name());
         lastCollision = c;
         if (onCollision) onCollision(c);
     }

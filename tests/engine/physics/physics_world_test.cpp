@@ -80,7 +80,7 @@ TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideStopsItsEvent) {
     auto* plane = Ground();
     auto* crate = Box("Crate", {0, 2, 0}, {1, 1, 1}, true);
     // The ground hears first (created first) and destroys the crate before it hears anything.
-    Rec(plane).onCollision = [](const engine::Collision& c) { engine::Destroy(c.gameObject); };
+    Rec(plane).onCollision = [](const engine::Collision& c) { engine::Destroy(c.sceneObject); };
     Frames(60);
     EXPECT_EQ(Rec(plane).collisions, std::vector<std::string>{"Crate"});
     EXPECT_EQ(world->bodyCount(), 0u);
@@ -95,7 +95,7 @@ TEST_F(PhysicsTest, HandlerThatSpawnsBodiesAndDisablesColliderDuringDispatch) {
     piece->node().SetParent(&slot->node(), false);
     auto* wreckage = scene->CreateObject("Wreckage");
     Rec(cart).onTrigger = [&](engine::BoxCollider& other) {
-        if (other.gameObject().name() != "BaseEnemy") return;
+        if (other.sceneObject().name() != "BaseEnemy") return;
         other.enabled = false;
         piece->Add<engine::Rigidbody>()->AddRelativeForce({0, 5, 0}, engine::ForceMode::Impulse);
         piece->node().SetParent(&wreckage->node(), true);
@@ -126,7 +126,7 @@ TEST_F(PhysicsTest, SameSceneRunsTheSameTwice) {
                            engine::Random::Range(-2.f, 2.f)},
                           {0.5f, 0.3f, 0.4f}, true);
             Rec(o).onCollision = [&events, o](const engine::Collision& c) {
-                events.push_back(o->name() + ">" + c.gameObject->name());
+                events.push_back(o->name() + ">" + c.sceneObject->name());
             };
             pieces.push_back(o);
         }

@@ -135,7 +135,7 @@ TEST_F(UIInputFieldEditing, APressElsewhereEndsEditingAndKeysGoNowhere) {
     // Deactivating the row while it is edited ends the edit too.
     input.TapOn("row");
     Step();
-    field->gameObject().SetActive(false);
+    field->sceneObject().SetActive(false);
     input.Text("x");
     Step();
     EXPECT_FALSE(field->isFocused());

@@ -24,11 +24,11 @@ struct PointerLog : engine::Behaviour {
     std::vector<engine::PointerEvent> downs, ups;
     void OnPointerDown(const engine::PointerEvent& e) override {
         downs.push_back(e);
-        if (log) log->push_back("down " + gameObject().name());
+        if (log) log->push_back("down " + sceneObject().name());
     }
     void OnPointerUp(const engine::PointerEvent& e) override {
         ups.push_back(e);
-        if (log) log->push_back("up " + gameObject().name());
+        if (log) log->push_back("up " + sceneObject().name());
     }
 };
 

@@ -87,7 +87,7 @@ TEST_F(BackKey, DuringTheShopSlideOpensTheQuitPopupAfterItClosesTheShop) {
     Back();  // fully shown: the key closes the shop and nothing else
     EXPECT_EQ(ButtonSounds(), sounds + 1) << "the shop's hide sounds";
     EXPECT_EQ(Count("QuitPopup"), 0);
-    EXPECT_TRUE(Title()->gameObject().activeSelf()) << "the title slides back in";
+    EXPECT_TRUE(Title()->sceneObject().activeSelf()) << "the title slides back in";
     Seconds(0.7f);
     EXPECT_FALSE(shop->isSeen);
     EXPECT_TRUE(hud->ingameUI->activeSelf()) << "the HUD group is back once the preview has shrunk";
@@ -100,10 +100,10 @@ TEST_F(BackKey, TheReturnControlClosesTheShopAndShowsTheTitle) {
     Seconds(1.5f);
     hud->OpenSkins();
     Seconds(0.5f);
-    ASSERT_FALSE(Title()->gameObject().activeSelf());
+    ASSERT_FALSE(Title()->sceneObject().activeSelf());
     hud->HideSkinUI();
     Seconds(1.5f);
-    EXPECT_TRUE(Title()->gameObject().activeSelf());
+    EXPECT_TRUE(Title()->sceneObject().activeSelf());
     EXPECT_FALSE(UI_skinControl::_instance->isSeen);
     EXPECT_EQ(Title()->titleImage->anchoredPosition, kTitleDesign);
 }

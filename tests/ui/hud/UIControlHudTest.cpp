@@ -10,14 +10,14 @@ namespace {
 class Hud : public ScreensFixture {
 protected:
     std::string Label(const char* path) const {
-        return hud->gameObject().FindChild(path)->Get<engine::UIText>()->text();
+        return hud->sceneObject().FindChild(path)->Get<engine::UIText>()->text();
     }
 };
 
 TEST_F(Hud, CreationShowsTheTitleHidesTheDebugLabelAndResetsTheGauge) {
     EXPECT_EQ(UIControl::_instance, hud);
     EXPECT_TRUE(hud->maintitle->activeSelf());
-    EXPECT_FALSE(hud->debugScreen->gameObject().activeSelf());
+    EXPECT_FALSE(hud->debugScreen->sceneObject().activeSelf());
     EXPECT_EQ(hud->feverGauge->color, UIControl::kGaugeYellow);
     EXPECT_EQ(hud->feverGaugeWhite->color, UIControl::kOverlayHidden);
     EXPECT_EQ(hud->feverGauge->fillAmount(), 0);
@@ -67,7 +67,7 @@ TEST_F(Hud, RefreshUserCoinWritesOnlyTheLabelsOfGroupsWhoseOwnFlagIsSet) {
     EXPECT_EQ(Label("Shop/UserCoin"), "55");
     // Own flag, whatever the parents: the HUD group counts even under an inactive HUD root.
     hud->ingameUI->SetActive(true);
-    hud->gameObject().SetActive(false);
+    hud->sceneObject().SetActive(false);
     DataControl::PLAYER_COIN = 56;
     hud->RefreshUserCoin();
     EXPECT_EQ(Label("Ingame/IngameCoin"), "56");
@@ -169,7 +169,7 @@ TEST_F(Hud, DebugTextIsDroppedWhileTheLabelIsHidden) {
     hud->SetDebugText("fps 45");
     EXPECT_EQ(hud->debugScreen->text(), "fps 45");
     hud->ToggleDebugText();
-    EXPECT_FALSE(hud->debugScreen->gameObject().activeSelf());
+    EXPECT_FALSE(hud->debugScreen->sceneObject().activeSelf());
 }
 
 TEST_F(Hud, PopupOperationsSpawnEachTimeWithoutChecks) {

@@ -126,7 +126,7 @@ TEST_F(Popups, PlainGameOverPopupReturnsToTheTitle) {
     Frames(2);
     stage->CheckGameOver();
     Frames();
-    Find<UI_GameRetryPopup>()->gameObject().SetActive(false);  // leave only the plain popup to act
+    Find<UI_GameRetryPopup>()->sceneObject().SetActive(false);  // leave only the plain popup to act
     hud->ShowGameOver();
     Frames();
     auto* over = Find<UI_GameOverPopup>();

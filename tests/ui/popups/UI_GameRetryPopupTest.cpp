@@ -136,7 +136,7 @@ TEST_F(ContinueOffer, OnlyThePlayControlResumesAfterAReward) {
     EXPECT_EQ(Analytics("Ads_RewardVideo_OnGameover"), 1) << "the reward reaches the callback once";
     Seconds(0.35f);
     EXPECT_FLOAT_EQ(offer->startButton->localScale().x, 1);
-    for (engine::UIImage* base : offer->baseMenus) EXPECT_FALSE(base->gameObject().activeSelf());
+    for (engine::UIImage* base : offer->baseMenus) EXPECT_FALSE(base->sceneObject().activeSelf());
 
     // The back key and the decline control only sound now; the run stays frozen.
     const int before = ButtonSounds();

@@ -43,13 +43,13 @@ protected:
         cart->playerModelSlot = slot;
 
         // The game's HUD fills the canvas; the shop is laid out against it.
-        auto* hudRect = hud->gameObject().Get<engine::UIRect>();
+        auto* hudRect = hud->sceneObject().Get<engine::UIRect>();
         hudRect->anchorMin = {0, 0};
         hudRect->anchorMax = {1, 1};
         hudRect->sizeDelta = {0, 0};
         {
             engine::Scene::Batch batch(*scene);
-            shop = scene::ui::BuildSkinShop(hud->gameObject(), *hud);
+            shop = scene::ui::BuildSkinShop(hud->sceneObject(), *hud);
         }
         hud->skinUI = shop;
         screen = shop->Get<UI_skinControl>();

@@ -86,7 +86,7 @@ TEST_F(SkinShopFlowTest, HideShrinksThePreviewThenWithdrawsTheCurtain) {
     Seconds(0.32f);
     EXPECT_NEAR(CurtainScaleY(), 0, 1e-4);
     EXPECT_NEAR(RectOf("SkinList")->anchoredPosition.y, UI_skinControl::kListHiddenY, 1e-3);
-    EXPECT_TRUE(Title()->gameObject().activeSelf());
+    EXPECT_TRUE(Title()->sceneObject().activeSelf());
 }
 
 TEST_F(SkinShopFlowTest, ShowAndHideDuringARunningSlideAreDropped) {

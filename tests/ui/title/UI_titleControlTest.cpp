@@ -10,7 +10,7 @@ namespace {
 
 class TitleScreen : public ScreensFixture {
 protected:
-    engine::UIImage* Blinder() { return Title()->blinder->gameObject().Get<engine::UIImage>(); }
+    engine::UIImage* Blinder() { return Title()->blinder->sceneObject().Get<engine::UIImage>(); }
 };
 
 TEST_F(TitleScreen, CreationPutsEverythingInItsHiddenPlace) {
@@ -67,18 +67,18 @@ TEST_F(TitleScreen, HideSlidesOutAndSwitchesTheTitleOffAfterTheBlinderFade) {
     engine::Time::SetTimeScale(0);
     t->Hide();
     Seconds(0.2f);
-    EXPECT_TRUE(t->gameObject().activeSelf());
+    EXPECT_TRUE(t->sceneObject().activeSelf());
     Seconds(0.15f);
-    EXPECT_FALSE(t->gameObject().activeSelf());
-    EXPECT_FALSE(t->blinder->gameObject().activeSelf());
+    EXPECT_FALSE(t->sceneObject().activeSelf());
+    EXPECT_FALSE(t->blinder->sceneObject().activeSelf());
     Seconds(0.3f);  // the slides finish on the inactive title
     EXPECT_EQ(t->titleImage->anchoredPosition, engine::Vec2(kTitleDesign.x, 500));
     EXPECT_EQ(t->taptostart->anchoredPosition, engine::Vec2(kTapDesign.x, -320));
     for (engine::UIRect* b : t->bottomButtons) EXPECT_FLOAT_EQ(b->anchoredPosition.y, -500);
 
     t->Show();
-    EXPECT_TRUE(t->gameObject().activeSelf());
-    EXPECT_TRUE(t->blinder->gameObject().activeSelf());
+    EXPECT_TRUE(t->sceneObject().activeSelf());
+    EXPECT_TRUE(t->blinder->sceneObject().activeSelf());
 }
 
 TEST_F(TitleScreen, AShowRightAfterAHideKeepsTheTitleOn) {
@@ -88,7 +88,7 @@ TEST_F(TitleScreen, AShowRightAfterAHideKeepsTheTitleOn) {
     Seconds(0.1f);
     t->Show();
     Seconds(1.5f);
-    EXPECT_TRUE(t->gameObject().activeSelf());
+    EXPECT_TRUE(t->sceneObject().activeSelf());
     EXPECT_EQ(t->titleImage->anchoredPosition, kTitleDesign);
     EXPECT_FLOAT_EQ(Blinder()->color.a, 0.3f);
 }

@@ -75,7 +75,7 @@ TEST_F(Widgets, ToggleSpritesFollowTheSettingAndTheFinger) {
         EXPECT_EQ(b->target->sprite, c.pressed);
         b->OnPointerUp({});
         EXPECT_EQ(b->target->sprite, c.released) << "no listeners: the unchanged state";
-        engine::Destroy(&b->gameObject());
+        engine::Destroy(&b->sceneObject());
         Frame();
     }
 }
