@@ -18,19 +18,9 @@
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
 
+#include "bench/allocation_counter.h"
+
 // Heap allocations by our code in a steady frame (the GL driver allocates with malloc, not counted).
-std::atomic<std::size_t> g_allocations{0};
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
