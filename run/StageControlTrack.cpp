@@ -2,8 +2,6 @@
 // speed in every state; a piece that falls behind the back edge jumps to the front.
 #include "run/StageControl.h"
 
-#include "run/ObjectTreeCopy.h"
-
 namespace {
 constexpr int kTrackCopies = 14;
 constexpr float kTrackFrontZ = 50.0f;
@@ -12,11 +10,10 @@ constexpr float kTrackFrontZ = 50.0f;
 void StageControl::SetUpPlayerRailRoad() {
     if (playerRailRoad.empty() || !playerRailRoad[0]) return;
     engine::Node* first = playerRailRoad[0];
-    const engine::Template pieceCopy = ObjectTreeCopy(first->object());
     playerRailRoad.reserve(playerRailRoad.size() + kTrackCopies);
     for (int n = -1; n >= -kTrackCopies; --n) {
         // A copy placed where the first piece is, then hung under the belt keeping those values as local.
-        engine::SceneObject* copy = scene().Spawn(pieceCopy, first->position(), first->rotation());
+        engine::SceneObject* copy = scene().Instantiate(first->object());
         if (!copy) continue;
         copy->node().SetParent(railForPlayerParent, false);
         playerRailRoad.push_back(&copy->node());
