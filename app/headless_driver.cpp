@@ -67,9 +67,11 @@ public:
         } else if (e.kind == "mode") {
             const bool offline = e.text.find("offline") != std::string::npos;
             const bool flaky = e.text.find("flaky") != std::string::npos;
-            session_.platform().ads->SetMode(offline ? platform::LocalAdMode::Offline
-                                             : flaky ? platform::LocalAdMode::Flaky
-                                                     : platform::LocalAdMode::Ready);
+            const auto kind = e.text.rfind("rewarded", 0) == 0 ? platform::AdOverlayKind::RewardedVideo
+                                                               : platform::AdOverlayKind::Interstitial;
+            session_.platform().ads->SetMode(kind, offline ? platform::LocalAdMode::Offline
+                                                   : flaky ? platform::LocalAdMode::Flaky
+                                                           : platform::LocalAdMode::Ready);
         } else if (e.kind == "video") {
             auto& overlay = session_.platform().ads->Overlay();
             if (!overlay.IsShowing()) return "no advert is showing";

@@ -2,6 +2,8 @@
 // Needs engine::DispatchQueue and engine::Log; timing comes only from Update(unscaled seconds).
 #include "platform/local_ad_network.h"
 
+#include <optional>
+
 #include <random>
 #include <vector>
 
@@ -52,7 +54,15 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
     struct PendingLoad {
         double remaining;
         std::function<void(bool ok, const std::string& reason)> finish;
+        std::optional<AdOverlayKind> kind;  // none for the banner
     };
+    std::optional<LocalAdMode> interstitialMode, rewardedMode;  // per-kind overrides of config.mode
+
+    LocalAdMode ModeFor(const std::optional<AdOverlayKind>& kind) const {
+        if (kind == AdOverlayKind::Interstitial && interstitialMode) return *interstitialMode;
+        if (kind == AdOverlayKind::RewardedVideo && rewardedMode) return *rewardedMode;
+        return config.mode;
+    }
     std::vector<PendingLoad> loads;
     std::vector<PendingLoad> finished;
     std::vector<std::weak_ptr<BannerState>> banners;
@@ -63,13 +73,14 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
     bool rewardedLoading = false;
     bool rewardedLoaded = false;
 
-    void StartLoad(std::function<void(bool, const std::string&)> finish) {
-        loads.push_back({config.loadDelaySeconds, std::move(finish)});
+    void StartLoad(std::function<void(bool, const std::string&)> finish,
+                   std::optional<AdOverlayKind> kind = std::nullopt) {
+        loads.push_back({config.loadDelaySeconds, std::move(finish), kind});
     }
 
     // Whether the load now finishing succeeds, by mode; reason says why not.
-    bool Draw(std::string& reason) {
-        switch (config.mode) {
+    bool Draw(LocalAdMode mode, std::string& reason) {
+        switch (mode) {
             case LocalAdMode::Ready:
                 return true;
             case LocalAdMode::Offline:
@@ -98,7 +109,7 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
         }
         for (auto& load : finished) {
             std::string reason;
-            bool ok = Draw(reason);
+            bool ok = Draw(ModeFor(load.kind), reason);
             load.finish(ok, reason);
         }
         finished.clear();
@@ -180,7 +191,7 @@ public:
                     Call(s->events.failedToLoad, reason);
                 }
             });
-        });
+        }, AdOverlayKind::Interstitial);
     }
 
     bool IsLoaded() const override { return state_->loaded && !state_->destroyed; }
@@ -247,7 +258,7 @@ public:
                     Call(i.rewardedEvents.failedToLoad, why);
                 }
             });
-        });
+        }, AdOverlayKind::RewardedVideo);
     }
 
     bool IsLoaded() const override {
@@ -324,7 +335,13 @@ bool LocalAdNetwork::IsInitialised() const {
 const LocalAdConfig& LocalAdNetwork::Config() const {
     return impl_->config;
 }
+void LocalAdNetwork::SetMode(AdOverlayKind kind, LocalAdMode mode) {
+    (kind == AdOverlayKind::Interstitial ? impl_->interstitialMode : impl_->rewardedMode) = mode;
+}
+
 void LocalAdNetwork::SetMode(LocalAdMode mode) {
+    impl_->interstitialMode.reset();
+    impl_->rewardedMode.reset();
     impl_->config.mode = mode;
 }
 AdOverlay& LocalAdNetwork::Overlay() {

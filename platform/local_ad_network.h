@@ -40,8 +40,10 @@ public:
 
     bool IsInitialised() const;
     const LocalAdConfig& Config() const;
-    // Takes effect for loads that finish afterwards.
+    // Takes effect for loads that finish afterwards: for every kind of advert, or for one kind only (that
+    // kind then keeps its own mode until the next network-wide SetMode).
     void SetMode(LocalAdMode mode);
+    void SetMode(AdOverlayKind kind, LocalAdMode mode);
 
     // For the renderer and for tests: the one overlay (at most one advert shows at a time) and the banner
     // that is visible, if any.

@@ -224,3 +224,27 @@ TEST_F(LocalAdNetworkTest, BannerShowsAtTheBottomOnceLoaded) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+TEST(LocalAdNetworkModes, OneKindCanGoOfflineWhileTheOtherStillLoads) {
+    engine::DispatchQueue queue;
+    platform::LocalAdNetwork net({}, queue);
+    net.Initialise("app");
+    net.SetMode(platform::AdOverlayKind::Interstitial, platform::LocalAdMode::Offline);
+    bool rewardedLoaded = false, interstitialFailed = false;
+    platform::RewardedVideoEvents events;
+    events.loaded = [&] { rewardedLoaded = true; };
+    net.Rewarded().SetEvents(events);
+    net.Rewarded().Load("unit");
+    auto interstitial = net.CreateInterstitial("unit");
+    platform::InterstitialEvents ievents;
+    ievents.failedToLoad = [&](const std::string&) { interstitialFailed = true; };
+    interstitial->SetEvents(ievents);
+    interstitial->Load();
+    net.Update(1.0);
+    queue.Drain();
+    EXPECT_TRUE(rewardedLoaded);
+    EXPECT_TRUE(interstitialFailed);
+    EXPECT_FALSE(interstitial->IsLoaded());
+}
+}  // namespace
