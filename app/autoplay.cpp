@@ -51,7 +51,8 @@ bool Autoplay::DangerAhead() {
         for (EnemyControl* slot : rail->emcPool) {
             if (!slot || !slot->isActivated) continue;
             const float x = slot->node().localPosition().x;
-            const float step = rail->thisRailConveyDirection * rail->thisRailConveySpeed * StageControl::GAME_SPEED;
+            const float step =
+                rail->thisRailConveyDirection * rail->thisRailConveySpeed * StageControl::GAME_SPEED;
             // occupied now or by the time the rail arrives (either end of the interval)
             const float later = Wrap(x + step * (t + 0.15f), left, right);
             const float sooner = Wrap(x + step * std::max(t - 0.15f, 0.0f), left, right);

@@ -85,7 +85,8 @@ public:
                 e.text == "yes" ? platform::SignInBehaviour::Accept : platform::SignInBehaviour::Refuse);
         } else if (e.kind == "set") {
             const auto space = e.text.find(' ');
-            return SetTuning(e.text.substr(0, space), space == std::string::npos ? "" : e.text.substr(space + 1));
+            return SetTuning(e.text.substr(0, space),
+                             space == std::string::npos ? "" : e.text.substr(space + 1));
         }
         return "";
     }
@@ -144,10 +145,13 @@ void HeadlessDriver::Frame() {
     if (bot_) bot_->Decide(pending_);
     if (options_.frames && frames_ >= *options_.frames) quit_ = true;
     if (session_.scene().quitRequested()) quit_ = true;
-    if (bot_ && options_.runs && static_cast<int>(distances_.size()) >= *options_.runs && bot_->OnTitle()) quit_ = true;
+    if (bot_ && options_.runs && static_cast<int>(distances_.size()) >= *options_.runs && bot_->OnTitle())
+        quit_ = true;
 }
 
-void HeadlessDriver::Queue(LoggedInput e) { pending_.push_back(std::move(e)); }
+void HeadlessDriver::Queue(LoggedInput e) {
+    pending_.push_back(std::move(e));
+}
 
 void HeadlessDriver::WriteTelemetry(bool) {
     telemetry_.Collect(session_.scene());
@@ -184,8 +188,12 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
     };
     engine::Vec2 at;
     switch (c.op) {
-        case ScriptOp::Wait: frames(static_cast<std::uint64_t>(std::llround(c.number / frameTime_))); return 0;
-        case ScriptOp::Frames: frames(static_cast<std::uint64_t>(c.number)); return 0;
+        case ScriptOp::Wait:
+            frames(static_cast<std::uint64_t>(std::llround(c.number / frameTime_)));
+            return 0;
+        case ScriptOp::Frames:
+            frames(static_cast<std::uint64_t>(c.number));
+            return 0;
         case ScriptOp::Tap:
         case ScriptOp::Down:
         case ScriptOp::Up:
@@ -214,9 +222,11 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
                 if (auto* field = o.Get<engine::UIInputField>()) {
                     const engine::UIText* label = field->textComponent.get();
                     std::cout << c.name << ": text=" << field->text()
-                              << " color=" << ColorText(label ? label->color : engine::Color::White()) << "\n";
+                              << " color=" << ColorText(label ? label->color : engine::Color::White())
+                              << "\n";
                 } else if (auto* text = o.GetInChildren<engine::UIText>()) {
-                    std::cout << c.name << ": text=" << text->text() << " color=" << ColorText(text->color) << "\n";
+                    std::cout << c.name << ": text=" << text->text() << " color=" << ColorText(text->color)
+                              << "\n";
                 } else {
                     Error(c, "\"" + c.name + "\" is neither a text label nor an input field");
                     return 2;
@@ -272,7 +282,8 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
             return 0;
         case ScriptOp::AdsRewarded:
         case ScriptOp::AdsInterstitial:
-            Queue({0, "mode", 0, 0, 0, std::string(c.op == ScriptOp::AdsRewarded ? "rewarded " : "interstitial ") + c.name});
+            Queue({0, "mode", 0, 0, 0,
+                   std::string(c.op == ScriptOp::AdsRewarded ? "rewarded " : "interstitial ") + c.name});
             return 0;
         case ScriptOp::VideoFinish:
         case ScriptOp::VideoClose:
@@ -283,7 +294,9 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
             Queue({0, "video", 0, 0, 0, c.op == ScriptOp::VideoFinish ? "finish" : "close"});
             frames(1);
             return 0;
-        case ScriptOp::SignIn: Queue({0, "signin", 0, 0, 0, c.name}); return 0;
+        case ScriptOp::SignIn:
+            Queue({0, "signin", 0, 0, 0, c.name});
+            return 0;
         case ScriptOp::Until: {
             const auto limit = static_cast<std::uint64_t>(std::ceil(c.number / frameTime_));
             for (std::uint64_t i = 0; !Holds(c.condition); ++i) {
@@ -308,7 +321,9 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
         case ScriptOp::Dump:
             if (telemetryFile_.is_open()) WriteTelemetry(true);
             return 0;
-        case ScriptOp::Quit: quit_ = true; return 0;
+        case ScriptOp::Quit:
+            quit_ = true;
+            return 0;
     }
     return 0;
 }
@@ -325,8 +340,8 @@ std::string HeadlessDriver::Summary() const {
     const StageControl* stage = StageControl::_instance;
     char buf[256];
     std::snprintf(buf, sizeof buf, "frames %llu, runs %d, best %d, last %d, coins %d%s",
-                  static_cast<unsigned long long>(frames_), runs_, DataControl::RECORD_BEST, DataControl::RECORD_LAST,
-                  DataControl::PLAYER_COIN, stage ? "" : " (no stage)");
+                  static_cast<unsigned long long>(frames_), runs_, DataControl::RECORD_BEST,
+                  DataControl::RECORD_LAST, DataControl::PLAYER_COIN, stage ? "" : " (no stage)");
     return buf;
 }
 
@@ -372,8 +387,8 @@ int HeadlessDriver::Run() {
         std::sort(d.begin(), d.end());
         const double mean = std::accumulate(d.begin(), d.end(), 0.0) / static_cast<double>(d.size());
         const double median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2.0;
-        std::printf("distance over %zu runs: min %d, median %g, max %d, mean %.1f\n", d.size(), d.front(), median,
-                    d.back(), mean);
+        std::printf("distance over %zu runs: min %d, median %g, max %d, mean %.1f\n", d.size(), d.front(),
+                    median, d.back(), mean);
     }
     return code;
 }

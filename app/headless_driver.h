@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/input_log.h"
 #include "app/options.h"
 #include "app/script.h"
-#include "app/input_log.h"
 #include "app/telemetry.h"
 
 namespace engine {

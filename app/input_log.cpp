@@ -44,7 +44,8 @@ bool InputLog::Save(const std::string& path, std::string& error) const {
     }
     f << "trundlo-input-log 1 seed " << seed << " fps " << fps << "\n";
     for (const auto& e : events) {
-        f << e.frame << ' ' << e.kind << ' ' << e.id << ' ' << e.x << ' ' << e.y << ' ' << Encode(e.text) << "\n";
+        f << e.frame << ' ' << e.kind << ' ' << e.id << ' ' << e.x << ' ' << e.y << ' ' << Encode(e.text)
+          << "\n";
     }
     if (!f) {
         error = path + ": write failed";
@@ -67,8 +68,8 @@ std::optional<InputLog> InputLog::Load(const std::string& path, std::string& err
         return std::nullopt;
     }
     std::istringstream head(line);
-    if (!(head >> magic >> version >> seedWord >> log.seed >> fpsWord >> log.fps) || magic != "trundlo-input-log" ||
-        version != 1 || seedWord != "seed" || fpsWord != "fps") {
+    if (!(head >> magic >> version >> seedWord >> log.seed >> fpsWord >> log.fps) ||
+        magic != "trundlo-input-log" || version != 1 || seedWord != "seed" || fpsWord != "fps") {
         error = path + ":1: not a trundlo input log";
         return std::nullopt;
     }

@@ -22,7 +22,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
     cli.add_option("--telemetry-every", o.telemetryEvery, "Write telemetry each 'frame' or only on 'dump'")
         ->check(CLI::IsMember({"frame", "dump"}));
     cli.add_flag("--autoplay", o.autoplay, "A bot plays the game (window or headless)");
-    cli.add_option("--runs", o.runs, "With --autoplay: play this many runs, then quit")->check(CLI::PositiveNumber);
+    cli.add_option("--runs", o.runs, "With --autoplay: play this many runs, then quit")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshot, "Window: render, save this PNG and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "Which frame --screenshot captures (default 90, or the end of --script)")
@@ -31,7 +32,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
     cli.add_option("--settings", o.settings, "A JSON settings file overriding the built-in settings")
         ->check(CLI::ExistingFile);
     cli.add_option("--record", o.record, "Headless: write the seed and every input event to this file");
-    cli.add_option("--replay", o.replay, "Headless: play back a file written by --record")->check(CLI::ExistingFile);
+    cli.add_option("--replay", o.replay, "Headless: play back a file written by --record")
+        ->check(CLI::ExistingFile);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -27,8 +27,8 @@ struct Options {
 
 struct ParsedOptions {
     Options options;
-    bool exit = false;   // --help or --version was printed, or an error
-    int exitCode = 0;    // 0 after --help/--version, 2 for a bad option
+    bool exit = false;    // --help or --version was printed, or an error
+    int exitCode = 0;     // 0 after --help/--version, 2 for a bad option
     std::string message;  // what to print (to stdout for help/version, stderr for errors)
 };
 

@@ -61,22 +61,34 @@ bool Compare(const std::string& actual, CompareOp op, const std::string& expecte
     double a = 0, b = 0;
     if (ParseNumber(actual, a) && ParseNumber(expected, b)) {
         switch (op) {
-            case CompareOp::Eq: return a == b;
-            case CompareOp::Ne: return a != b;
-            case CompareOp::Lt: return a < b;
-            case CompareOp::Le: return a <= b;
-            case CompareOp::Gt: return a > b;
-            case CompareOp::Ge: return a >= b;
+            case CompareOp::Eq:
+                return a == b;
+            case CompareOp::Ne:
+                return a != b;
+            case CompareOp::Lt:
+                return a < b;
+            case CompareOp::Le:
+                return a <= b;
+            case CompareOp::Gt:
+                return a > b;
+            case CompareOp::Ge:
+                return a >= b;
         }
     }
     const int c = actual.compare(expected);
     switch (op) {
-        case CompareOp::Eq: return c == 0;
-        case CompareOp::Ne: return c != 0;
-        case CompareOp::Lt: return c < 0;
-        case CompareOp::Le: return c <= 0;
-        case CompareOp::Gt: return c > 0;
-        case CompareOp::Ge: return c >= 0;
+        case CompareOp::Eq:
+            return c == 0;
+        case CompareOp::Ne:
+            return c != 0;
+        case CompareOp::Lt:
+            return c < 0;
+        case CompareOp::Le:
+            return c <= 0;
+        case CompareOp::Gt:
+            return c > 0;
+        case CompareOp::Ge:
+            return c >= 0;
     }
     return false;
 }
@@ -105,13 +117,19 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
         const std::string& verb = w[0];
         if (verb == "wait" || verb == "frames") {
             if (!want(2)) return fail(verb + " takes one number");
-            if (!ParseNumber(w[1], c.number) || c.number < 0) return fail("not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " + w[1]);
-            if (verb == "frames" && c.number != std::floor(c.number)) return fail("frames takes a whole number");
+            if (!ParseNumber(w[1], c.number) || c.number < 0)
+                return fail("not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " +
+                            w[1]);
+            if (verb == "frames" && c.number != std::floor(c.number))
+                return fail("frames takes a whole number");
             c.op = verb == "wait" ? ScriptOp::Wait : ScriptOp::Frames;
         } else if (verb == "tap" || verb == "down" || verb == "up" || verb == "print" || verb == "get") {
             if (!want(2)) return fail(verb + " takes one name");
-            c.op = verb == "tap" ? ScriptOp::Tap : verb == "down" ? ScriptOp::Down : verb == "up" ? ScriptOp::Up
-                 : verb == "print" ? ScriptOp::Print : ScriptOp::Get;
+            c.op = verb == "tap"     ? ScriptOp::Tap
+                   : verb == "down"  ? ScriptOp::Down
+                   : verb == "up"    ? ScriptOp::Up
+                   : verb == "print" ? ScriptOp::Print
+                                     : ScriptOp::Get;
             c.name = w[1];
         } else if (verb == "type") {
             if (w.size() < 2) return fail("type takes a name and a text");
@@ -123,12 +141,17 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
             c.op = ScriptOp::Set;
             c.name = w[1];
             c.argument = RestAfterWords(line, 2);
-        } else if (verb == "hold" || verb == "release" || verb == "back" || verb == "dump" || verb == "quit") {
+        } else if (verb == "hold" || verb == "release" || verb == "back" || verb == "dump" ||
+                   verb == "quit") {
             if (!want(1)) return fail(verb + " takes no arguments");
-            c.op = verb == "hold" ? ScriptOp::Hold : verb == "release" ? ScriptOp::Release
-                 : verb == "back" ? ScriptOp::Back : verb == "dump" ? ScriptOp::Dump : ScriptOp::Quit;
+            c.op = verb == "hold"      ? ScriptOp::Hold
+                   : verb == "release" ? ScriptOp::Release
+                   : verb == "back"    ? ScriptOp::Back
+                   : verb == "dump"    ? ScriptOp::Dump
+                                       : ScriptOp::Quit;
         } else if (verb == "focus") {
-            if (!want(2) || (w[1] != "lost" && w[1] != "gained")) return fail("focus takes 'lost' or 'gained'");
+            if (!want(2) || (w[1] != "lost" && w[1] != "gained"))
+                return fail("focus takes 'lost' or 'gained'");
             c.op = w[1] == "lost" ? ScriptOp::FocusLost : ScriptOp::FocusGained;
         } else if (verb == "ads") {
             if (!want(3)) return fail("ads takes 'rewarded' or 'interstitial' and a mode");
@@ -137,14 +160,16 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
                     return fail("ads rewarded takes ready, offline or flaky");
                 c.op = ScriptOp::AdsRewarded;
             } else if (w[1] == "interstitial") {
-                if (w[2] != "ready" && w[2] != "offline") return fail("ads interstitial takes ready or offline");
+                if (w[2] != "ready" && w[2] != "offline")
+                    return fail("ads interstitial takes ready or offline");
                 c.op = ScriptOp::AdsInterstitial;
             } else {
                 return fail("ads takes 'rewarded' or 'interstitial'");
             }
             c.name = w[2];
         } else if (verb == "video") {
-            if (!want(2) || (w[1] != "finish" && w[1] != "close")) return fail("video takes 'finish' or 'close'");
+            if (!want(2) || (w[1] != "finish" && w[1] != "close"))
+                return fail("video takes 'finish' or 'close'");
             c.op = w[1] == "finish" ? ScriptOp::VideoFinish : ScriptOp::VideoClose;
         } else if (verb == "signin") {
             if (!want(2) || (w[1] != "yes" && w[1] != "no")) return fail("signin takes 'yes' or 'no'");
@@ -155,7 +180,8 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
             c.number = 60;
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.size() >= 2 && cond[cond.size() - 2] == "within") {
-                if (!ParseNumber(cond.back(), c.number) || c.number <= 0) return fail("within takes a number of seconds");
+                if (!ParseNumber(cond.back(), c.number) || c.number <= 0)
+                    return fail("within takes a number of seconds");
                 cond.resize(cond.size() - 2);
             }
             if (cond.size() == 2 && cond[0] == "popup") {
@@ -171,7 +197,9 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
                 c.condition.op = *op;
                 c.condition.value = cond[2];
             } else {
-                return fail("until takes FIELD OP VALUE, 'popup NAME' or 'no popup NAME', then optionally 'within S'");
+                return fail(
+                    "until takes FIELD OP VALUE, 'popup NAME' or 'no popup NAME', then optionally 'within "
+                    "S'");
             }
         } else {
             return fail("unknown command '" + verb + "'");

@@ -8,8 +8,28 @@
 namespace app {
 
 enum class ScriptOp {
-    Wait, Frames, Tap, Down, Up, Type, Print, Get, Hold, Release, Back, FocusLost, FocusGained,
-    AdsRewarded, AdsInterstitial, VideoFinish, VideoClose, SignIn, Set, Until, Dump, Quit,
+    Wait,
+    Frames,
+    Tap,
+    Down,
+    Up,
+    Type,
+    Print,
+    Get,
+    Hold,
+    Release,
+    Back,
+    FocusLost,
+    FocusGained,
+    AdsRewarded,
+    AdsInterstitial,
+    VideoFinish,
+    VideoClose,
+    SignIn,
+    Set,
+    Until,
+    Dump,
+    Quit,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -24,10 +44,10 @@ struct Condition {
 struct ScriptCommand {
     ScriptOp op;
     int line = 0;
-    std::string text;     // the line as written (for messages)
-    std::string name;     // element, tuning value or mode
-    std::string argument; // TEXT of type, VALUE of set
-    double number = 0;    // seconds of wait, count of frames, within of until
+    std::string text;      // the line as written (for messages)
+    std::string name;      // element, tuning value or mode
+    std::string argument;  // TEXT of type, VALUE of set
+    double number = 0;     // seconds of wait, count of frames, within of until
     Condition condition;
 };
 

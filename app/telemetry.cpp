@@ -30,13 +30,18 @@ std::string Num(double v) {
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
 }
-std::string Bool(bool b) { return b ? "true" : "false"; }
+std::string Bool(bool b) {
+    return b ? "true" : "false";
+}
 
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::GAME: return "GAME";
-        case GameState::WAIT: return "WAIT";
-        case GameState::MENU: return "MENU";
+        case GameState::GAME:
+            return "GAME";
+        case GameState::WAIT:
+            return "WAIT";
+        case GameState::MENU:
+            return "MENU";
     }
     return "?";
 }
@@ -108,7 +113,8 @@ void Telemetry::Collect(engine::Scene& scene) {
     Put("playerState", player && player->state == PlayerBodyState::DEAD ? "DEAD" : "NORMAL", true);
     Put("isInvincible", Bool(player && player->isInvincible));
     CameraControl* camera = CameraControl::_instance;
-    Put("cameraPhase", camera && camera->phase == CameraPhase::LOOKAT_EXPLOSION ? "LOOKAT_EXPLOSION" : "LOOKAT_PLAYER",
+    Put("cameraPhase",
+        camera && camera->phase == CameraPhase::LOOKAT_EXPLOSION ? "LOOKAT_EXPLOSION" : "LOOKAT_PLAYER",
         true);
     Put("fov", Num(camera && camera->mainCamera ? camera->mainCamera->fieldOfView : 0));
     Put("skin", std::to_string(DataControl::PLAYER_CURRENT_SKIN));

@@ -14,7 +14,7 @@ namespace app {
 
 struct TelemetryField {
     std::string name;
-    std::string value;  // text form (numbers as the JSON shows them)
+    std::string value;    // text form (numbers as the JSON shows them)
     bool quoted = false;  // strings and lists are written quoted/as arrays
     bool isList = false;
 };

@@ -91,7 +91,8 @@ std::string SetTuning(const std::string& name, const std::string& value) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = value.find(',', start);
-        const std::string piece = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string piece =
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         float v = 0;
         if (!ParseFloat(piece, v)) return "not a list of numbers for " + name + ": " + value;
         parsed.push_back(v);

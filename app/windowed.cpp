@@ -5,8 +5,8 @@
 
 #include "app/headless_driver.h"
 #include "app/session.h"
-#include "engine/core/core.h"
 #include "engine/audio/sdl_audio_device.h"
+#include "engine/core/core.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/window/sdl_window.h"
 #include "platform/rumble_haptics.h"
@@ -24,8 +24,9 @@ int RunWindowed(const Options& options) {
     }
     engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
     engine::GlRenderer* renderer = nullptr;
-    auto session = Session::Create(options, windowOptions.width, windowOptions.height, error,
-                                   [&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
+    auto session = Session::Create(
+        options, windowOptions.width, windowOptions.height, error,
+        [&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
     if (!session) {
         std::cerr << "trundlo: " << error << "\n";
         return 2;
@@ -67,7 +68,8 @@ int RunWindowed(const Options& options) {
             window->Present(scene);
         }
         if (capture && !window->screenshotWritten()) {
-            std::cerr << "trundlo: the run ended before frame " << options.screenshotFrame << "; no screenshot\n";
+            std::cerr << "trundlo: the run ended before frame " << options.screenshotFrame
+                      << "; no screenshot\n";
             return code ? code : 1;
         }
         return code;

@@ -60,7 +60,8 @@ engine::ParticleEmitter* SpeedLines(engine::SceneObject& parent) {
     p->startSize = {0.08f, 0.16f};
     p->coneAngle = 5;
     p->shapeRadius = 6;
-    p->colorOverLifetime = engine::Gradient({{Color::White(), 0}, {palette::kBooster, 1}}, {{0, 0}, {0.9f, 0.2f}, {0, 1}});
+    p->colorOverLifetime =
+        engine::Gradient({{Color::White(), 0}, {palette::kBooster, 1}}, {{0, 0}, {0.9f, 0.2f}, {0, 1}});
     p->material = Fresh("speed lines", Color::White(), engine::Blending::Additive);
     p->maxParticles = 200;
     return p;
@@ -107,7 +108,8 @@ void BuildStage(engine::Scene& scene) {
     stage->timedInvinceMat = shimmer;
 }
 
-engine::ParticleEmitter* Emitter(engine::SceneObject& parent, const char* name, const Vec3& pos, const Vec3& euler) {
+engine::ParticleEmitter* Emitter(engine::SceneObject& parent, const char* name, const Vec3& pos,
+                                 const Vec3& euler) {
     auto* o = parent.CreateChild(name);
     o->node().SetLocalPosition(pos);
     o->node().SetLocalEulerAngles(euler);
@@ -130,17 +132,18 @@ void BuildPlayer(engine::Scene& scene) {
     boost->startSize = {0.2f, 0.35f};
     boost->endSizeFactor = 0.2f;
     boost->coneAngle = 12;
-    boost->colorOverLifetime =
-        engine::Gradient({{palette::kFireCore, 0}, {palette::kBooster, 0.4f}, {Color(0.2f, 0.3f, 1, 1), 1}},
-                         {{1, 0}, {0, 1}});
+    boost->colorOverLifetime = engine::Gradient(
+        {{palette::kFireCore, 0}, {palette::kBooster, 0.4f}, {Color(0.2f, 0.3f, 1, 1), 1}}, {{1, 0}, {0, 1}});
     boost->material = Fresh("boost particle", Color::White(), engine::Blending::Additive);
     player->boostParticle = boost;
 
-    auto flame = Fresh("booster flame", Color(palette::kBooster.r, palette::kBooster.g, palette::kBooster.b, 0),
-                       engine::Blending::Additive, engine::TexturePattern::Flame);
+    auto flame =
+        Fresh("booster flame", Color(palette::kBooster.r, palette::kBooster.g, palette::kBooster.b, 0),
+              engine::Blending::Additive, engine::TexturePattern::Flame);
     MeshChild(*cart, "Booster", shapes::BoosterFlame(), flame, Vec3(0, 0.75f, -0.7f));
     player->playerBooster = flame;
-    auto* cap = MeshChild(*cart, "BoosterCap", shapes::BoosterCap(), Solid(Color::White()), Vec3(0, 0.75f, -0.68f));
+    auto* cap =
+        MeshChild(*cart, "BoosterCap", shapes::BoosterCap(), Solid(Color::White()), Vec3(0, 0.75f, -0.68f));
     cap->node().SetLocalScale(Vec3(0));
     player->playerBoosterCap = &cap->node();
 
@@ -154,8 +157,10 @@ void BuildPlayer(engine::Scene& scene) {
     puff->startSize = {0.3f, 0.5f};
     puff->endSizeFactor = 2;
     puff->coneAngle = 60;
-    puff->colorOverLifetime = engine::Gradient({{Color(0.9f, 0.9f, 1, 1), 0}, {palette::kSmoke, 1}}, {{0.8f, 0}, {0, 1}});
-    puff->material = Fresh("boost puff", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
+    puff->colorOverLifetime =
+        engine::Gradient({{Color(0.9f, 0.9f, 1, 1), 0}, {palette::kSmoke, 1}}, {{0.8f, 0}, {0, 1}});
+    puff->material =
+        Fresh("boost puff", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
     player->boostEndpt = puff;
 }
 

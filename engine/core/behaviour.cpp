@@ -7,8 +7,12 @@
 
 namespace engine {
 
-Node& Behaviour::node() const { return object_->node(); }
-Scene& Behaviour::scene() const { return object_->scene(); }
+Node& Behaviour::node() const {
+    return object_->node();
+}
+Scene& Behaviour::scene() const {
+    return object_->scene();
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return enabled && object_ && object_->activeInHierarchy();
@@ -19,6 +23,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return scene().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { scene().routines().KillOwnedBy(this); }
+void Behaviour::StopAllRoutines() {
+    scene().routines().KillOwnedBy(this);
+}
 
 }  // namespace engine

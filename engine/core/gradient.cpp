@@ -22,9 +22,10 @@ auto Sample(const std::vector<Key>& keys, float t, Get get, decltype(get(keys[0]
 }  // namespace
 
 Color Gradient::Evaluate(float t) const {
-    const Vec3 rgb = Sample(colors_, t, [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); },
-                            Vec3(1));
-    const float a = Sample(alphas_, t, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
+    const Vec3 rgb = Sample(
+        colors_, t, [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); }, Vec3(1));
+    const float a = Sample(
+        alphas_, t, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f);
     return {rgb.x, rgb.y, rgb.z, a};
 }
 

@@ -33,10 +33,16 @@ bool Log::OpenFile(const std::string& path) {
     return g_file != nullptr;
 }
 
-void Log::SetStderr(bool enabled) { g_stderr = enabled; }
+void Log::SetStderr(bool enabled) {
+    g_stderr = enabled;
+}
 
-Log::Capture::Capture() : previous_(g_capture) { g_capture = this; }
-Log::Capture::~Capture() { g_capture = previous_; }
+Log::Capture::Capture() : previous_(g_capture) {
+    g_capture = this;
+}
+Log::Capture::~Capture() {
+    g_capture = previous_;
+}
 
 bool Log::Capture::Contains(std::string_view text) const {
     for (const auto& line : lines_) {

@@ -10,9 +10,15 @@ Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-bool Approximately(float a, float b, float epsilon) { return std::fabs(a - b) <= epsilon; }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+bool Approximately(float a, float b, float epsilon) {
+    return std::fabs(a - b) <= epsilon;
+}
 
 Quat QuatFromEuler(const Vec3& d) {
     const Vec3 r = glm::radians(d);

@@ -28,7 +28,9 @@ float Clamp01(float v);
 float LerpUnclamped(float a, float b, float t);
 bool Approximately(float a, float b, float epsilon = 1e-5f);
 
-inline constexpr Quat QuatIdentity() { return Quat(1, 0, 0, 0); }
+inline constexpr Quat QuatIdentity() {
+    return Quat(1, 0, 0, 0);
+}
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 Quat QuatFromEuler(const Vec3& degrees);
 // Euler angles in degrees, each in [0, 360), inverse of QuatFromEuler.

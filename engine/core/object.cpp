@@ -44,7 +44,9 @@ Object::~Object() {
     --r.live;
 }
 
-std::size_t Object::LiveCount() { return registry().live; }
+std::size_t Object::LiveCount() {
+    return registry().live;
+}
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
     Registry& r = registry();

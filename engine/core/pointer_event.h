@@ -6,9 +6,9 @@
 namespace engine {
 
 struct PointerEvent {
-    int pointerId = 0;     // 0 = mouse or first touch
-    Vec2 screenPosition;   // window pixels, origin bottom-left
-    Vec2 canvasPosition;   // reference canvas units, origin bottom-left
+    int pointerId = 0;    // 0 = mouse or first touch
+    Vec2 screenPosition;  // window pixels, origin bottom-left
+    Vec2 canvasPosition;  // reference canvas units, origin bottom-left
 };
 
 }  // namespace engine

@@ -29,15 +29,23 @@ int Random::IntFromBits(std::uint32_t bits, int a, int b) {
     if (b == a) return a;
     if (b > a) {
         const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
-        return static_cast<int>(a + static_cast<std::int64_t>((static_cast<std::uint64_t>(bits) * span) >> 32));
+        return static_cast<int>(a +
+                                static_cast<std::int64_t>((static_cast<std::uint64_t>(bits) * span) >> 32));
     }
     // reversed bounds: a value in (b, a]
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(a) - b);
-    return static_cast<int>(b + 1 + static_cast<std::int64_t>((static_cast<std::uint64_t>(bits) * span) >> 32));
+    return static_cast<int>(b + 1 +
+                            static_cast<std::int64_t>((static_cast<std::uint64_t>(bits) * span) >> 32));
 }
 
-float Random::Range(float a, float b) { return FloatFromBits(NextBits(), a, b); }
-int Random::Range(int a, int b) { return IntFromBits(NextBits(), a, b); }
-float Random::Value() { return FloatFromBits(NextBits(), 0.0f, 1.0f); }
+float Random::Range(float a, float b) {
+    return FloatFromBits(NextBits(), a, b);
+}
+int Random::Range(int a, int b) {
+    return IntFromBits(NextBits(), a, b);
+}
+float Random::Value() {
+    return FloatFromBits(NextBits(), 0.0f, 1.0f);
+}
 
 }  // namespace engine

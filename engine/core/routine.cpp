@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace detail {
-std::uint64_t CurrentFrame() { return Time::frameCount(); }
+std::uint64_t CurrentFrame() {
+    return Time::frameCount();
+}
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
@@ -39,12 +41,16 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->IsRunning(id_); }
+bool RoutineHandle::running() const {
+    return scheduler_ && scheduler_->IsRunning(id_);
+}
 void RoutineHandle::Stop() {
     if (scheduler_) scheduler_->Stop(id_);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -83,7 +89,9 @@ void RoutineScheduler::TickFrameWaits(float scaledDelta, float unscaledDelta) {
         if (p.sinceFrame >= frame) continue;  // began waiting this frame
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
             case WaitKind::Seconds:
                 p.remaining -= scaledDelta;
                 ready = p.remaining <= 1e-6f;
@@ -92,8 +100,11 @@ void RoutineScheduler::TickFrameWaits(float scaledDelta, float unscaledDelta) {
                 p.remaining -= unscaledDelta;
                 ready = p.remaining <= 1e-6f;
                 break;
-            case WaitKind::Until: ready = !p.until || p.until(); break;
-            default: break;
+            case WaitKind::Until:
+                ready = !p.until || p.until();
+                break;
+            default:
+                break;
         }
         if (!ready || entries_[i].killed) continue;
         if (!Resume(entries_[i])) entries_[i].killed = true;

@@ -20,7 +20,9 @@ std::map<std::string, Scene::Builder>& builders() {
 }
 }  // namespace
 
-Scene::Scene() { g_current = this; }
+Scene::Scene() {
+    g_current = this;
+}
 
 Scene::~Scene() {
     for (SceneObject* root : std::vector<SceneObject*>(roots_)) Destroy(root);
@@ -31,7 +33,9 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
@@ -47,7 +51,9 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     return raw;
 }
 
-SceneObject* Scene::Spawn(const Template& t, Node* parent) { return SpawnPlaced(t, nullptr, nullptr, parent); }
+SceneObject* Scene::Spawn(const Template& t, Node* parent) {
+    return SpawnPlaced(t, nullptr, nullptr, parent);
+}
 
 SceneObject* Scene::Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent) {
     return SpawnPlaced(t, &position, &rotation, parent);
@@ -159,7 +165,9 @@ SceneObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::QueueFocus(bool focused) { focusQueue_.push_back(focused); }
+void Scene::QueueFocus(bool focused) {
+    focusQueue_.push_back(focused);
+}
 
 void Scene::KillRoutinesUnder(SceneObject& object) {
     for (const auto& b : object.behaviours_) routines_.KillOwnedBy(b.get());
@@ -250,7 +258,8 @@ void Scene::CompactBehaviours() {
     auto dead = [](Behaviour* b) { return b->destroyed_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
     needStart_.erase(std::remove_if(needStart_.begin(), needStart_.end(), dead), needStart_.end());
-    awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead), awakePending_.end());
+    awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead),
+                        awakePending_.end());
 }
 
 void Scene::FlushDestroyed() {
@@ -319,7 +328,9 @@ void Scene::FlushDestroyed() {
     }
 }
 
-void Scene::RegisterBuilder(const std::string& name, Builder builder) { builders()[name] = std::move(builder); }
+void Scene::RegisterBuilder(const std::string& name, Builder builder) {
+    builders()[name] = std::move(builder);
+}
 
 void Scene::LoadNow(const std::string& name) {
     auto it = builders().find(name);

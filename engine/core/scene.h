@@ -60,7 +60,9 @@ public:
     // when it ends, once everything is wired (how the scenes themselves are built).
     class Batch {
     public:
-        explicit Batch(Scene& scene) : scene_(scene), mark_(scene.awakePending_.size()) { ++scene_.spawnDepth_; }
+        explicit Batch(Scene& scene) : scene_(scene), mark_(scene.awakePending_.size()) {
+            ++scene_.spawnDepth_;
+        }
         ~Batch() {
             --scene_.spawnDepth_;
             scene_.AwakePending(mark_);
@@ -130,10 +132,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owning, unordered
     std::vector<SceneObject*> roots_;
-    std::vector<Behaviour*> behaviours_;     // creation order
-    std::vector<Behaviour*> needStart_;      // created and not yet started
+    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> needStart_;   // created and not yet started
     std::vector<Behaviour*> startScratch_;
-    std::vector<Behaviour*> awakePending_;   // added during a spawn
+    std::vector<Behaviour*> awakePending_;  // added during a spawn
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> destroyBehaviourQueue_;
     std::vector<SceneObject*> removeScratch_;

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), node_(this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), node_(this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -29,7 +30,9 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     scene_->RegisterBehaviour(raw);
 }
 
-SceneObject* SceneObject::CreateChild(std::string name) { return scene_->CreateObject(std::move(name), &node_); }
+SceneObject* SceneObject::CreateChild(std::string name) {
+    return scene_->CreateObject(std::move(name), &node_);
+}
 
 SceneObject* SceneObject::FindChild(const std::string& nameOrPath) const {
     const auto slash = nameOrPath.find('/');

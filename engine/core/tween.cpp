@@ -103,7 +103,8 @@ void TweenRunner::KillTarget(const SceneObject* target) {
 }
 
 std::size_t TweenRunner::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.alive; }));
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.alive; }));
 }
 
 void TweenRunner::Clear() {
@@ -127,7 +128,9 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     if (auto* s = runner_ ? runner_->Find(index_, generation_) : nullptr) s->complete = std::move(callback);
     return *this;
 }
-bool Tween::active() const { return runner_ && runner_->Find(index_, generation_) != nullptr; }
+bool Tween::active() const {
+    return runner_ && runner_->Find(index_, generation_) != nullptr;
+}
 
 void Tween::Kill(bool complete) {
     auto* s = runner_ ? runner_->Find(index_, generation_) : nullptr;

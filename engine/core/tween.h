@@ -42,7 +42,8 @@ private:
 class TweenRunner {
 public:
     // start() captures the from-value; apply(eased) writes the value for an eased fraction.
-    Tween Add(SceneObject* target, float duration, std::function<void()> start, std::function<void(float)> apply);
+    Tween Add(SceneObject* target, float duration, std::function<void()> start,
+              std::function<void(float)> apply);
     void Tick(float scaledDelta, float unscaledDelta);
     void KillTarget(const SceneObject* target);
     std::size_t activeCount() const;
@@ -71,11 +72,17 @@ private:
 };
 
 template <class T>
-inline T TweenLerp(const T& a, const T& b, float t) { return a + (b - a) * t; }
+inline T TweenLerp(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
 template <>
-inline Color TweenLerp<Color>(const Color& a, const Color& b, float t) { return Lerp(a, b, t); }
+inline Color TweenLerp<Color>(const Color& a, const Color& b, float t) {
+    return Lerp(a, b, t);
+}
 template <>
-inline Quat TweenLerp<Quat>(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, t); }
+inline Quat TweenLerp<Quat>(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
 
 // The tween runs in the scene of the target (or the current scene when target is null).
 TweenRunner& TweenRunnerFor(SceneObject* target);
@@ -83,7 +90,9 @@ TweenRunner& TweenRunnerFor(SceneObject* target);
 template <class T>
 Tween TweenTo(SceneObject* target, std::function<T()> get, std::function<void(const T&)> set, T to,
               float duration) {
-    struct State { T from{}; };
+    struct State {
+        T from{};
+    };
     auto state = std::make_shared<State>();
     return TweenRunnerFor(target).Add(
         target, duration, [state, get] { state->from = get(); },

@@ -15,8 +15,8 @@ std::shared_ptr<engine::Material> Solid(const engine::Color& c) {
     return slot;
 }
 
-std::shared_ptr<engine::Material> Fresh(const std::string& name, const engine::Color& color, engine::Blending blending,
-                                        engine::TexturePattern pattern) {
+std::shared_ptr<engine::Material> Fresh(const std::string& name, const engine::Color& color,
+                                        engine::Blending blending, engine::TexturePattern pattern) {
     return engine::Material::Create(name, color, blending, pattern);
 }
 

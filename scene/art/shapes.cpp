@@ -94,17 +94,18 @@ engine::MeshPtr WagonTub(const Color& body, const Color& trim) {
     const std::string key = Key("wagon tub", body, trim);
     return engine::Meshes::Cached(key, [&] {
         MeshBuilder b;
-        b.AddBox({0, 0.42f, 0}, {0.96f, 0.14f, 1.24f}, body);        // floor
-        b.AddBox({0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);     // sides
+        b.AddBox({0, 0.42f, 0}, {0.96f, 0.14f, 1.24f}, body);     // floor
+        b.AddBox({0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);  // sides
         b.AddBox({-0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);
-        b.AddBox({0, 0.72f, -0.6f}, {0.96f, 0.5f, 0.08f}, body);     // back
-        b.AddBox({0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);       // rim
+        b.AddBox({0, 0.72f, -0.6f}, {0.96f, 0.5f, 0.08f}, body);  // back
+        b.AddBox({0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);    // rim
         b.AddBox({-0.5f, 1.0f, 0}, {0.1f, 0.08f, 1.32f}, trim);
         b.AddBox({0, 1.0f, 0.64f}, {1.04f, 0.08f, 0.1f}, trim);
         b.AddBox({0, 1.0f, -0.64f}, {1.04f, 0.08f, 0.1f}, trim);
-        b.AddBox({0, 0.5f, 0}, {0.84f, 0.02f, 1.1f}, Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1));  // inside
-        b.AddBox({0, 0.62f, 0}, {1.0f, 0.06f, 1.28f}, trim);         // band
-        b.AddBox({0, 0.3f, 0}, {0.7f, 0.1f, 1.0f}, palette::kSteelDark);  // chassis
+        b.AddBox({0, 0.5f, 0}, {0.84f, 0.02f, 1.1f},
+                 Color(body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1));  // inside
+        b.AddBox({0, 0.62f, 0}, {1.0f, 0.06f, 1.28f}, trim);                 // band
+        b.AddBox({0, 0.3f, 0}, {0.7f, 0.1f, 1.0f}, palette::kSteelDark);     // chassis
         return b.Build(key);
     });
 }
@@ -153,8 +154,8 @@ engine::MeshPtr CoinPile() {
     return engine::Meshes::Cached("coin pile", [] {
         MeshBuilder b;
         for (int i = 0; i < 5; ++i) {
-            b.AddCylinder(glm::rotate(At({-0.2f + 0.1f * i, 0.05f * i, 0.05f * (i % 2)}, Vec3(1)), glm::radians(90.0f),
-                                      Vec3(0, 0, 1)) *
+            b.AddCylinder(glm::rotate(At({-0.2f + 0.1f * i, 0.05f * i, 0.05f * (i % 2)}, Vec3(1)),
+                                      glm::radians(90.0f), Vec3(0, 0, 1)) *
                               glm::scale(Mat4(1.0f), Vec3(0.05f, 0.3f, 0.3f)),
                           palette::kGold);
         }
@@ -168,8 +169,8 @@ engine::MeshPtr JuggernautHull() {
         b.AddBox({0, 0.7f, 0}, {1.5f, 0.9f, 2.0f}, palette::kJuggernaut);
         b.AddBox({0, 1.25f, -0.2f}, {1.2f, 0.3f, 1.3f}, palette::kJuggernaut);
         b.AddBox({0, 0.95f, 0.0f}, {1.56f, 0.1f, 2.06f}, palette::kJuggernautTrim);
-        b.AddBox({0, 0.55f, 1.05f}, {1.3f, 0.5f, 0.15f}, palette::kSteelDark);   // ram plate
-        b.AddBox({0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);    // eyes
+        b.AddBox({0, 0.55f, 1.05f}, {1.3f, 0.5f, 0.15f}, palette::kSteelDark);  // ram plate
+        b.AddBox({0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);  // eyes
         b.AddBox({-0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);
         return b.Build("juggernaut hull");
     });

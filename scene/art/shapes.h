@@ -10,7 +10,7 @@ engine::MeshPtr TrackPiece();       // 5.2 long along z: sleepers and two steel 
 engine::MeshPtr CrossingSegment();  // 4 long along x: sleepers across z and two rails along x
 engine::MeshPtr Stone();
 engine::MeshPtr Column();
-engine::MeshPtr Ground();           // a wide earth slab with darker furrows, top at y 0
+engine::MeshPtr Ground();  // a wide earth slab with darker furrows, top at y 0
 engine::MeshPtr WagonTub(const engine::Color& body, const engine::Color& trim);
 engine::MeshPtr WagonFront(const engine::Color& trim);
 engine::MeshPtr Wheel();
@@ -21,7 +21,7 @@ engine::MeshPtr JuggernautHull();
 engine::MeshPtr JuggernautSpikes();
 engine::MeshPtr BoosterFlame();
 engine::MeshPtr BoosterCap();
-engine::MeshPtr SkidQuad();         // 1 x 1 flat on the ground (XZ)
+engine::MeshPtr SkidQuad();  // 1 x 1 flat on the ground (XZ)
 engine::MeshPtr Turntable();
 
 }  // namespace scene::shapes

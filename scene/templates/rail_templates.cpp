@@ -28,7 +28,8 @@ engine::Template RailTemplate() {
         const auto white = Solid(engine::Color::White());
         for (int i = 0; i < 8; ++i) {
             const float x = -kRailHalfLength + 2.0f + 4.0f * static_cast<float>(i);
-            rail->rails.emplace_back(MeshChild(root, "Track", shapes::CrossingSegment(), white, Vec3(x, 0, 0)));
+            rail->rails.emplace_back(
+                MeshChild(root, "Track", shapes::CrossingSegment(), white, Vec3(x, 0, 0)));
         }
         const float stoneX[] = {-4.5f, 3.2f, 6.0f};
         for (float x : stoneX) {
@@ -47,12 +48,15 @@ engine::Template RailTemplate() {
         label->color = palette::kRecord;
         label->characterSize = 0.6f;
         label->billboard = true;
-        MeshChild(*marker, "Post", engine::Meshes::Cached("record post", [] {
-                      engine::MeshBuilder b;
-                      b.AddBox({0, -0.8f, 0}, {0.08f, 1.6f, 0.08f}, palette::kSteelDark);
-                      return b.Build("record post");
-                  }),
-                  white, Vec3(0));
+        MeshChild(
+            *marker, "Post",
+            engine::Meshes::Cached("record post",
+                                   [] {
+                                       engine::MeshBuilder b;
+                                       b.AddBox({0, -0.8f, 0}, {0.08f, 1.6f, 0.08f}, palette::kSteelDark);
+                                       return b.Build("record post");
+                                   }),
+            white, Vec3(0));
         rail->recordPanel = label;
     });
 }

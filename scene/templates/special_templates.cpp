@@ -34,8 +34,10 @@ engine::Template JuggernautTemplate() {
         p->startSpeed = {1.0f, 2.0f};
         p->startSize = {0.25f, 0.45f};
         p->endSizeFactor = 2.0f;
-        p->colorOverLifetime = engine::Gradient({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.7f, 0}, {0, 1}});
-        p->material = Fresh("jugg smoke", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
+        p->colorOverLifetime =
+            engine::Gradient({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.7f, 0}, {0, 1}});
+        p->material =
+            Fresh("jugg smoke", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
     });
 }
 
@@ -58,9 +60,10 @@ engine::Template CoinWagonTemplate() {
 
 namespace {
 
-engine::ParticleEmitter* Burst(engine::SceneObject& root, const char* name, int count, engine::FloatRange speed,
-                               engine::FloatRange size, engine::FloatRange life, engine::Gradient colors,
-                               engine::Blending blending, Vec3 gravity, float endSize) {
+engine::ParticleEmitter* Burst(engine::SceneObject& root, const char* name, int count,
+                               engine::FloatRange speed, engine::FloatRange size, engine::FloatRange life,
+                               engine::Gradient colors, engine::Blending blending, Vec3 gravity,
+                               float endSize) {
     auto* o = root.CreateChild(name);
     o->node().SetLocalEulerAngles(Vec3(-90, 0, 0));  // cones point up
     auto* p = o->Add<engine::ParticleEmitter>();
@@ -86,14 +89,18 @@ engine::Template Explosion(const char* name, float scale, float life) {
     return engine::Template(name, [scale, life](engine::SceneObject& root) {
         auto* d = root.Add<destroyMe>();
         d->deathtimer = life;
-        const engine::Gradient fire({{palette::kFireCore, 0}, {palette::kFire, 0.35f}, {Color(0.6f, 0.1f, 0.05f, 1), 1}},
-                                    {{1, 0}, {0.9f, 0.5f}, {0, 1}});
+        const engine::Gradient fire(
+            {{palette::kFireCore, 0}, {palette::kFire, 0.35f}, {Color(0.6f, 0.1f, 0.05f, 1), 1}},
+            {{1, 0}, {0.9f, 0.5f}, {0, 1}});
         const engine::Gradient smoke({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.8f, 0}, {0, 1}});
-        Burst(root, "Fire", static_cast<int>(26 * scale), {3 * scale, 7 * scale}, {0.5f * scale, 0.9f * scale},
-              {0.35f, 0.7f}, fire, engine::Blending::Additive, Vec3(0, 2, 0), 0.3f);
-        Burst(root, "Smoke", static_cast<int>(16 * scale), {1 * scale, 3 * scale}, {0.7f * scale, 1.2f * scale},
-              {0.8f, 1.4f}, smoke, engine::Blending::Alpha, Vec3(0, 1.5f, 0), 2.2f);
-        Burst(root, "Sparks", static_cast<int>(20 * scale), {6 * scale, 11 * scale}, {0.08f, 0.14f}, {0.3f, 0.6f},
+        Burst(root, "Fire", static_cast<int>(26 * scale), {3 * scale, 7 * scale},
+              {0.5f * scale, 0.9f * scale}, {0.35f, 0.7f}, fire, engine::Blending::Additive, Vec3(0, 2, 0),
+              0.3f);
+        Burst(root, "Smoke", static_cast<int>(16 * scale), {1 * scale, 3 * scale},
+              {0.7f * scale, 1.2f * scale}, {0.8f, 1.4f}, smoke, engine::Blending::Alpha, Vec3(0, 1.5f, 0),
+              2.2f);
+        Burst(root, "Sparks", static_cast<int>(20 * scale), {6 * scale, 11 * scale}, {0.08f, 0.14f},
+              {0.3f, 0.6f},
               engine::Gradient({{palette::kFireCore, 0}, {palette::kFire, 1}}, {{1, 0}, {0, 1}}),
               engine::Blending::Additive, Vec3(0, -9, 0), 0.5f);
     });
@@ -101,8 +108,12 @@ engine::Template Explosion(const char* name, float scale, float life) {
 
 }  // namespace
 
-engine::Template SmallExplosionTemplate() { return Explosion("SmallExplosion", 1.0f, 1.6f); }
-engine::Template LargeExplosionTemplate() { return Explosion("LargeExplosion", 2.2f, 2.2f); }
+engine::Template SmallExplosionTemplate() {
+    return Explosion("SmallExplosion", 1.0f, 1.6f);
+}
+engine::Template LargeExplosionTemplate() {
+    return Explosion("LargeExplosion", 2.2f, 2.2f);
+}
 
 engine::Template SkidMarkTemplate() {
     return engine::Template("SkidMark", [](engine::SceneObject& root) {

@@ -18,10 +18,13 @@ using engine::Vec3;
 WagonType SkinType(int index) {
     switch (index) {
         case 2:
-        case 12: return WagonType::CLUSTER_BOMB;
+        case 12:
+            return WagonType::CLUSTER_BOMB;
         case 7:
-        case 10: return WagonType::BOMB;
-        default: return WagonType::NORMAL;
+        case 10:
+            return WagonType::BOMB;
+        default:
+            return WagonType::NORMAL;
     }
 }
 

@@ -24,12 +24,13 @@ public:
     void Update() override {
         if (!engine::Input::GetKeyUp(engine::Key::F1)) return;
         StageControl* stage = StageControl::_instance;
-        if (stage && stage->state == GameState::MENU && UIControl::_instance) UIControl::_instance->OpenDevSetting();
+        if (stage && stage->state == GameState::MENU && UIControl::_instance)
+            UIControl::_instance->OpenDevSetting();
     }
 };
 
-UI_customFontHandle* Number(engine::SceneObject& parent, const char* name, float size, const Anchor& a, Vec2 pos,
-                            Vec2 box, engine::TextAlignment align) {
+UI_customFontHandle* Number(engine::SceneObject& parent, const char* name, float size, const Anchor& a,
+                            Vec2 pos, Vec2 box, engine::TextAlignment align) {
     auto* label = Label(parent, name, "0", size, Color::White(), a, pos, box);
     label->alignment = align;
     return label->sceneObject().Add<UI_customFontHandle>();  // finds the label on its own object
@@ -46,13 +47,15 @@ void BuildIngame(engine::SceneObject& hud, UIControl& control) {
     auto* best = Rect(*ingame, "BestPlate", kTop, {0, -330}, {360, 70});
     Image(*best, Color(0, 0, 0, 0.18f), "pill");
     Label(*best, "BestCaption", "BEST", 38, palette::kGaugeYellow, kStretch, {-100, 2}, {-200, 0});
-    control.bestScore = Number(*best, "BestScore", 44, kStretch, {60, 2}, {-120, 0}, engine::TextAlignment::MiddleCenter);
+    control.bestScore =
+        Number(*best, "BestScore", 44, kStretch, {60, 2}, {-120, 0}, engine::TextAlignment::MiddleCenter);
 
     auto* coins = Rect(*ingame, "CoinPlate", kTopRight, {-170, -90}, {280, 100});
     Image(*coins, Color(0, 0, 0, 0.22f), "pill");
     auto* coinIcon = Rect(*coins, "CoinIcon", kCenter, {-90, 0}, {76, 76});
     Image(*coinIcon, Color::White(), "icon/coin");
-    control.ingameCoin = Number(*coins, "IngameCoin", 56, kStretch, {40, 2}, {-100, 0}, engine::TextAlignment::MiddleCenter);
+    control.ingameCoin =
+        Number(*coins, "IngameCoin", 56, kStretch, {40, 2}, {-100, 0}, engine::TextAlignment::MiddleCenter);
 
     // The fever gauge rides under the cart: the run update moves its anchor to the cart's screen point.
     auto* anchor = Rect(*ingame, "FeverGaugePosition", {{0, 0}, {0, 0}, {0.5f, 0.5f}}, {540, 700}, {0, 0});
@@ -84,9 +87,9 @@ engine::SceneObject* BottomButton(engine::SceneObject& row, const char* name, fl
     return button;
 }
 
-engine::SceneObject* ToggleButton(engine::SceneObject& row, const char* name, float x, ButtonExtension::DATA_TYPE type,
-                                  const char* on, const char* off, std::function<void()> action,
-                                  std::vector<engine::UIRect*>& list) {
+engine::SceneObject* ToggleButton(engine::SceneObject& row, const char* name, float x,
+                                  ButtonExtension::DATA_TYPE type, const char* on, const char* off,
+                                  std::function<void()> action, std::vector<engine::UIRect*>& list) {
     auto* holder = Rect(row, std::string(name) + "Holder", kBottom, {x, 0}, {150, 150});
     auto* button = Rect(*holder, name, kCenter, {0, 0}, {150, 150});
     Image(*button, palette::kButtonBlue, "button", true);
@@ -117,15 +120,18 @@ void BuildTitle(engine::SceneObject& hud, UIControl& control) {
     auto* plate = Rect(*logo, "Plate", kStretch, {0, 0}, {-36, -36});
     Image(*plate, palette::kButtonOrange, "rounded:44");
     Label(*logo, "Name", "TRUNDLO", 180, Color::White(), kStretch, {0, 40}, {0, 0});
-    Label(*logo, "Tagline", "hold to brake  -  fill the fever", 44, Color(1, 0.95f, 0.8f, 1), kBottom, {0, 70},
-          {820, 60}, false);
+    Label(*logo, "Tagline", "hold to brake  -  fill the fever", 44, Color(1, 0.95f, 0.8f, 1), kBottom,
+          {0, 70}, {820, 60}, false);
     titleControl->titleImage = logo->Get<engine::UIRect>();
 
     engine::Ref<UIControl> hudRef(&control);
     auto* tap = Rect(*title, "TapToStart", kBottom, {0, 520}, {640, 170});
-    Button(*tap, palette::kButtonGreen, "TAP TO START", "play", [hudRef] {
-        if (hudRef) hudRef->StartGame();
-    }, 64);
+    Button(
+        *tap, palette::kButtonGreen, "TAP TO START", "play",
+        [hudRef] {
+            if (hudRef) hudRef->StartGame();
+        },
+        64);
     titleControl->taptostart = tap->Get<engine::UIRect>();
 
     auto* row = Rect(*title, "BottomButtons", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}}, {0, 180}, {1000, 150});
@@ -135,12 +141,14 @@ void BuildTitle(engine::SceneObject& hud, UIControl& control) {
         };
     };
     auto& list = titleControl->bottomButtons;
-    BottomButton(*row, "SkinsButton", -410, palette::kButtonOrange, "skins", call(&UIControl::OpenSkins), list);
-    BottomButton(*row, "RankingButton", -245, palette::kButtonBlue, "ranking", call(&UIControl::OpenRanking), list);
+    BottomButton(*row, "SkinsButton", -410, palette::kButtonOrange, "skins", call(&UIControl::OpenSkins),
+                 list);
+    BottomButton(*row, "RankingButton", -245, palette::kButtonBlue, "ranking", call(&UIControl::OpenRanking),
+                 list);
     BottomButton(*row, "AchievementsButton", -80, palette::kButtonBlue, "achievements",
                  call(&UIControl::OpenAchievement), list);
-    BottomButton(*row, "MoreGamesButton", 85, palette::kButtonBlue, "moregames", call(&UIControl::OpenMoreGame),
-                 list);
+    BottomButton(*row, "MoreGamesButton", 85, palette::kButtonBlue, "moregames",
+                 call(&UIControl::OpenMoreGame), list);
     ToggleButton(*row, "SoundButton", 250, ButtonExtension::DATA_TYPE::VOLUME, "sound_on", "sound_off",
                  call(&UIControl::ToggleSound), list);
     ToggleButton(*row, "VibeButton", 415, ButtonExtension::DATA_TYPE::VIBE, "vibration_on", "vibration_off",
@@ -172,8 +180,8 @@ UIControl* BuildHud(engine::Scene& scene) {
     auto* mid = Rect(*hud, "MidPopup", kStretch, {0, 0}, {0, 0});
     control->ingameMidPopup = &mid->node();
 
-    control->debugScreen = Label(*hud, "DebugText", "", 32, Color(1, 1, 1, 0.85f), kTopLeft, {300, -160}, {560, 200},
-                                 false);
+    control->debugScreen =
+        Label(*hud, "DebugText", "", 32, Color(1, 1, 1, 0.85f), kTopLeft, {300, -160}, {560, 200}, false);
     control->debugScreen->alignment = engine::TextAlignment::UpperLeft;
 
     control->retryPrefab = RetryPopupTemplate();

@@ -61,9 +61,12 @@ engine::Template RetryPopupTemplate() {
         popup->baseMenus.push_back(watch->Get<engine::UIImage>());
 
         auto* noThanks = Rect(root, "NoThanksButton", kCenter, {0, -60}, {420, 120});
-        Button(*noThanks, palette::kSteelDark, "NO THANKS", "", [ref] {
-            if (ref) ref->NoThanks();
-        }, 52);
+        Button(
+            *noThanks, palette::kSteelDark, "NO THANKS", "",
+            [ref] {
+                if (ref) ref->NoThanks();
+            },
+            52);
         popup->nothanksbutton = noThanks->Get<engine::UIRect>();
         popup->baseMenus.push_back(noThanks->Get<engine::UIImage>());
 
@@ -135,13 +138,19 @@ engine::Template QuitPopupTemplate() {
         Label(*frame, "Body", "Your coins and records are kept.", 44, palette::kTextDark, kCenter, {0, 20},
               {740, 80}, false);
         auto* yes = Rect(*frame, "QuitConfirmButton", kBottom, {-190, 110}, {330, 140});
-        Button(*yes, palette::kButtonRed, "QUIT", "", [ref] {
-            if (ref) ref->OffGame();
-        }, 56);
+        Button(
+            *yes, palette::kButtonRed, "QUIT", "",
+            [ref] {
+                if (ref) ref->OffGame();
+            },
+            56);
         auto* no = Rect(*frame, "QuitCancelButton", kBottom, {190, 110}, {330, 140});
-        Button(*no, palette::kButtonGreen, "STAY", "", [ref] {
-            if (ref) ref->OffPopup();
-        }, 56);
+        Button(
+            *no, palette::kButtonGreen, "STAY", "",
+            [ref] {
+                if (ref) ref->OffPopup();
+            },
+            56);
     });
 }
 
@@ -156,13 +165,19 @@ engine::Template MoreGamesPopupTemplate() {
         Label(*frame, "Body", "See our other games in the store?", 44, palette::kTextDark, kCenter, {0, 20},
               {740, 80}, false);
         auto* open = Rect(*frame, "MoreGamesOpenButton", kBottom, {-190, 110}, {330, 140});
-        Button(*open, palette::kButtonGreen, "OPEN", "", [ref] {
-            if (ref) ref->Open();
-        }, 56);
+        Button(
+            *open, palette::kButtonGreen, "OPEN", "",
+            [ref] {
+                if (ref) ref->Open();
+            },
+            56);
         auto* cancel = Rect(*frame, "MoreGamesCancelButton", kBottom, {190, 110}, {330, 140});
-        Button(*cancel, palette::kSteelDark, "LATER", "", [ref] {
-            if (ref) ref->Close();
-        }, 56);
+        Button(
+            *cancel, palette::kSteelDark, "LATER", "",
+            [ref] {
+                if (ref) ref->Close();
+            },
+            56);
     });
 }
 

@@ -79,16 +79,16 @@ void BuildServiceOverlays(engine::Scene& scene) {
 
     auto* banner = Rect(*root, "Banner", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 0}, {0, 150});
     Image(*banner, Color(0.1f, 0.1f, 0.12f, 0.92f), "", true);
-    Label(*banner, "BannerText", "ADVERTISEMENT  -  local test banner", 40, Color(1, 1, 1, 0.75f), kStretch, {0, 0},
-          {0, 0}, false);
+    Label(*banner, "BannerText", "ADVERTISEMENT  -  local test banner", 40, Color(1, 1, 1, 0.75f), kStretch,
+          {0, 0}, {0, 0}, false);
     banner->SetActive(false);
     overlays->banner = banner;
 
     auto* advert = Rect(*root, "Advert", kStretch, {0, 0}, {0, 0});
     Image(*advert, Color(0.06f, 0.07f, 0.1f, 0.97f), "", true);
     overlays->advertTitle = Label(*advert, "AdTitle", "", 80, Color::White(), kCenter, {0, 380}, {960, 120});
-    overlays->advertLines = Label(*advert, "AdLines", "", 46, Color(1, 1, 1, 0.8f), kCenter, {0, 120}, {900, 360},
-                                  false);
+    overlays->advertLines =
+        Label(*advert, "AdLines", "", 46, Color(1, 1, 1, 0.8f), kCenter, {0, 120}, {900, 360}, false);
     auto* ring = Rect(*advert, "AdCountdownRing", kCenter, {0, -240}, {220, 220});
     Image(*ring, palette::kButtonOrange, "ring");
     overlays->advertCountdown = Label(*ring, "AdCountdown", "", 96, Color::White());
@@ -103,14 +103,18 @@ void BuildServiceOverlays(engine::Scene& scene) {
     Image(*screen, Color(0, 0, 0, 0.55f), "", true);
     auto* panel = Rect(*screen, "Panel", kCenter, {0, 0}, {900, 1300});
     Image(*panel, palette::kPanelLight, "panel", true);
-    overlays->screenTitle = Label(*panel, "ServicesTitle", "", 72, palette::kTextDark, kTop, {0, -110}, {820, 110});
-    overlays->screenLines = Label(*panel, "ServicesLines", "", 40, palette::kTextDark, kStretch, {0, -40},
-                                  {-100, -340}, false);
+    overlays->screenTitle =
+        Label(*panel, "ServicesTitle", "", 72, palette::kTextDark, kTop, {0, -110}, {820, 110});
+    overlays->screenLines =
+        Label(*panel, "ServicesLines", "", 40, palette::kTextDark, kStretch, {0, -40}, {-100, -340}, false);
     overlays->screenLines->alignment = engine::TextAlignment::UpperLeft;
     auto* closeScreen = Rect(*panel, "ServicesCloseButton", kBottom, {0, 110}, {420, 140});
-    Button(*closeScreen, palette::kButtonBlue, "CLOSE", "", [ref] {
-        if (ref) ref->CloseScreen();
-    }, 56);
+    Button(
+        *closeScreen, palette::kButtonBlue, "CLOSE", "",
+        [ref] {
+            if (ref) ref->CloseScreen();
+        },
+        56);
     screen->SetActive(false);
     overlays->screen = screen;
 }

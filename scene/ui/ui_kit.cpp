@@ -3,8 +3,8 @@
 
 namespace scene::ui {
 
-engine::SceneObject* Rect(engine::SceneObject& parent, const std::string& name, const Anchor& a, Vec2 position,
-                          Vec2 size) {
+engine::SceneObject* Rect(engine::SceneObject& parent, const std::string& name, const Anchor& a,
+                          Vec2 position, Vec2 size) {
     engine::SceneObject* o = parent.CreateChild(name);
     auto* r = o->Add<engine::UIRect>();
     r->anchorMin = a.min;
@@ -25,7 +25,8 @@ engine::SceneObject* Root(engine::Scene& scene, const std::string& name, int sor
     return o;
 }
 
-engine::UIImage* Image(engine::SceneObject& object, const Color& color, const std::string& sprite, bool raycast) {
+engine::UIImage* Image(engine::SceneObject& object, const Color& color, const std::string& sprite,
+                       bool raycast) {
     auto* img = object.Add<engine::UIImage>();
     img->color = color;
     img->sprite = sprite;
@@ -33,8 +34,9 @@ engine::UIImage* Image(engine::SceneObject& object, const Color& color, const st
     return img;
 }
 
-engine::UIText* Label(engine::SceneObject& parent, const std::string& name, const std::string& text, float size,
-                      const Color& color, const Anchor& a, Vec2 position, Vec2 sizeDelta, bool bold) {
+engine::UIText* Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                      float size, const Color& color, const Anchor& a, Vec2 position, Vec2 sizeDelta,
+                      bool bold) {
     engine::SceneObject* o = Rect(parent, name, a, position, sizeDelta);
     auto* t = o->Add<engine::UIText>();
     t->SetText(text);
@@ -58,12 +60,13 @@ engine::UIButton* Button(engine::SceneObject& object, const Color& color, const 
     if (!icon.empty()) {
         const Vec2 size = object.Get<engine::UIRect>()->sizeDelta;
         const float side = std::min(size.x, size.y) * 0.62f;
-        auto* iconObject = Rect(object, "Icon", kCenter, {hasLabel ? -size.x * 0.5f + side * 0.75f : 0, 4}, {side, side});
+        auto* iconObject =
+            Rect(object, "Icon", kCenter, {hasLabel ? -size.x * 0.5f + side * 0.75f : 0, 4}, {side, side});
         Image(*iconObject, Color::White(), "icon/" + icon);
     }
     if (hasLabel) {
-        auto* t = Label(object, "Label", label, fontSize, Color::White(), kStretch, {icon.empty() ? 0.0f : 50.0f, 6},
-                        {0, 0});
+        auto* t = Label(object, "Label", label, fontSize, Color::White(), kStretch,
+                        {icon.empty() ? 0.0f : 50.0f, 6}, {0, 0});
         (void)t;
     }
     return button;

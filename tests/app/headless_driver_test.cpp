@@ -15,7 +15,8 @@ using game_test::TelemetryLine;
 
 class HeadlessDriverTest : public GameTest {};
 
-int FirstFrameWhere(const std::vector<TelemetryLine>& lines, const std::function<bool(const TelemetryLine&)>& f) {
+int FirstFrameWhere(const std::vector<TelemetryLine>& lines,
+                    const std::function<bool(const TelemetryLine&)>& f) {
     for (const auto& l : lines) {
         if (f(l)) return static_cast<int>(l.Num("frame"));
     }
@@ -37,9 +38,8 @@ TEST_F(HeadlessDriverTest, TelemetryShowsTheDefaultTimingsOfARun) {
     const int start = FirstFrameWhere(lines, [](const auto& l) { return l.Get("state") == "GAME"; });
     const int top = FirstFrameWhere(lines, [](const auto& l) { return l.Num("PLAYER_SPEED") >= 25 - 1e-3; });
     const int boost = FirstFrameWhere(lines, [](const auto& l) { return l.Get("isBoosting") == "true"; });
-    const int boostEnd = FirstFrameWhere(lines, [boost](const auto& l) {
-        return l.Num("frame") > boost && l.Get("isBoosting") == "false";
-    });
+    const int boostEnd = FirstFrameWhere(
+        lines, [boost](const auto& l) { return l.Num("frame") > boost && l.Get("isBoosting") == "false"; });
     ASSERT_GT(start, 0);
     // at 45 frames per second: 1.8 s to top speed, the boost 6 s in (one frame after the gauge fills)
     // and three seconds of it
@@ -56,11 +56,8 @@ TEST_F(HeadlessDriverTest, ABadLineStopsWithItsFileLineAndReason) {
         const char* script;
         int code;
     } cases[] = {
-        {"wait 1\nfly away\n", 2},
-        {"tap NoSuchButton\n", 2},
-        {"get NO_SUCH_VALUE\n", 2},
-        {"set PLAYER_MAX_SPEED fast\n", 2},
-        {"until score > 5 within 0.5\n", 3},
+        {"wait 1\nfly away\n", 2},          {"tap NoSuchButton\n", 2},           {"get NO_SUCH_VALUE\n", 2},
+        {"set PLAYER_MAX_SPEED fast\n", 2}, {"until score > 5 within 0.5\n", 3},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -106,7 +103,8 @@ TEST_F(HeadlessDriverTest, AReplayReproducesTheTelemetryFrameForFrame) {
     }
     const auto a = ReadTelemetry(options.telemetry), b = ReadTelemetry(replay.telemetry);
     ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i].json, b[i].json) << "first difference at line " << i;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i].json, b[i].json) << "first difference at line " << i;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

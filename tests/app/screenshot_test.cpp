@@ -122,12 +122,22 @@ protected:
     std::vector<unsigned char> pixels;
 };
 
-std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
-bool Greenish(const Rgb& c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; }
-bool Bluish(const Rgb& c) { return c.b > c.r + 0.15f && c.b > c.g; }
-bool Goldish(const Rgb& c) { return c.r > 0.5f && c.g > 0.35f && c.r > c.b + 0.3f; }
-bool Light(const Rgb& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.8f; }
+bool Greenish(const Rgb& c) {
+    return c.g > c.r + 0.2f && c.g > c.b + 0.2f;
+}
+bool Bluish(const Rgb& c) {
+    return c.b > c.r + 0.15f && c.b > c.g;
+}
+bool Goldish(const Rgb& c) {
+    return c.r > 0.5f && c.g > 0.35f && c.r > c.b + 0.3f;
+}
+bool Light(const Rgb& c) {
+    return c.r > 0.85f && c.g > 0.85f && c.b > 0.8f;
+}
 
 TEST_F(ScreenshotTest, TitleShowsItsButtons) {
     const std::string png = (dir.Path() / "title.png").string();

@@ -11,8 +11,8 @@
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
-#include "rails/wagon/WagonControl.h"
 #include "rails/debris/SkidMarkControl.h"
+#include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
@@ -39,7 +39,8 @@ TEST_F(GameSceneTest, LoadingHandsOverToTheGameSceneAndLeavesNoOverlay) {
     auto session = Boot();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->scene().activeSceneName(), "GameScene");
-    EXPECT_EQ(session->scene().Find("LoadingOverlay"), nullptr) << "the overlay removes itself after its fade";
+    EXPECT_EQ(session->scene().Find("LoadingOverlay"), nullptr)
+        << "the overlay removes itself after its fade";
     ASSERT_NE(StageControl::_instance, nullptr);
     EXPECT_EQ(StageControl::_instance->state, GameState::MENU);
 }
@@ -49,9 +50,9 @@ TEST_F(GameSceneTest, EveryControllerIsWired) {
     ASSERT_TRUE(session);
     StageControl* stage = StageControl::_instance;
     ASSERT_NE(stage, nullptr);
-    for (const engine::Template* t : {&stage->railPrefab, &stage->enemyPrefab, &stage->juggernaut, &stage->coinPrefab,
-                                      &stage->coinWagonPrefab, &stage->explosionPrefab, &stage->smallExplosionPrefab,
-                                      &stage->largeExplosionPrefab}) {
+    for (const engine::Template* t : {&stage->railPrefab, &stage->enemyPrefab, &stage->juggernaut,
+                                      &stage->coinPrefab, &stage->coinWagonPrefab, &stage->explosionPrefab,
+                                      &stage->smallExplosionPrefab, &stage->largeExplosionPrefab}) {
         EXPECT_TRUE(t->valid()) << t->name();
     }
     EXPECT_NE(stage->timedInvinceMat, nullptr);
@@ -128,8 +129,8 @@ TEST_F(GameSceneTest, TheControlsTheDriverTapsExist) {
     auto session = Boot();
     ASSERT_TRUE(session);
     engine::HeadlessInput input(session->scene());
-    for (const char* name : {"TapToStart", "SkinsButton", "RankingButton", "AchievementsButton", "MoreGamesButton",
-                             "SoundButton", "VibeButton", "DevPanelButton", "PlayArea"}) {
+    for (const char* name : {"TapToStart", "SkinsButton", "RankingButton", "AchievementsButton",
+                             "MoreGamesButton", "SoundButton", "VibeButton", "DevPanelButton", "PlayArea"}) {
         EXPECT_NO_THROW(input.CenterOf(name)) << name;
     }
 }
