@@ -64,6 +64,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a window; leave out --headless");
     if (o.runs && !o.autoplay) return fail("--runs goes with --autoplay");
     if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+    if (!o.replay.empty() && (o.autoplay || !o.script.empty())) {
+        return fail("--replay plays its recorded inputs alone: leave out --autoplay and --script");
+    }
     return out;
 }
 

@@ -66,3 +66,28 @@ TEST(Script, ComparesNumbersNumericallyAndNamesAsText) {
 }
 
 }  // namespace
+
+#include "app/options.h"
+
+namespace {
+TEST(Options, ContradictionsAreRefusedWithExitCodeTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--telemetry", "t.jsonl"},
+        {"--headless", "--runs", "3"},
+        {"--headless", "--record", "a", "--replay", "/dev/null"},
+        {"--headless", "--autoplay", "--replay", "/dev/null"},
+        {"--headless", "--screenshot", "x.png"},
+        {"--frames", "soon"},
+    };
+    for (const auto& args : cases) {
+        const auto parsed = app::ParseOptions(args, "test");
+        EXPECT_TRUE(parsed.exit) << args[0];
+        EXPECT_EQ(parsed.exitCode, 2) << args[0];
+        EXPECT_FALSE(parsed.message.empty());
+    }
+    const auto ok = app::ParseOptions({"--headless", "--autoplay", "--runs", "3", "--seed", "9"}, "test");
+    EXPECT_FALSE(ok.exit) << ok.message;
+    EXPECT_EQ(ok.options.runs, 3);
+    EXPECT_EQ(ok.options.seed, 9u);
+}
+}  // namespace
