@@ -1,13 +1,11 @@
 // Name table over DataControl's tuning statics.
 #include "app/tuning_registry.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "data/DataControl.h"
+#include "devpanel/TuningText.h"
 
 namespace app {
 namespace {
@@ -53,16 +51,6 @@ std::string Format(float v) {
     return buf;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double d = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(d)) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> GetTuning(const std::string& name) {
@@ -80,24 +68,19 @@ std::optional<std::string> GetTuning(const std::string& name) {
 std::string SetTuning(const std::string& name, const std::string& value) {
     for (const auto& s : kScalars) {
         if (name != s.name) continue;
-        float v = 0;
-        if (!ParseFloat(value, v)) return "not a number for " + name + ": " + value;
-        *s.value = v;
+        const std::optional<float> v = tuningtext::ParseFloat(value);
+        if (!v) return "not a number for " + name + ": " + value;
+        *s.value = *v;
         return "";
     }
     std::vector<float>* t = Table(name);
     if (!t) return "unknown tuning value '" + name + "'";
+    // The panel's own reading of a list, but strict: a script line that does not parse is an error.
     std::vector<float> parsed;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = value.find(',', start);
-        const std::string piece =
-            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        float v = 0;
-        if (!ParseFloat(piece, v)) return "not a list of numbers for " + name + ": " + value;
-        parsed.push_back(v);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+    for (std::string_view piece : tuningtext::SplitPieces(value)) {
+        const std::optional<float> v = tuningtext::ParseFloat(piece);
+        if (!v) return "not a list of numbers for " + name + ": " + value;
+        parsed.push_back(*v);
     }
     *t = std::move(parsed);
     return "";

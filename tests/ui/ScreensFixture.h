@@ -30,6 +30,7 @@
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
 #include "run/StageControl.h"
+#include "tests/run/fixture_stage.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
@@ -62,15 +63,6 @@ public:
     }
     std::map<std::string, std::string> values;
     int writes = 0;
-};
-
-// A crossing rail stand-in: hangs itself under the stage's rail parent.
-class FixtureRail : public engine::Behaviour {
-public:
-    void Awake() override {
-        if (StageControl::_instance && StageControl::_instance->railParent)
-            node().SetParent(StageControl::_instance->railParent, false);
-    }
 };
 
 inline engine::UIRect* Rect(engine::SceneObject& parent, const char* name, engine::Vec2 pos = {0, 0}) {
@@ -199,29 +191,7 @@ protected:
             engine::AudioClip::FromFloat("button", std::vector<float>(22050, 0.1f), 44100, 1);
     }
 
-    StageControl* BuildStage() {
-        engine::Template stageTemplate("Stage", [](engine::SceneObject& root) {
-            auto* rails = root.CreateChild("RailParent");
-            auto* starts = root.CreateChild("StageStarts");
-            auto* ends = root.CreateChild("StageEnds");
-            auto* wreckage = root.CreateChild("Wreckage");
-            auto* belt = root.CreateChild("RailForPlayer");
-            auto* piece = belt->CreateChild("TrackPiece");
-            starts->node().SetLocalPosition(engine::Vec3(0, 0, 60));
-            ends->node().SetLocalPosition(engine::Vec3(0, 0, -20));
-            auto* sc = root.Add<StageControl>();
-            sc->railParent = &rails->node();
-            sc->stageStarts = &starts->node();
-            sc->stageEnds = &ends->node();
-            sc->wreckageParent = &wreckage->node();
-            sc->railForPlayerParent = &belt->node();
-            sc->playerRailRoad.push_back(&piece->node());
-            sc->railPrefab = engine::Template("Rail", [](engine::SceneObject& r) { r.Add<FixtureRail>(); });
-            sc->juggernaut = engine::Template("Juggernaut", [](engine::SceneObject&) {});
-            sc->coinPrefab = engine::Template("Coin", [](engine::SceneObject&) {});
-        });
-        return scene->Spawn(stageTemplate)->Get<StageControl>();
-    }
+    StageControl* BuildStage() { return scene->Spawn(runtest::FixtureStageTemplate())->Get<StageControl>(); }
 
     engine::Template HudTemplate() {
         return engine::Template("HUD", [this](engine::SceneObject& root) {
