@@ -22,6 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform_test::TempDir;
 
+// A store over its own writer, as the game builds it.
+SqlitePrefsStore Store(std::shared_ptr<Database> db) {
+    return SqlitePrefsStore(std::make_shared<SqliteWriter>(std::move(db)));
+}
+
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -40,7 +45,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
     const std::string record = "0%0%0,0,0,0,0,0,0,0,0,0%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%0";
     const std::string quoted = "it's \"quoted\"; DROP TABLE prefs; --";
     {
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         EXPECT_EQ(prefs.GetString("65Y5M-6XI2X-F2Q2R", ""), "");
         EXPECT_EQ(prefs.GetString("missing", "fallback"), "fallback");
         prefs.SetString("65Y5M-6XI2X-F2Q2R", "first");
@@ -48,7 +53,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
         prefs.SetString(quoted, quoted);
         prefs.SetString("empty", "");
     }
-    SqlitePrefsStore reopened(Database::Open(file));
+    auto reopened = Store(Database::Open(file));
     EXPECT_EQ(reopened.GetString("65Y5M-6XI2X-F2Q2R", ""), record);
     EXPECT_EQ(reopened.GetString(quoted, ""), quoted);
     EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
@@ -71,10 +76,12 @@ TEST_F(PrefsStoreTest, KilledWriterLeavesTheLastCommittedValueReadable) {
     if (child == 0) {
         close(acks[0]);
         engine::Log::SetStderr(false);
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         for (std::int64_t i = 1;; ++i) {
             prefs.SetString("counter", std::to_string(i));
-            // Acknowledged only once SetString has returned, i.e. committed.
+            // Acknowledged only once the writer has committed it (not waiting for the disk: a killed
+            // process keeps what the system was handed).
+            prefs.GetString("counter", "");
             if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
         }
     }
@@ -94,7 +101,7 @@ TEST_F(PrefsStoreTest, KilledWriterLeavesTheLastCommittedValueReadable) {
     auto db = Database::Open(file);
     EXPECT_TRUE(db->IsPersistent());
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     std::int64_t stored = std::stoll(prefs.GetString("counter", "0"));
     // The kill may land between the commit and its acknowledgement, never before the commit.
     EXPECT_TRUE(stored == last || stored == last + 1) << stored << " after ack " << last;
@@ -113,15 +120,15 @@ TEST_F(PrefsStoreTest, DamagedFileIsSetAsideAndAFreshOneStarted) {
     EXPECT_EQ(db->SetAside().filename().string().rfind("trundlo.db.corrupt-", 0), 0u);
     EXPECT_EQ(ReadFile(db->SetAside()), garbage);  // not lost
 
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     prefs.SetString("k", "v");
-    SqlitePrefsStore reopened(Database::Open(file));
+    auto reopened = Store(Database::Open(file));
     EXPECT_EQ(reopened.GetString("k", ""), "v");
 }
 
 TEST_F(PrefsStoreTest, DamagedPagesBehindASoundHeaderAreCaught) {
     {
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         for (int i = 0; i < 200; ++i)
             prefs.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
     }
@@ -137,7 +144,7 @@ TEST_F(PrefsStoreTest, DamagedPagesBehindASoundHeaderAreCaught) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_FALSE(db->SetAside().empty()) << log.Lines()[0];
     EXPECT_EQ(ReadFile(db->SetAside()), bytes);
-    EXPECT_EQ(SqlitePrefsStore(db).GetString("key1", "fresh"), "fresh");
+    EXPECT_EQ(Store(db).GetString("key1", "fresh"), "fresh");
 }
 
 TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
@@ -150,13 +157,13 @@ TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("in memory only"), std::string::npos) << log.Lines()[0];
     EXPECT_EQ(ReadFile(file / "keep"), "mine");
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     prefs.SetString("k", "v");
     EXPECT_EQ(prefs.GetString("k", ""), "v");
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
-    { SqlitePrefsStore(Database::Open(file)).SetString("k", "saved"); }
+    { Store(Database::Open(file)).SetString("k", "saved"); }
     { Database::Open(file)->Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
     fs::permissions(file, fs::perms::owner_read);
     if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with permission to write anything";
@@ -166,7 +173,7 @@ TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
     EXPECT_FALSE(db->IsPersistent());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("read-only"), std::string::npos) << log.Lines()[0];
-    SqlitePrefsStore(db).SetString("k", "changed");
+    Store(db).SetString("k", "changed");
     EXPECT_EQ(ReadFile(file), before);
 }
 
