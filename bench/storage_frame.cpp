@@ -75,27 +75,26 @@ void BM_FrameLoggingServiceEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoggingServiceEvent)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// Whole bot runs; the frames that open the continue offer or reach the game over, and the few after.
+// Whole bot runs; the frames from the continue offer through the game over back to the title (where the
+// game writes its score, events and now its record), against every other frame.
 void BM_WorstFrameAtGameOver(benchmark::State& state) {
     for (auto _ : state) {
         Game game("trundlo-bench-storage-gameover");
         double worstNear = 0, worstElsewhere = 0;
-        int gameOvers = 0, near = 0;
+        int gameOvers = 0, after = 0;
         while (gameOvers < 5) {
             StageControl* stage = StageControl::_instance;
-            const bool wasChecking = stage && stage->isCheckingGameover;
             const bool wasOver = stage && stage->isGameover;
             const auto start = std::chrono::steady_clock::now();
             game.Frame(true);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             stage = StageControl::_instance;
-            if (stage && ((!wasChecking && stage->isCheckingGameover) || (!wasOver && stage->isGameover))) {
-                near = 5;
-                if (stage->isGameover) ++gameOvers;
-            }
-            if (near > 0) {
-                --near;
+            const bool ending = stage && (stage->isCheckingGameover || stage->isGameover);
+            if (stage && !wasOver && stage->isGameover) ++gameOvers;
+            if (ending) after = 10;  // and the first frames back on the title
+            if (ending || after > 0) {
+                if (!ending) --after;
                 worstNear = std::max(worstNear, ms);
             } else {
                 worstElsewhere = std::max(worstElsewhere, ms);
