@@ -57,8 +57,11 @@ std::string ShapeProblem(sqlite3* db, std::span<const TableShape> tables, int& r
             return std::find_if(columns.begin(), columns.end(),
                                 [&](const auto& c) { return c.first == name; });
         };
-        for (const std::string& column : table.columns)
-            if (find(column) == columns.end()) problem = "table " + table.name + " has no column " + column;
+        for (const std::string& column : table.columns) {
+            if (find(column) != columns.end()) continue;
+            problem = "table " + table.name + " has no column " + column;
+            break;
+        }
         if (problem.empty() && !table.key.empty() && find(table.key)->second == 0)
             problem = "table " + table.name + " has no primary key " + table.key;
         if (!problem.empty()) break;
