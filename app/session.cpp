@@ -67,11 +67,14 @@ void Session::UseHaptics(std::unique_ptr<platform::Haptics> haptics) {
 }
 
 bool Session::SaveNow() {
+    if (!scene_) return true;
     // Without a record to write, the flush still waits for the events and scores before it.
     return DataControl::_instance ? DataControl::SaveOnQuit() : platform_->Flush();
 }
 
 bool Session::SaveOnQuit() {
+    // A session that never finished starting has no game of its own to save.
+    if (!scene_) return true;
     if (saved_) return savedOk_;
     saved_ = true;
     const bool recordSaved = SaveNow();
