@@ -5,13 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-
-#include "app/autoplay.h"
-#include "app/session.h"
-#include "engine/core/core.h"
-#include "engine/input/headless_input.h"
-#include "engine/input/input.h"
+#include "bench/headless_game.h"
 #include "platform/local_platform.h"
 #include "run/StageControl.h"
 
@@ -21,40 +15,10 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 45;
 
-struct Game {
-    std::filesystem::path dir;
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<engine::HeadlessInput> input;
-    std::unique_ptr<app::Autoplay> bot;
-    std::vector<app::LoggedInput> pending;
-
-    explicit Game(const char* name) : dir(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app::Options o;
-        o.headless = true;
-        o.seed = 5;
-        o.dataDir = dir.string();
-        std::string error;
-        engine::Log::SetStderr(false);
-        session = app::Session::Create(o, 540, 960, error);
-        input = std::make_unique<engine::HeadlessInput>(session->scene());
-        bot = std::make_unique<app::Autoplay>(*session, *input);
-        for (int i = 0; i < 45 * 4; ++i) Frame(false);  // through the loading overlay to the title
-    }
-    ~Game() {
-        session.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Frame(bool play) {
-        engine::Input::BeginFrame();
-        for (const auto& e : pending) {
-            if (e.kind == "down") engine::Input::FeedPointerDown(e.id, {e.x, e.y});
-            if (e.kind == "up") engine::Input::FeedPointerUp(e.id, {e.x, e.y});
-        }
-        pending.clear();
-        session->Frame(1.0f / 45);
-        if (play) bot->Decide(pending);
+// Warmed up through the loading overlay to the title.
+struct Game : bench::HeadlessGame {
+    explicit Game(const char* name) : HeadlessGame(name) {
+        for (int i = 0; i < 45 * 4; ++i) Frame(false);
     }
 };
 
