@@ -342,6 +342,7 @@ std::string HeadlessDriver::Summary() const {
     std::snprintf(buf, sizeof buf, "frames %llu, runs %d, best %d, last %d, coins %d%s",
                   static_cast<unsigned long long>(frames_), runs_, DataControl::RECORD_BEST,
                   DataControl::RECORD_LAST, DataControl::PLAYER_COIN, stage ? "" : " (no stage)");
+    if (!session_.SaveProblem().empty()) return buf + std::string(", NOT SAVED: ") + session_.SaveProblem();
     return buf;
 }
 
@@ -372,7 +373,7 @@ int HeadlessDriver::Run() {
         // With nothing to play, show that the game boots and stands on its title.
         for (int i = 0; i < 3 * 45 && !quit_; ++i) Frame();
     }
-    session_.SaveOnQuit();
+    if (!session_.SaveOnQuit() && code == 0) code = 2;
     if (telemetryFile_.is_open()) telemetryFile_.flush();
     if (!options_.record.empty()) {
         std::string err;

@@ -2,6 +2,8 @@
 // service set, then the engine scene and the first scene.
 #include "app/session.h"
 
+#include <iostream>
+
 #include "data/DataControl.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -29,7 +31,8 @@ std::unique_ptr<Session> Session::Create(const Options& options, int windowWidth
     }
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
-    s->platform_ = platform::LocalPlatform::Open(*s->settings_, dataDir);
+    s->platform_ = platform::LocalPlatform::Open(*s->settings_, dataDir, error);
+    if (!s->platform_) return nullptr;
     s->services_ = std::make_unique<PlatformServices>(PlatformServices::From(*s->platform_, *s->settings_));
     s->installed_ = std::make_unique<ScopedPlatformServices>(*s->services_);
 
@@ -63,10 +66,29 @@ void Session::UseHaptics(std::unique_ptr<platform::Haptics> haptics) {
     installed_ = std::make_unique<ScopedPlatformServices>(*services_);
 }
 
-void Session::SaveOnQuit() {
-    if (saved_) return;
+bool Session::SaveNow() {
+    if (!scene_) return true;
+    // Without a record to write, the flush still waits for the events and scores before it.
+    return DataControl::_instance ? DataControl::SaveOnQuit() : platform_->Flush();
+}
+
+bool Session::SaveOnQuit() {
+    // A session that never finished starting has no game of its own to save.
+    if (!scene_) return true;
+    if (saved_) return savedOk_;
     saved_ = true;
-    if (DataControl::_instance) DataControl::_instance->OnApplicationQuit();
+    const bool recordSaved = SaveNow();
+    const platform::WriteStatus status = platform_->StorageStatus();
+    if (recordSaved && status.failedWrites == 0) return true;
+    savedOk_ = false;
+    saveProblem_ = recordSaved
+                       ? "the record is saved, but " + std::to_string(status.failedWrites) +
+                             " other writes were lost this session (" + status.lastError + ")"
+                       : "the record could not be saved (" +
+                             (status.lastError.empty() ? std::string("unknown error") : status.lastError) +
+                             "); what changed since the last good save is lost";
+    std::cerr << "trundlo: " << saveProblem_ << "\n";
+    return false;
 }
 
 }  // namespace app

@@ -35,8 +35,15 @@ public:
 
     // One frame: outside services advance in real time, then the scene runs its frame.
     void Frame(float unscaledDeltaTime);
-    // What quitting does: the record is written.
-    void SaveOnQuit();
+    // Saves the record and waits until it and every write before it is on the disk. Safe to call at any
+    // point between frames (a signal's handler loop calls it before exiting). False when that save, or any
+    // write since the previous save, failed.
+    bool SaveNow();
+    // What quitting does, once: SaveNow, then a line on stderr if anything failed to save this session.
+    // False when something was lost; the headless driver then exits non-zero.
+    bool SaveOnQuit();
+    // Empty while every write succeeded; else what the exit line says.
+    const std::string& SaveProblem() const { return saveProblem_; }
     // Replaces the haptics the game plays through (the window brings gamepad rumble).
     void UseHaptics(std::unique_ptr<platform::Haptics> haptics);
 
@@ -48,6 +55,8 @@ private:
     std::unique_ptr<ScopedPlatformServices> installed_;
     std::unique_ptr<engine::Scene> scene_;
     bool saved_ = false;
+    bool savedOk_ = true;
+    std::string saveProblem_;
 };
 
 }  // namespace app

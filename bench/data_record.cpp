@@ -67,7 +67,8 @@ void BM_SaveUserDataSqlite(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("trundlo_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
-        platform::SqlitePrefsStore prefs(platform::Database::Open(dir / "trundlo.db"));
+        platform::SqlitePrefsStore prefs(
+            std::make_shared<platform::SqliteWriter>(platform::Database::Open(dir / "trundlo.db")));
         SaveOn(state, prefs);
     }
     std::filesystem::remove_all(dir);

@@ -3,61 +3,21 @@
 // design; everything else in a frame should not).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/autoplay.h"
-#include "app/headless_driver.h"
-#include "app/session.h"
-#include "engine/core/core.h"
-#include "engine/input/headless_input.h"
-#include "engine/input/input.h"
+#include "bench/headless_game.h"
 #include "run/StageControl.h"
 
 #include "bench/allocation_counter.h"
 
 namespace {
 
-struct Game {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "trundlo-bench-game";
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<engine::HeadlessInput> input;
-    std::unique_ptr<app::Autoplay> bot;
-    std::vector<app::LoggedInput> pending;
-
-    Game() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        app::Options o;
-        o.headless = true;
-        o.seed = 5;
-        o.dataDir = dir.string();
-        std::string error;
-        engine::Log::SetStderr(false);
-        session = app::Session::Create(o, 540, 960, error);
-        input = std::make_unique<engine::HeadlessInput>(session->scene());
-        bot = std::make_unique<app::Autoplay>(*session, *input);
-    }
-    ~Game() {
-        session.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Frame(bool play) {
-        engine::Input::BeginFrame();
-        for (const auto& e : pending) {
-            if (e.kind == "down") engine::Input::FeedPointerDown(e.id, {e.x, e.y});
-            if (e.kind == "up") engine::Input::FeedPointerUp(e.id, {e.x, e.y});
-        }
-        pending.clear();
-        session->Frame(1.0f / 45);
-        if (play) bot->Decide(pending);
-    }
-};
+using Game = bench::HeadlessGame;
 
 void Measure(benchmark::State& state, bool play) {
-    Game game;
+    Game game("trundlo-bench-game");
     for (int i = 0; i < 45 * 4; ++i) game.Frame(false);  // through the loading overlay to the title
     if (play) {
-        while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME) game.Frame(true);
+        while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME)
+            game.Frame(true);
     }
     const std::size_t before = g_allocations.load();
     std::int64_t frames = 0;
@@ -71,8 +31,12 @@ void Measure(benchmark::State& state, bool play) {
         0.0222, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TitleFrame(benchmark::State& state) { Measure(state, false); }
-void BM_BotRunFrame(benchmark::State& state) { Measure(state, true); }
+void BM_TitleFrame(benchmark::State& state) {
+    Measure(state, false);
+}
+void BM_BotRunFrame(benchmark::State& state) {
+    Measure(state, true);
+}
 BENCHMARK(BM_TitleFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BotRunFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
-// Cost of the preferences store on the frame thread: a committed SetString of the saved record (what a
-// focus loss pays), a GetString, and opening the database at start-up.
+// Cost of the preferences store on the frame thread: a queued SetString of the saved record (what the end of
+// a run and a purchase pay), a SetString with its Flush (what a focus loss pays: it waits for the disk), a
+// GetString, and opening the database at start-up.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -25,16 +26,31 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
-void BM_SetStringCommitted(benchmark::State& state) {
+platform::SqlitePrefsStore Open(const fs::path& folder) {
+    return platform::SqlitePrefsStore(
+        std::make_shared<platform::SqliteWriter>(platform::OpenGameDatabase(folder)));
+}
+
+void BM_SetStringQueued(benchmark::State& state) {
     Folder folder;
-    platform::SqlitePrefsStore prefs(platform::OpenGameDatabase(folder.path));
+    auto prefs = Open(folder.path);
     for (auto _ : state) prefs.SetString("65Y5M-6XI2X-F2Q2R", kRecord);
 }
-BENCHMARK(BM_SetStringCommitted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStringQueued)->Unit(benchmark::kMicrosecond);
+
+void BM_SetStringFlushed(benchmark::State& state) {
+    Folder folder;
+    auto prefs = Open(folder.path);
+    for (auto _ : state) {
+        prefs.SetString("65Y5M-6XI2X-F2Q2R", kRecord);
+        benchmark::DoNotOptimize(prefs.Flush());
+    }
+}
+BENCHMARK(BM_SetStringFlushed)->Unit(benchmark::kMicrosecond);
 
 void BM_GetString(benchmark::State& state) {
     Folder folder;
-    platform::SqlitePrefsStore prefs(platform::OpenGameDatabase(folder.path));
+    auto prefs = Open(folder.path);
     prefs.SetString("65Y5M-6XI2X-F2Q2R", kRecord);
     for (auto _ : state) benchmark::DoNotOptimize(prefs.GetString("65Y5M-6XI2X-F2Q2R", ""));
 }
@@ -42,9 +58,9 @@ BENCHMARK(BM_GetString)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenExistingDatabase(benchmark::State& state) {
     Folder folder;
-    { platform::SqlitePrefsStore(platform::OpenGameDatabase(folder.path)).SetString("k", kRecord); }
+    { Open(folder.path).SetString("k", kRecord); }
     for (auto _ : state) {
-        platform::SqlitePrefsStore prefs(platform::OpenGameDatabase(folder.path));
+        auto prefs = Open(folder.path);
         benchmark::DoNotOptimize(prefs.GetString("k", ""));
     }
 }

@@ -163,6 +163,15 @@ void AssignValues(UserRecordValues&& v) {
 
 void DataControl::SaveUserData() {
     if (!prefs_) return;
+    WriteRecord();
+    lastSaveOk_ = prefs_->Flush();
+}
+
+void DataControl::RequestSave() {
+    if (prefs_) WriteRecord();
+}
+
+void DataControl::WriteRecord() {
     // Whatever shape the values were left in, the record written is one the next launch loads cleanly.
     UserRecordValues values = CurrentValues();
     values.skinBag.resize(user_record::kSkinBagCapacity, 0);
@@ -177,7 +186,7 @@ void DataControl::RetreiveUserData() {
     const std::string text = prefs_->GetString(KEY_PLAYER_DATA, "");
     if (text.size() < 2) {
         engine::Log::Line(" **** WELCOME NEWBIE **** ");
-        SaveUserData();
+        RequestSave();
         return;
     }
     UserRecordValues values = CurrentValues();
@@ -187,7 +196,9 @@ void DataControl::RetreiveUserData() {
     PLAYER_CURRENT_SKIN = SafeSkinFor(this);
     if (!error.empty()) {
         engine::Log::Line("RetreiveUserData Failed With " + error);
-        SaveUserData();
+        // The text goes aside before it is overwritten: what could not be read is still there to recover.
+        prefs_->KeepDamaged(KEY_PLAYER_DATA, text);
+        RequestSave();
     }
 }
 
@@ -195,8 +206,10 @@ void DataControl::OnApplicationQuit() {
     SaveUserData();
 }
 
-void DataControl::SaveOnQuit() {
-    if (_instance) _instance->OnApplicationQuit();
+bool DataControl::SaveOnQuit() {
+    if (!_instance) return true;
+    _instance->OnApplicationQuit();
+    return _instance->lastSaveOk_;
 }
 
 int DataControl::CheckSkin(int _skinindex) {
@@ -222,6 +235,8 @@ void DataControl::RecordDistance(int _rec) {
     }
     RECORD_LAST = _rec;
     AddRecordBook(_rec);
+    // The run is kept at once: a crash or a power cut later in the session no longer loses it.
+    RequestSave();
 }
 
 void DataControl::AddRecordBook(int _curRec) {

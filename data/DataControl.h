@@ -88,13 +88,20 @@ public:
     // Rebuilds every cumulative row of WAGON_PATTERN_RATE_SUM from the rate row of the same index.
     static void SetupWagonPatternRate();
 
+    // Writes the record and returns once it is on the disk (focus loss, quit).
     void SaveUserData();
+    // Hands the record to the store's writer and returns at once (end of a run, a purchase): a crash
+    // after this no longer loses it, and the frame never waits for the disk.
+    void RequestSave();
     void RetreiveUserData();
     // The app calls this when the game quits (window closed, quit confirmed, end of a headless run),
-    // so nothing earned since the last focus loss is lost.
+    // so nothing earned since the last save is lost.
     void OnApplicationQuit();
-    // Saves through the instance, if there is one.
-    static void SaveOnQuit();
+    // Saves through the instance, if there is one, and waits for the disk. False when the save, or any
+    // write since the previous one, failed.
+    static bool SaveOnQuit();
+    // Whether the last SaveUserData reached the disk.
+    bool lastSaveOk() const { return lastSaveOk_; }
 
     int CheckSkin(int _skinindex);
     void BuySkin(int _skinindex);
@@ -121,6 +128,8 @@ private:
     static int SafeSkinFor(const DataControl* data);
 
     std::string leaderboardKey_;
+    void WriteRecord();
     platform::PrefsStore* prefs_ = nullptr;
     std::unique_ptr<platform::MemoryPrefsStore> fallbackPrefs_;
+    bool lastSaveOk_ = true;
 };

@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "platform/sqlite_event_table.h"
+#include "platform/sqlite_game_services_records.h"
+#include "platform/sqlite_prefs_store.h"
 
 namespace platform {
 
@@ -20,14 +23,28 @@ fs::path DefaultDataDirectory() {
     return {};
 }
 
+std::vector<TableShape> GameTableShapes() {
+    std::vector<TableShape> shapes = SqlitePrefsStore::Shapes();
+    for (auto& shape : SqliteGameServicesRecords::Shapes()) shapes.push_back(std::move(shape));
+    for (const char* table : {"analytics_events", "attribution_events", "social_events"})
+        for (auto& shape : SqliteEventTable::Shapes(table)) shapes.push_back(std::move(shape));
+    return shapes;
+}
+
 std::shared_ptr<Database> OpenGameDatabase(const std::optional<fs::path>& dataDir) {
+    const fs::path dir = PrepareDataDirectory(dataDir);
+    if (dir.empty()) return Database::OpenInMemory();
+    return Database::Open(dir / kDatabaseFileName, GameTableShapes());
+}
+
+fs::path PrepareDataDirectory(const std::optional<fs::path>& dataDir) {
     fs::path dir = dataDir ? *dataDir : DefaultDataDirectory();
     if (dir.empty()) {
         engine::Log::Line(
             "database: no data folder (neither XDG_DATA_HOME nor HOME is set); this session keeps its data "
             "in "
             "memory only");
-        return Database::OpenInMemory();
+        return {};
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -35,9 +52,9 @@ std::shared_ptr<Database> OpenGameDatabase(const std::optional<fs::path>& dataDi
         engine::Log::Line("database: cannot create the data folder " + dir.string() + " (" +
                           (ec ? ec.message() : std::string("not a folder")) +
                           "); this session keeps its data in memory only");
-        return Database::OpenInMemory();
+        return {};
     }
-    return Database::Open(dir / kDatabaseFileName);
+    return dir;
 }
 
 }  // namespace platform

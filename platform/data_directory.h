@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/sqlite_database.h"
 
@@ -13,6 +14,13 @@ inline constexpr const char* kDatabaseFileName = "trundlo.db";
 
 // The default data folder from the environment; empty when neither XDG_DATA_HOME nor HOME is usable.
 std::filesystem::path DefaultDataDirectory();
+
+// dataDir, or the default folder, created when missing. Empty (with one log line) when there is none or it
+// cannot be made.
+std::filesystem::path PrepareDataDirectory(const std::optional<std::filesystem::path>& dataDir);
+
+// Every table of the game's database, for the shape check at open.
+std::vector<TableShape> GameTableShapes();
 
 // Opens <dir>/trundlo.db (dir defaults to DefaultDataDirectory()). Never fails: when the folder cannot be
 // made or used the result is an in-memory database, with one log line.

@@ -22,7 +22,8 @@ struct ScoreRecord {
 class GameServicesRecords {
 public:
     virtual ~GameServicesRecords() = default;
-    // Keeps the higher of the stored and the given progress. False when it could not be stored.
+    // Keeps the higher of the stored and the given progress. False when it was refused; a store that writes
+    // later (the shipped one) accepts it and reports a failed write itself.
     virtual bool SaveProgress(std::string_view achievementId, double percent) = 0;
     virtual bool SaveScore(std::string_view leaderboardId, std::int64_t score) = 0;
     virtual std::vector<AchievementRecord> Achievements() const = 0;

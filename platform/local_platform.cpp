@@ -2,6 +2,7 @@
 // Needs the SQLite-backed pieces; the app owns the result and ticks it each frame.
 #include "platform/local_platform.h"
 
+#include "engine/core/log.h"
 #include "platform/data_directory.h"
 #include "platform/local_attribution.h"
 #include "platform/sqlite_event_table.h"
@@ -11,18 +12,19 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<LocalPlatform> Build(const Settings& settings, std::shared_ptr<Database> db,
-                                     engine::DispatchQueue& queue) {
-    auto platform = std::make_unique<LocalPlatform>();
-    platform->database = db;
-    platform->prefs = std::make_unique<SqlitePrefsStore>(db);
+std::unique_ptr<LocalPlatform> Build(
+    const Settings& settings, std::shared_ptr<Database> db, engine::DispatchQueue& queue,
+    std::unique_ptr<LocalPlatform> platform = std::make_unique<LocalPlatform>()) {
+    auto writer = std::make_shared<SqliteWriter>(std::move(db), queue);
+    platform->writer = writer;
+    platform->prefs = std::make_unique<SqlitePrefsStore>(writer);
     platform->ads = std::make_unique<LocalAdNetwork>(settings.LocalAds(), queue);
     platform->gameServices =
-        std::make_unique<LocalGameServices>(std::make_shared<SqliteGameServicesRecords>(db),
+        std::make_unique<LocalGameServices>(std::make_shared<SqliteGameServicesRecords>(writer),
                                             MakeCatalogue(settings), settings.local_sign_in, queue);
-    platform->analyticsEvents = std::make_unique<SqliteEventTable>(db, "analytics_events");
-    platform->attributionEvents = std::make_unique<SqliteEventTable>(db, "attribution_events");
-    platform->socialEvents = std::make_unique<SqliteEventTable>(db, "social_events");
+    platform->analyticsEvents = std::make_unique<SqliteEventTable>(writer, "analytics_events");
+    platform->attributionEvents = std::make_unique<SqliteEventTable>(writer, "attribution_events");
+    platform->socialEvents = std::make_unique<SqliteEventTable>(writer, "social_events");
     platform->analytics = std::make_unique<LocalAnalytics>(*platform->analyticsEvents);
     platform->attribution = std::make_unique<LocalAttribution>(*platform->attributionEvents);
     platform->social = std::make_unique<LocalSocial>(*platform->socialEvents, queue);
@@ -55,8 +57,21 @@ GameServicesCatalogue MakeCatalogue(const Settings& s) {
 
 std::unique_ptr<LocalPlatform> LocalPlatform::Open(const Settings& settings,
                                                    const std::optional<std::filesystem::path>& dataDir,
-                                                   engine::DispatchQueue& queue) {
-    return Build(settings, OpenGameDatabase(dataDir), queue);
+                                                   std::string& error, engine::DispatchQueue& queue) {
+    const std::filesystem::path dir = PrepareDataDirectory(dataDir);
+    if (dir.empty()) return Build(settings, Database::OpenInMemory(), queue);
+    auto platform = std::make_unique<LocalPlatform>();
+    DataFolderLock::Outcome outcome;
+    std::string reason;
+    platform->lock = DataFolderLock::Take(dir, outcome, reason);
+    if (outcome == DataFolderLock::Outcome::InUse) {
+        error = "the game is already running with the data folder " + dir.string();
+        return nullptr;
+    }
+    if (outcome == DataFolderLock::Outcome::Unsupported)
+        engine::Log::Line("data folder: " + reason + "; playing on without a lock");
+    return Build(settings, Database::Open(dir / kDatabaseFileName, GameTableShapes()), queue,
+                 std::move(platform));
 }
 
 std::unique_ptr<LocalPlatform> LocalPlatform::InMemory(const Settings& settings,

@@ -1,6 +1,6 @@
 // platform::LocalPlatform: every stand-in the game ships with, built from the settings and sharing the one
-// database. The app owns it, calls Update with unscaled frame time each frame, and hands the interfaces to
-// the game's services.
+// database through its one writer thread. The app owns it, calls Update with unscaled frame time each frame,
+// and hands the interfaces to the game's services. A persistent platform holds the data folder's lock.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -9,13 +9,14 @@
 #include "engine/core/dispatch_queue.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/data_folder_lock.h"
 #include "platform/haptics.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
 #include "platform/local_social.h"
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
-#include "platform/sqlite_database.h"
+#include "platform/sqlite_writer.h"
 
 namespace platform {
 
@@ -23,7 +24,8 @@ namespace platform {
 GameServicesCatalogue MakeCatalogue(const Settings& settings);
 
 struct LocalPlatform {
-    std::shared_ptr<Database> database;
+    std::unique_ptr<DataFolderLock> lock;  // null in memory, or where the folder cannot be locked
+    std::shared_ptr<SqliteWriter> writer;
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<LocalAdNetwork> ads;
     std::unique_ptr<LocalGameServices> gameServices;
@@ -35,9 +37,11 @@ struct LocalPlatform {
     std::unique_ptr<LocalSocial> social;
     std::unique_ptr<Haptics> haptics;  // NullHaptics until the input layer supplies a rumble backend
 
-    // Opens <dataDir or the default>/trundlo.db (see OpenGameDatabase).
+    // Opens <dataDir or the default>/trundlo.db (see OpenGameDatabase). Null, with error set, when another
+    // running game holds the folder.
     static std::unique_ptr<LocalPlatform> Open(const Settings& settings,
                                                const std::optional<std::filesystem::path>& dataDir,
+                                               std::string& error,
                                                engine::DispatchQueue& queue = engine::DispatchQueue::Main());
     // Everything on an in-memory database: nothing is written (tests, headless runs that must not touch
     // disk).
@@ -45,6 +49,10 @@ struct LocalPlatform {
         const Settings& settings, engine::DispatchQueue& queue = engine::DispatchQueue::Main());
 
     void Update(double unscaledSeconds) { ads->Update(unscaledSeconds); }
+    // Blocks until the record and everything else written before is on the disk; false when a write since
+    // the last flush failed.
+    bool Flush() { return prefs->Flush(); }
+    WriteStatus StorageStatus() const { return writer->Status(); }
 };
 
 }  // namespace platform

@@ -19,3 +19,11 @@ void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void MemoryPrefsStore::KeepDamaged(std::string_view key, std::string_view text) {
+    damaged_.emplace_back(std::string(key), std::string(text));
+}
+
+}  // namespace platform

@@ -1,9 +1,10 @@
-// SQLite connection: open with WAL and full sync, damaged files set aside, in-memory fallback, statements
-// with bound parameters.
+// SQLite connection: open with WAL, a whole-file check and a check of our tables' shapes, damaged files set
+// aside, in-memory fallback, statements with bound parameters.
 #include "platform/sqlite_database.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -35,8 +36,43 @@ fs::path SetAsideName(const fs::path& file) {
 
 enum class OpenResult { Ok, Damaged, Unusable };
 
+// Empty when every table of ours that the file has is of our shape; else what differs.
+std::string ShapeProblem(sqlite3* db, std::span<const TableShape> tables, int& rc) {
+    rc = SQLITE_OK;
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info(?1)", -1, &info, nullptr);
+    if (rc != SQLITE_OK) return {};
+    std::string problem;
+    for (const TableShape& table : tables) {
+        sqlite3_bind_text(info, 1, table.name.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::pair<std::string, int>> columns;
+        while ((rc = sqlite3_step(info)) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)),
+                                 sqlite3_column_int(info, 1));
+        sqlite3_reset(info);
+        if (rc != SQLITE_DONE) break;
+        rc = SQLITE_OK;
+        if (columns.empty()) continue;  // not made yet: its store creates it
+        auto find = [&](const std::string& name) {
+            return std::find_if(columns.begin(), columns.end(),
+                                [&](const auto& c) { return c.first == name; });
+        };
+        for (const std::string& column : table.columns) {
+            if (find(column) != columns.end()) continue;
+            problem = "table " + table.name + " has no column " + column;
+            break;
+        }
+        if (problem.empty() && !table.key.empty() && find(table.key)->second == 0)
+            problem = "table " + table.name + " has no primary key " + table.key;
+        if (!problem.empty()) break;
+    }
+    sqlite3_finalize(info);
+    return problem;
+}
+
 // Opens and prepares a connection; classifies a failure as a damaged file or one that cannot be used.
-OpenResult TryOpen(const fs::path& file, sqlite3** out, std::string& reason) {
+OpenResult TryOpen(const fs::path& file, std::span<const TableShape> tables, sqlite3** out,
+                   std::string& reason) {
     *out = nullptr;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db,
@@ -62,9 +98,9 @@ OpenResult TryOpen(const fs::path& file, sqlite3** out, std::string& reason) {
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    // A sound header over damaged pages shows up in the quick check.
+    // A sound header over damaged pages, or a damaged index, shows up in the full check (the file is small).
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
     std::string verdict =
@@ -73,6 +109,13 @@ OpenResult TryOpen(const fs::path& file, sqlite3** out, std::string& reason) {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
     if (verdict != "ok") {
         reason = "integrity check: " + verdict;
+        sqlite3_close(db);
+        return OpenResult::Damaged;
+    }
+    std::string problem = ShapeProblem(db, tables, rc);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (!problem.empty()) {
+        reason = problem;
         sqlite3_close(db);
         return OpenResult::Damaged;
     }
@@ -95,7 +138,18 @@ bool MoveAside(const fs::path& file, const fs::path& target) {
 }  // namespace
 
 Database::Database(sqlite3* handle, std::filesystem::path file, bool persistent)
-    : handle_(handle), file_(std::move(file)), persistent_(persistent) {}
+    : handle_(handle),
+      sink_([](const std::string& line) { engine::Log::Line(line); }),
+      file_(std::move(file)),
+      persistent_(persistent) {}
+
+void Database::Report(const std::string& line) const {
+    if (sink_) sink_(line);
+}
+
+bool Database::InTransaction() const {
+    return sqlite3_get_autocommit(handle_) == 0;
+}
 
 Database::~Database() {
     sqlite3_close(handle_);
@@ -112,17 +166,18 @@ std::shared_ptr<Database> Database::OpenInMemory() {
     return std::shared_ptr<Database>(new Database(db, {}, false));
 }
 
-std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
+std::shared_ptr<Database> Database::Open(const std::filesystem::path& file,
+                                         std::span<const TableShape> tables) {
     sqlite3* db = nullptr;
     std::string reason;
-    OpenResult result = TryOpen(file, &db, reason);
+    OpenResult result = TryOpen(file, tables, &db, reason);
     if (result == OpenResult::Ok) return std::shared_ptr<Database>(new Database(db, file, true));
 
     if (result == OpenResult::Damaged) {
         fs::path aside = SetAsideName(file);
         if (MoveAside(file, aside)) {
             std::string freshReason;
-            if (TryOpen(file, &db, freshReason) == OpenResult::Ok) {
+            if (TryOpen(file, tables, &db, freshReason) == OpenResult::Ok) {
                 engine::Log::Line("database: " + file.string() + " is damaged (" + reason +
                                   "); moved it to " + aside.string() + " and started a fresh one");
                 auto opened = std::shared_ptr<Database>(new Database(db, file, true));
@@ -150,7 +205,7 @@ bool Database::Exec(std::string_view sql) {
     std::string text(sql);
     char* error = nullptr;
     if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    engine::Log::Line(std::string("database: ") + (error ? error : "error") + " in " + text);
+    Report(std::string("database: ") + (error ? error : "error") + " in " + text);
     sqlite3_free(error);
     return false;
 }
@@ -158,7 +213,7 @@ bool Database::Exec(std::string_view sql) {
 Database::Statement Database::Prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        engine::Log::Line("database: " + ErrorMessage() + " in " + std::string(sql));
+        Report("database: " + ErrorMessage() + " in " + std::string(sql));
         return {};
     }
     return Statement(this, stmt);

@@ -12,9 +12,9 @@ namespace platform {
 namespace {
 
 TEST(EventServicesTest, SqliteEventTableKeepsOrderTimesAndValues) {
-    auto db = Database::OpenInMemory();
-    SqliteEventTable table(db, "analytics_events");
-    SqliteEventTable other(db, "attribution_events");
+    auto writer = std::make_shared<SqliteWriter>(Database::OpenInMemory());
+    SqliteEventTable table(writer, "analytics_events");
+    SqliteEventTable other(writer, "attribution_events");
     table.Append("App Opened");
     other.Append("af_appstart", {{"appstartlog", "1"}, {"quote", "it's"}});
     table.Append("Ads_RewardVideo_OnGameover");
@@ -97,7 +97,7 @@ TEST(EventServicesTest, LocalPlatformWiresEveryServiceToOneDatabase) {
     Settings settings;
     settings.local_deferred_app_link = "https://trundlo.example.com/invite/7";
     auto platform = LocalPlatform::InMemory(settings, queue);
-    EXPECT_FALSE(platform->database->IsPersistent());
+    EXPECT_FALSE(platform->writer->IsPersistent());
     platform->analytics->LogEvent("App Opened");
     platform->prefs->SetString("k", "v");
     EXPECT_EQ(platform->prefs->GetString("k", ""), "v");

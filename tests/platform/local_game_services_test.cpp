@@ -20,7 +20,7 @@ class LocalGameServicesTest : public ::testing::Test {
 protected:
     engine::DispatchQueue queue;
     Settings settings;
-    std::shared_ptr<Database> db = Database::OpenInMemory();
+    std::shared_ptr<SqliteWriter> db = std::make_shared<SqliteWriter>(Database::OpenInMemory(), queue);
 
     std::unique_ptr<LocalGameServices> Make(SignInBehaviour behaviour = SignInBehaviour::Accept) {
         auto services = std::make_unique<LocalGameServices>(std::make_shared<SqliteGameServicesRecords>(db),
@@ -100,14 +100,18 @@ TEST_F(LocalGameServicesTest, ReportsNeedASignedInPlayerAndAKnownIdentifier) {
 TEST_F(LocalGameServicesTest, DataIsKeptInTheGameDatabaseAcrossLaunches) {
     platform_test::TempDir dir;
     {
-        auto platform = LocalPlatform::Open(settings, dir.Path(), queue);
-        ASSERT_TRUE(platform->database->IsPersistent());
+        std::string error;
+        auto platform = LocalPlatform::Open(settings, dir.Path(), error, queue);
+        ASSERT_TRUE(platform) << error;
+        ASSERT_TRUE(platform->writer->IsPersistent());
         platform->gameServices->Initialise({});
         platform->gameServices->SignIn(nullptr);
         platform->gameServices->ReportScore(77, settings.leaderboard_deepest_mine, nullptr);
         queue.Drain();
     }
-    auto platform = LocalPlatform::Open(settings, dir.Path(), queue);
+    std::string error;
+    auto platform = LocalPlatform::Open(settings, dir.Path(), error, queue);
+    ASSERT_TRUE(platform) << error;
     platform->gameServices->Initialise({});
     EXPECT_TRUE(platform->gameServices->IsSignedIn());
     platform->gameServices->ShowLeaderboard();

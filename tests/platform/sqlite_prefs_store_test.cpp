@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "platform/data_directory.h"
+#include "platform/local_platform.h"
 #include "platform/memory_prefs_store.h"
 #include "temp_dir.h"
 
@@ -21,6 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform_test::TempDir;
+
+// A store over its own writer, as the game builds it.
+SqlitePrefsStore Store(std::shared_ptr<Database> db) {
+    return SqlitePrefsStore(std::make_shared<SqliteWriter>(std::move(db)));
+}
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,7 +46,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
     const std::string record = "0%0%0,0,0,0,0,0,0,0,0,0%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%0";
     const std::string quoted = "it's \"quoted\"; DROP TABLE prefs; --";
     {
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         EXPECT_EQ(prefs.GetString("65Y5M-6XI2X-F2Q2R", ""), "");
         EXPECT_EQ(prefs.GetString("missing", "fallback"), "fallback");
         prefs.SetString("65Y5M-6XI2X-F2Q2R", "first");
@@ -48,7 +54,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
         prefs.SetString(quoted, quoted);
         prefs.SetString("empty", "");
     }
-    SqlitePrefsStore reopened(Database::Open(file));
+    auto reopened = Store(Database::Open(file));
     EXPECT_EQ(reopened.GetString("65Y5M-6XI2X-F2Q2R", ""), record);
     EXPECT_EQ(reopened.GetString(quoted, ""), quoted);
     EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
@@ -71,10 +77,12 @@ TEST_F(PrefsStoreTest, KilledWriterLeavesTheLastCommittedValueReadable) {
     if (child == 0) {
         close(acks[0]);
         engine::Log::SetStderr(false);
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         for (std::int64_t i = 1;; ++i) {
             prefs.SetString("counter", std::to_string(i));
-            // Acknowledged only once SetString has returned, i.e. committed.
+            // Acknowledged only once the writer has committed it (not waiting for the disk: a killed
+            // process keeps what the system was handed).
+            prefs.GetString("counter", "");
             if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
         }
     }
@@ -94,7 +102,7 @@ TEST_F(PrefsStoreTest, KilledWriterLeavesTheLastCommittedValueReadable) {
     auto db = Database::Open(file);
     EXPECT_TRUE(db->IsPersistent());
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     std::int64_t stored = std::stoll(prefs.GetString("counter", "0"));
     // The kill may land between the commit and its acknowledgement, never before the commit.
     EXPECT_TRUE(stored == last || stored == last + 1) << stored << " after ack " << last;
@@ -113,15 +121,16 @@ TEST_F(PrefsStoreTest, DamagedFileIsSetAsideAndAFreshOneStarted) {
     EXPECT_EQ(db->SetAside().filename().string().rfind("trundlo.db.corrupt-", 0), 0u);
     EXPECT_EQ(ReadFile(db->SetAside()), garbage);  // not lost
 
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     prefs.SetString("k", "v");
-    SqlitePrefsStore reopened(Database::Open(file));
+    ASSERT_TRUE(prefs.Flush());
+    auto reopened = Store(Database::Open(file));
     EXPECT_EQ(reopened.GetString("k", ""), "v");
 }
 
 TEST_F(PrefsStoreTest, DamagedPagesBehindASoundHeaderAreCaught) {
     {
-        SqlitePrefsStore prefs(Database::Open(file));
+        auto prefs = Store(Database::Open(file));
         for (int i = 0; i < 200; ++i)
             prefs.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
     }
@@ -137,7 +146,93 @@ TEST_F(PrefsStoreTest, DamagedPagesBehindASoundHeaderAreCaught) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_FALSE(db->SetAside().empty()) << log.Lines()[0];
     EXPECT_EQ(ReadFile(db->SetAside()), bytes);
-    EXPECT_EQ(SqlitePrefsStore(db).GetString("key1", "fresh"), "fresh");
+    EXPECT_EQ(Store(db).GetString("key1", "fresh"), "fresh");
+}
+
+TEST_F(PrefsStoreTest, ADamagedIndexIsCaughtByTheFullCheck) {
+    // The index is redefined over another column: its entries no longer match the rows. A quick check
+    // passes such a file; every later save through that index would go wrong.
+    {
+        auto db = Database::Open(file);
+        ASSERT_TRUE(
+            db->Exec("CREATE TABLE t(a, b); CREATE INDEX i ON t(a); INSERT INTO t VALUES(1, 10), (2, 20);"
+                     "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE INDEX i ON t(b)' "
+                     "WHERE name = 'i'"));
+    }
+    engine::Log::Capture log;
+    auto db = Database::Open(file);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("missing from index i"), std::string::npos) << log.Lines()[0];
+    EXPECT_FALSE(db->SetAside().empty());
+    EXPECT_TRUE(db->IsPersistent());
+}
+
+TEST_F(PrefsStoreTest, OurTablesInAnotherShapeAreSetAsideLikeDamage) {
+    struct Case {
+        const char* schema;
+        const char* said;
+    } cases[] = {
+        {"CREATE TABLE prefs(k TEXT, v TEXT)", "table prefs has no column key"},
+        {"CREATE TABLE prefs(key TEXT, value TEXT)", "table prefs has no primary key key"},
+        {"CREATE TABLE scores(leaderboard TEXT, score INTEGER)", "table scores has no column reported_at"},
+        {"CREATE TABLE analytics_events(id INTEGER PRIMARY KEY, event TEXT)",
+         "table analytics_events has no column at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        fs::remove(file);
+        ASSERT_TRUE(Database::Open(file)->Exec(c.schema));
+        engine::Log::Capture log;
+        auto db = OpenGameDatabase(dir.Path());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.said), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("started a fresh one"), std::string::npos) << log.Lines()[0];
+        ASSERT_FALSE(db->SetAside().empty());
+        EXPECT_TRUE(fs::exists(db->SetAside()));
+        // The fresh file takes saves again.
+        auto prefs = Store(db);
+        prefs.SetString("k", "v");
+        EXPECT_TRUE(prefs.Flush());
+        EXPECT_EQ(prefs.GetString("k", ""), "v");
+    }
+    // Our own shape, and tables we do not know, open as they are.
+    fs::remove(file);
+    { Store(OpenGameDatabase(dir.Path())).SetString("k", "v"); }
+    ASSERT_TRUE(Database::Open(file)->Exec("CREATE TABLE notes(anything)"));
+    engine::Log::Capture log;
+    EXPECT_TRUE(OpenGameDatabase(dir.Path())->SetAside().empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PrefsStoreTest, DamagedRecordsAreKeptWithTheirTimeInOrder) {
+    {
+        auto prefs = Store(OpenGameDatabase(dir.Path()));
+        prefs.KeepDamaged("65Y5M-6XI2X-F2Q2R", "12%x%broken");
+        prefs.KeepDamaged("65Y5M-6XI2X-F2Q2R", "it's; DROP TABLE prefs; --");
+    }
+    const auto rows = Store(OpenGameDatabase(dir.Path())).Damaged();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].key, "65Y5M-6XI2X-F2Q2R");
+    EXPECT_EQ(rows[0].value, "12%x%broken");
+    EXPECT_EQ(rows[1].value, "it's; DROP TABLE prefs; --");
+    EXPECT_EQ(rows[0].at.size(), 24u) << rows[0].at;  // 2024-01-31T10:15:00.123Z
+}
+
+TEST_F(PrefsStoreTest, OneGameAtATimeOnADataFolder) {
+    Settings settings;
+    engine::DispatchQueue queue;
+    std::string error;
+    auto first = LocalPlatform::Open(settings, dir.Path(), error, queue);
+    ASSERT_TRUE(first) << error;
+    EXPECT_TRUE(first->lock);
+    EXPECT_FALSE(LocalPlatform::Open(settings, dir.Path(), error, queue));
+    EXPECT_EQ(error, "the game is already running with the data folder " + dir.Path().string());
+    // Another folder is another game.
+    std::string other;
+    EXPECT_TRUE(LocalPlatform::Open(settings, dir.Path() / "elsewhere", other, queue)) << other;
+    first.reset();
+    error.clear();
+    EXPECT_TRUE(LocalPlatform::Open(settings, dir.Path(), error, queue)) << error;
 }
 
 TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
@@ -150,13 +245,13 @@ TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemoryAndTouchesNothing) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("in memory only"), std::string::npos) << log.Lines()[0];
     EXPECT_EQ(ReadFile(file / "keep"), "mine");
-    SqlitePrefsStore prefs(db);
+    auto prefs = Store(db);
     prefs.SetString("k", "v");
     EXPECT_EQ(prefs.GetString("k", ""), "v");
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
-    { SqlitePrefsStore(Database::Open(file)).SetString("k", "saved"); }
+    { Store(Database::Open(file)).SetString("k", "saved"); }
     { Database::Open(file)->Exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
     fs::permissions(file, fs::perms::owner_read);
     if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running with permission to write anything";
@@ -166,7 +261,7 @@ TEST_F(PrefsStoreTest, ReadOnlyFileIsUsedInMemoryAndLeftAsItIs) {
     EXPECT_FALSE(db->IsPersistent());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("read-only"), std::string::npos) << log.Lines()[0];
-    SqlitePrefsStore(db).SetString("k", "changed");
+    Store(db).SetString("k", "changed");
     EXPECT_EQ(ReadFile(file), before);
 }
 

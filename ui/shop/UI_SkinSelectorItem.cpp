@@ -120,6 +120,7 @@ void UI_SkinSelectorItem::Buy() {
     if (data->CheckSkin(id) == 0) return;  // outside the bag: nothing was bought, nothing is charged
     DataControl::PLAYER_COIN -= price;
     DataControl::PLAYER_CURRENT_SKIN = id;
+    data->RequestSave();  // a purchase is kept at once, not at the next focus loss
 
     const auto owned =
         std::count(DataControl::PLAYER_SKIN_BAG.begin(), DataControl::PLAYER_SKIN_BAG.end(), 1);
