@@ -41,6 +41,13 @@ trundlo_gzip(${CMAKE_BINARY_DIR}/dist/trundlo.6 ${CMAKE_BINARY_DIR}/dist/trundlo
 configure_file(${CMAKE_SOURCE_DIR}/dist/metainfo.xml.in
   ${CMAKE_BINARY_DIR}/dist/${TRUNDLO_APP_ID}.metainfo.xml @ONLY)
 
+# The launcher entry runs the program from PATH; the package's names /usr/games, where Debian keeps it
+# and which not every session has on PATH.
+set(TRUNDLO_EXEC trundlo)
+configure_file(${CMAKE_SOURCE_DIR}/dist/trundlo.desktop.in ${CMAKE_BINARY_DIR}/dist/trundlo.desktop @ONLY)
+set(TRUNDLO_EXEC /usr/games/trundlo)
+configure_file(${CMAKE_SOURCE_DIR}/dist/trundlo.desktop.in ${CMAKE_BINARY_DIR}/dist/debian/trundlo.desktop @ONLY)
+
 # A Debian package also carries its copyright in the machine-readable form and a changelog.
 configure_file(${CMAKE_SOURCE_DIR}/dist/debian/copyright.in ${CMAKE_BINARY_DIR}/dist/copyright @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/debian/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
@@ -60,11 +67,14 @@ endif()
 # A packaged binary keeps its relocations read-only once loaded.
 target_link_options(trundlo PRIVATE -Wl,-z,relro -Wl,-z,now)
 
-# Debian keeps games in /usr/games: the package takes the program from its own component.
+# Debian keeps games in /usr/games: the package takes the program (and the launcher entry naming it)
+# from its own component.
 install(TARGETS trundlo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(TARGETS trundlo RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/trundlo.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${CMAKE_BINARY_DIR}/dist/trundlo.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+install(FILES ${CMAKE_BINARY_DIR}/dist/debian/trundlo.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT debian EXCLUDE_FROM_ALL)
 install(DIRECTORY ${icon_root} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${TRUNDLO_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)

@@ -1,4 +1,4 @@
-// The launcher entry and the AppStream metadata pass their ecosystem's validators, and the metadata's
+// The launcher entries and the AppStream metadata pass their ecosystem's validators, and the metadata's
 // screenshots are the README's pictures.
 #include <gtest/gtest.h>
 
@@ -14,16 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDesktopEntry = fs::path(TRUNDLO_SOURCE_DIR) / "dist/trundlo.desktop";
+// The plain install's entry, and the package's (which names /usr/games/trundlo).
+const fs::path kDesktopEntries[] = {fs::path(TRUNDLO_BINARY_DIR) / "dist/trundlo.desktop",
+                                    fs::path(TRUNDLO_BINARY_DIR) / "dist/debian/trundlo.desktop"};
 const fs::path kMetadata =
     fs::path(TRUNDLO_BINARY_DIR) / "dist" / (std::string(TRUNDLO_APP_ID) + ".metainfo.xml");
 
 TEST(DesktopFilesTest, LauncherEntryValidates) {
     const std::string tool = install_test::FindProgram("desktop-file-validate");
     if (tool.empty()) GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
-    const auto r = install_test::Run({tool, kDesktopEntry.string()});
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "") << "hints and warnings count too";
+    for (const fs::path& entry : kDesktopEntries) {
+        const auto r = install_test::Run({tool, entry.string()});
+        EXPECT_EQ(r.status, 0) << entry << r.output;
+        EXPECT_EQ(r.output, "") << entry << ": hints and warnings count too";
+    }
 }
 
 TEST(DesktopFilesTest, MetadataValidates) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -87,6 +88,17 @@ TEST_F(PackageTest, ContentsAreTheInstallTree) {
     expected.push_back("share/doc/trundlo/changelog.gz");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files, expected);
+}
+
+TEST_F(PackageTest, ItsLauncherEntryRunsTheProgramWhereThePackagePutsIt) {
+    platform_test::TempDir root;
+    const auto r = install_test::Run(
+        {install_test::FindProgram("dpkg-deb"), "-x", Deb().string(), root.Path().string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(root.Path() / "usr/share/applications/trundlo.desktop");
+    const std::string entry{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(entry.find("\nExec=/usr/games/trundlo\n"), std::string::npos) << entry;
+    EXPECT_TRUE(fs::exists(root.Path() / "usr/games/trundlo"));
 }
 
 TEST_F(PackageTest, DependsOnItsLibrariesAndTheFonts) {
