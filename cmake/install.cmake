@@ -4,8 +4,26 @@
 include(GNUInstallDirs)
 
 set(TRUNDLO_APP_ID "org.trundlo.trundlo")
+
+# A cross build (for another machine) cannot run the icon program here, and a desktop install is a native
+# build's business: such a build has no install rules, and its install tests skip.
+set(install_rules ON)
+if(CMAKE_CROSSCOMPILING OR NOT TARGET trundlo)
+  set(install_rules OFF)
+endif()
+# What the tests compare the install tree and the package with.
+if(TARGET trundlo_tests)
+  target_compile_definitions(trundlo_tests PRIVATE
+    TRUNDLO_INSTALL_RULES=$<BOOL:${install_rules}> TRUNDLO_CMAKE="${CMAKE_COMMAND}"
+    TRUNDLO_CPACK="${CMAKE_CPACK_COMMAND}" TRUNDLO_APP_ID="${TRUNDLO_APP_ID}"
+    TRUNDLO_PROJECT_VERSION="${PROJECT_VERSION}")
+endif()
+if(NOT install_rules)
+  return()
+endif()
 set(TRUNDLO_ICON_SIZES 16 22 24 32 48 64 128 256 512)
-set(TRUNDLO_RELEASE_DATE "2026-12-23")
+set(TRUNDLO_RELEASE_DATE "2026-12-23")  # metadata and manual page
+set(TRUNDLO_RELEASE_STAMP "Wed, 23 Dec 2026 12:00:00 +0000")  # the same day, as a Debian changelog writes it
 set(TRUNDLO_HOMEPAGE "https://trundlo.org" CACHE STRING "The game's home page, named in its metadata")
 set(TRUNDLO_SCREENSHOT_URL "${TRUNDLO_HOMEPAGE}/screenshots" CACHE STRING
     "Where the README's screenshots (docs/screenshots) are published, named in the metadata")
@@ -55,12 +73,7 @@ trundlo_gzip(${CMAKE_BINARY_DIR}/dist/changelog ${CMAKE_BINARY_DIR}/dist/changel
 
 add_custom_target(trundlo_dist ALL
   DEPENDS ${icon_files} ${CMAKE_BINARY_DIR}/dist/trundlo.6.gz ${CMAKE_BINARY_DIR}/dist/changelog.gz)
-
-# What the tests compare the install tree and the package with.
 if(TARGET trundlo_tests)
-  target_compile_definitions(trundlo_tests PRIVATE
-    TRUNDLO_CMAKE="${CMAKE_COMMAND}" TRUNDLO_CPACK="${CMAKE_CPACK_COMMAND}"
-    TRUNDLO_APP_ID="${TRUNDLO_APP_ID}" TRUNDLO_PROJECT_VERSION="${PROJECT_VERSION}")
   add_dependencies(trundlo_tests trundlo_dist)
 endif()
 

@@ -1,4 +1,4 @@
-// Running the outside tools the install checks lean on (cmake, cpack, dpkg-deb, validators): find one
+// Running the outside tools tests lean on (cmake, cpack, dpkg-deb, validators, xvfb-run): find one
 // on PATH, run it with arguments (no shell) and collect its exit status and everything it printed.
 #pragma once
 #include <fcntl.h>
@@ -17,6 +17,10 @@
 #include "tests/platform/temp_dir.h"
 
 extern char** environ;
+
+// Skips a test of the installed files in a build that has no install rules (a cross build).
+#define SKIP_WITHOUT_INSTALL_RULES() \
+    if (!TRUNDLO_INSTALL_RULES) GTEST_SKIP() << "this build has no install rules (a cross build)"
 
 namespace install_test {
 

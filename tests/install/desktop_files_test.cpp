@@ -21,6 +21,7 @@ const fs::path kMetadata =
     fs::path(TRUNDLO_BINARY_DIR) / "dist" / (std::string(TRUNDLO_APP_ID) + ".metainfo.xml");
 
 TEST(DesktopFilesTest, LauncherEntryValidates) {
+    SKIP_WITHOUT_INSTALL_RULES();
     const std::string tool = install_test::FindProgram("desktop-file-validate");
     if (tool.empty()) GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
     for (const fs::path& entry : kDesktopEntries) {
@@ -31,6 +32,7 @@ TEST(DesktopFilesTest, LauncherEntryValidates) {
 }
 
 TEST(DesktopFilesTest, MetadataValidates) {
+    SKIP_WITHOUT_INSTALL_RULES();
     const std::string tool = install_test::FindProgram("appstreamcli");
     if (tool.empty()) GTEST_SKIP() << "appstreamcli is not installed (Debian: appstream)";
     const auto r = install_test::Run({tool, "validate", "--no-net", "--no-color", kMetadata.string()});
@@ -40,6 +42,7 @@ TEST(DesktopFilesTest, MetadataValidates) {
 }
 
 TEST(DesktopFilesTest, AValidatorRefusesABrokenEntry) {
+    SKIP_WITHOUT_INSTALL_RULES();
     // The validators are worth something only if they say no: an entry with no Name, and metadata with
     // no summary.
     platform_test::TempDir dir;
@@ -57,6 +60,7 @@ TEST(DesktopFilesTest, AValidatorRefusesABrokenEntry) {
 }
 
 TEST(DesktopFilesTest, MetadataCarriesWhatASoftwareCentreShows) {
+    SKIP_WITHOUT_INSTALL_RULES();
     std::ifstream in(kMetadata);
     const std::string meta{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (const char* control : {"pointing", "keyboard", "gamepad", "touch"}) {

@@ -38,6 +38,7 @@ Image Load(const fs::path& file) {
 }
 
 TEST(IconFilesTest, EachSizeIsACartOnATile) {
+    SKIP_WITHOUT_INSTALL_RULES();
     for (int size : install_test::kIconSizes) {
         SCOPED_TRACE(size);
         const Image image =
@@ -69,6 +70,7 @@ TEST(IconFilesTest, EachSizeIsACartOnATile) {
 }
 
 TEST(IconFilesTest, TheSvgDrawsThePicture) {
+    SKIP_WITHOUT_INSTALL_RULES();
     const std::string rsvg = install_test::FindProgram("rsvg-convert");
     if (rsvg.empty()) GTEST_SKIP() << "rsvg-convert is not installed (Debian: librsvg2-bin)";
     platform_test::TempDir dir;

@@ -29,7 +29,10 @@ protected:
         delete result_;
         delete prefix_;
     }
-    void SetUp() override { ASSERT_EQ(result_->status, 0) << result_->output; }
+    void SetUp() override {
+        SKIP_WITHOUT_INSTALL_RULES();
+        ASSERT_EQ(result_->status, 0) << result_->output;
+    }
     static const fs::path& Prefix() { return prefix_->Path(); }
 
     static platform_test::TempDir* prefix_;

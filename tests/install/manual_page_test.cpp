@@ -61,6 +61,7 @@ std::set<std::string> PageOptions(const std::string& page) {
 }
 
 TEST(ManualPageTest, ListsTheOptionsOfHelp) {
+    SKIP_WITHOUT_INSTALL_RULES();
     const auto help = install_test::Run({std::string(TRUNDLO_BINARY_DIR) + "/trundlo", "--help"});
     ASSERT_EQ(help.status, 0) << help.output;
     std::ifstream in(kPage);
@@ -81,6 +82,7 @@ TEST(ManualPageTest, TheParsersSeeEveryShape) {
 }
 
 TEST(ManualPageTest, FormatsWithoutWarnings) {
+    SKIP_WITHOUT_INSTALL_RULES();
     const std::string groff = install_test::FindProgram("groff");
     if (groff.empty()) GTEST_SKIP() << "groff is not installed (Debian: groff-base)";
     const auto r = install_test::Run({groff, "-man", "-ww", "-z", "-t", kPage.string()});

@@ -19,6 +19,7 @@ class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         missing_ = new std::string;
+        if (!TRUNDLO_INSTALL_RULES) return;
         for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "file"}) {
             if (install_test::FindProgram(tool).empty())
                 *missing_ += std::string(missing_->empty() ? "" : ", ") + tool;
@@ -37,6 +38,7 @@ protected:
         out_ = nullptr;
     }
     void SetUp() override {
+        SKIP_WITHOUT_INSTALL_RULES();
         if (!missing_->empty()) GTEST_SKIP() << "cannot build a Debian package here: missing " << *missing_;
         ASSERT_EQ(build_->status, 0) << build_->output;
         ASSERT_TRUE(fs::exists(Deb())) << build_->output;
@@ -61,47 +63,49 @@ std::string* PackageTest::missing_ = nullptr;
 platform_test::TempDir* PackageTest::out_ = nullptr;
 install_test::CommandResult* PackageTest::build_ = nullptr;
 
-TEST_F(PackageTest, ContentsAreTheInstallTree) {
-    const auto r = install_test::Run({install_test::FindProgram("dpkg-deb"), "--contents", Deb().string()});
-    ASSERT_EQ(r.status, 0) << r.output;
-    std::vector<std::string> files;
-    std::istringstream lines(r.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] != '-') continue;  // directories and links
-        EXPECT_EQ(line.substr(0, 10).find('w', 3), std::string::npos) << "writable by others: " << line;
-        EXPECT_NE(line.find(" root/root "), std::string::npos) << line;
-        const std::string path = line.substr(line.find("./usr/") + 6);
-        files.push_back(path);
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> expected;
-    for (const std::string& f : install_test::InstalledFiles()) {
-        if (f == "bin/trundlo") {
-            expected.push_back("games/trundlo");
-        } else if (f == "share/doc/trundlo/LICENSE") {
-            expected.push_back("share/doc/trundlo/copyright");
-        } else {
-            expected.push_back(f);
+// One package built per test (each test is a process of its own): the contents, the launcher entry
+// and the control fields are checked on the same one.
+TEST_F(PackageTest, HoldsTheInstallTreeAndDependsOnItsLibrariesAndTheFonts) {
+    {
+        const auto r =
+            install_test::Run({install_test::FindProgram("dpkg-deb"), "--contents", Deb().string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::vector<std::string> files;
+        std::istringstream lines(r.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] != '-') continue;  // directories and links
+            EXPECT_EQ(line.substr(0, 10).find('w', 3), std::string::npos) << "writable by others: " << line;
+            EXPECT_NE(line.find(" root/root "), std::string::npos) << line;
+            const std::string path = line.substr(line.find("./usr/") + 6);
+            files.push_back(path);
         }
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected;
+        for (const std::string& f : install_test::InstalledFiles()) {
+            if (f == "bin/trundlo") {
+                expected.push_back("games/trundlo");
+            } else if (f == "share/doc/trundlo/LICENSE") {
+                expected.push_back("share/doc/trundlo/copyright");
+            } else {
+                expected.push_back(f);
+            }
+        }
+        expected.push_back("share/doc/trundlo/changelog.gz");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files, expected);
     }
-    expected.push_back("share/doc/trundlo/changelog.gz");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(files, expected);
-}
-
-TEST_F(PackageTest, ItsLauncherEntryRunsTheProgramWhereThePackagePutsIt) {
-    platform_test::TempDir root;
-    const auto r = install_test::Run(
-        {install_test::FindProgram("dpkg-deb"), "-x", Deb().string(), root.Path().string()});
-    ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(root.Path() / "usr/share/applications/trundlo.desktop");
-    const std::string entry{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(entry.find("\nExec=/usr/games/trundlo\n"), std::string::npos) << entry;
-    EXPECT_TRUE(fs::exists(root.Path() / "usr/games/trundlo"));
-}
-
-TEST_F(PackageTest, DependsOnItsLibrariesAndTheFonts) {
+    {
+        // its launcher entry runs the program where the package puts it
+        platform_test::TempDir root;
+        const auto r = install_test::Run(
+            {install_test::FindProgram("dpkg-deb"), "-x", Deb().string(), root.Path().string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(root.Path() / "usr/share/applications/trundlo.desktop");
+        const std::string entry{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(entry.find("\nExec=/usr/games/trundlo\n"), std::string::npos) << entry;
+        EXPECT_TRUE(fs::exists(root.Path() / "usr/games/trundlo"));
+    }
     const std::string depends = Field("Depends");
     for (const char* package : {"fonts-dejavu-core", "fonts-nanum", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
                                 "libepoxy0", "libsqlite3-0", "libbullet", "libstdc++6", "libc6"}) {
