@@ -133,7 +133,7 @@ std::string Svg() {
     // between neighbouring triangles.
     s += "<g stroke-width=\"0.5\" stroke-linejoin=\"round\">\n";
     std::vector<engine::FlatTriangle> faces = Cart();
-    engine::OrderForPainter(faces, 1024);
+    engine::OrderForPainter(faces, 512);
     for (const engine::FlatTriangle& t : faces) {
         const std::string colour = Hex(t.color);
         s += "<polygon points=\"";
