@@ -10,6 +10,7 @@
 #include "engine/gfx/gl_renderer.h"
 #include "engine/window/sdl_window.h"
 #include "platform/rumble_haptics.h"
+#include "scene/art/icon.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ int RunWindowed(const Options& options) {
                   << "\n(no display? `trundlo --headless` runs the game without one)\n";
         return 1;
     }
+    window->SetIcon(scene::icon::Pixels(128), 128, 128);
     engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
     engine::GlRenderer* renderer = nullptr;
     auto session = Session::Create(

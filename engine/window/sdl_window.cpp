@@ -324,6 +324,21 @@ float Window::PaceFrame() {
     return dt > 0 ? dt : 1e-4f;
 }
 
+bool Window::SetIcon(const std::vector<unsigned char>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+        return false;
+    // SDL copies the pixels into the window manager's property; the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Line(std::string("window icon not set: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(Sdl(window_), surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(Sdl(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = fullscreen;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -51,6 +52,10 @@ public:
     void RequestScreenshot(const std::string& path);
     // True once the last requested screenshot was written.
     bool screenshotWritten() const { return screenshotWritten_; }
+
+    // The picture the desktop shows for the window (task bar, window switcher): width x height RGBA
+    // pixels, rows from the top. False, keeping the icon it had, when the pixels do not fill that size.
+    bool SetIcon(const std::vector<unsigned char>& rgba, int width, int height);
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }

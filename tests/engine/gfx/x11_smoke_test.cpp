@@ -13,24 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/install/command.h"
+
 extern char** environ;
 
 namespace {
 
-std::string FindInPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
+using install_test::FindProgram;
 
 TEST(X11SmokeTest, RenderTestPassesUnderXvfbWithTheX11Driver) {
-    const std::string xvfbRun = FindInPath("xvfb-run");
-    if (xvfbRun.empty() || FindInPath("Xvfb").empty()) GTEST_SKIP() << "xvfb-run / Xvfb not installed";
+    const std::string xvfbRun = FindProgram("xvfb-run");
+    if (xvfbRun.empty() || FindProgram("Xvfb").empty()) GTEST_SKIP() << "xvfb-run / Xvfb not installed";
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);

@@ -141,4 +141,12 @@ TEST_F(SdlWindowTest, AWideWindowLetterboxesTheGameArea) {
     EXPECT_LT(dt, 0.040f);
 }
 
+TEST_F(SdlWindowTest, IconTakesPixelsThatFillItsSize) {
+    Open(540, 960);
+    if (!window) return;
+    EXPECT_TRUE(window->SetIcon(std::vector<unsigned char>(16 * 16 * 4, 200), 16, 16));
+    EXPECT_FALSE(window->SetIcon(std::vector<unsigned char>(16 * 15 * 4, 200), 16, 16));
+    EXPECT_FALSE(window->SetIcon({}, 0, 0));
+}
+
 }  // namespace
