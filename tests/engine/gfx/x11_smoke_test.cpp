@@ -1,9 +1,10 @@
 // One smoke test of the real windowed path: the offscreen render test again, in a child process under
-// xvfb-run with SDL's X11 driver. Only this test starts an X server (parallel Xvfb servers race).
+// xvfb-run with SDL's X11 driver. X tests take a shared lock: parallel Xvfb servers race.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,11 @@ TEST(X11SmokeTest, RenderTestPassesUnderXvfbWithTheX11Driver) {
     ASSERT_GT(n, 0);
     self[n] = 0;
     const std::string log = std::string(TRUNDLO_BINARY_DIR) + "/x11_smoke_test.log";
+    // One Xvfb at a time across the X tests (released when the test process ends or closes it).
+    const int lock =
+        open((std::string(TRUNDLO_BINARY_DIR) + "/x11_tests.lock").c_str(), O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
 
     std::vector<std::string> args = {
         xvfbRun, "-a",
@@ -71,6 +77,7 @@ TEST(X11SmokeTest, RenderTestPassesUnderXvfbWithTheX11Driver) {
     ASSERT_EQ(rc, 0) << "cannot start xvfb-run";
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(lock);
 
     std::ifstream in(log);
     const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
