@@ -1,8 +1,7 @@
-// Focus in a real window, as a player meets it: under its own Xvfb (xvfb-run -a), the game is started in a
-// window, xdotool clicks TAP TO START, then gives the focus to another window for six seconds and back.
-// While the player is away no frame runs (the game is still there after six seconds, although it was
-// asked to stop at a frame it would otherwise have reached), and when the player is back the run waits
-// under the pause popup. X tests take a lock so that only one Xvfb starts at a time.
+// Focus in a real window, as a player meets it: under its own Xvfb (xvfb-run -a), the game runs in a window
+// and xdotool gives the focus to another window for six seconds and back. While the player is away no frame
+// runs, and when the player is back the run waits under the pause popup. X tests take a lock so that only
+// one Xvfb starts at a time.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,8 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <stb/stb_image.h>  // the implementation is compiled in screenshot_test.cpp
 
 #include "tests/platform/temp_dir.h"
 
@@ -36,20 +33,35 @@ std::string FindInPath(const char* name) {
     return {};
 }
 
-// What the player does, with the game's window found by its title.
+// The game plays a script in the window (paced to real time): it starts a run, says so, then waits for the
+// pause popup, which must come by frame 260 with the run still on. The player, in the shell, leaves the
+// window for six seconds as soon as the run is on, then comes back. Unattended, those six seconds would be
+// some 270 frames of the run.
+constexpr const char* kGameScript = R"(wait 3
+tap TapToStart
+until state == GAME within 5
+wait 0.5
+print Score
+until popup UI_pauseGamePopup within 30
+until frame < 260 within 0.05
+until state == GAME within 0.05
+until isCheckingGameover == false within 0.05
+until isGameover == false within 0.05
+quit
+)";
+
 constexpr const char* kPlayer = R"sh(#!/bin/sh
-game=$1; shot=$2; data=$3
-"$game" --data-dir "$data" --seed 2 --screenshot "$shot" --screenshot-frame 300 &
+game=$1; script=$2; data=$3; out=$4
+stdbuf -oL "$game" --data-dir "$data" --seed 2 --script "$script" > "$out" 2>&1 &
 pid=$!
-win=$(xdotool search --sync --onlyvisible --name '^trundlo$' | head -n 1)
+win=$(timeout 30 xdotool search --sync --onlyvisible --name '^trundlo$' | head -n 1)
+if [ -z "$win" ]; then echo "no window"; kill "$pid" 2>/dev/null; wait "$pid"; echo "game exit $?"; exit 1; fi
 xdotool windowfocus --sync "$win"
-sleep 3
-xdotool mousemove --window "$win" 270 695 click 1
-sleep 1
+tries=0
+until grep -q "^Score:" "$out" || [ $tries -ge 600 ]; do sleep 0.05; tries=$((tries + 1)); done
 xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -n 1)"
 echo "away"
 sleep 6
-if kill -0 "$pid" 2>/dev/null; then echo "still there while away"; fi
 xdotool windowfocus --sync "$win"
 echo "back"
 wait "$pid"
@@ -70,17 +82,22 @@ TEST(WindowFocusTest, LeavingTheWindowPausesTheRunUntilThePlayerIsBack) {
     platform_test::TempDir dir;
     const std::string script = (dir.Path() / "player.sh").string();
     std::ofstream(script) << kPlayer;
-    const std::string shot = (dir.Path() / "back.png").string();
+    const std::string gameScript = (dir.Path() / "game.txt").string();
+    std::ofstream(gameScript) << kGameScript;
+    const std::string gameLog = (dir.Path() / "game.log").string();
     const std::string log = (dir.Path() / "player.log").string();
     std::vector<std::string> args = {xvfbRun,
                                      "-a",
                                      "-s",
                                      "-screen 0 1024x1280x24",
+                                     "timeout",
+                                     "120",
                                      "/bin/sh",
                                      script,
                                      std::string(TRUNDLO_BINARY_DIR) + "/trundlo",
-                                     shot,
-                                     (dir.Path() / "data").string()};
+                                     gameScript,
+                                     (dir.Path() / "data").string(),
+                                     gameLog};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -91,7 +108,9 @@ TEST(WindowFocusTest, LeavingTheWindowPausesTheRunUntilThePlayerIsBack) {
         env.push_back(kv);
     }
     env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the GL driver's own leaks are not ours
+    // The GL driver's own leaks are not ours; stdbuf preloads its line-buffering library before the
+    // sanitizer's runtime.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -110,37 +129,13 @@ TEST(WindowFocusTest, LeavingTheWindowPausesTheRunUntilThePlayerIsBack) {
 
     std::ifstream in(log);
     const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (out.find("cannot open a window") != std::string::npos) GTEST_SKIP() << "no GL here:\n" << out;
-    ASSERT_NE(out.find("game exit 0"), std::string::npos) << out;
-    EXPECT_NE(out.find("still there while away"), std::string::npos)
-        << "frames ran while the player was away: the game reached its last frame unattended\n"
-        << out;
-
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(shot.c_str(), &w, &h, &n, 3);
-    ASSERT_NE(data, nullptr) << out;
-    // The mean colour of a small square around a point of the 540 x 960 layout (origin top-left).
-    auto at = [&](int x, int y, int channel) {
-        float sum = 0;
-        int count = 0;
-        for (int dy = -3; dy <= 3; ++dy) {
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int px = (x + dx) * w / 540, py = (y + dy) * h / 960;
-                sum += data[(static_cast<std::size_t>(py) * w + px) * 3 + channel] / 255.0f;
-                ++count;
-            }
-        }
-        return sum / count;
-    };
-    // The pause popup's light panel left of its icon, and its green RESUME control.
-    const float panel[3] = {at(130, 440, 0), at(130, 440, 1), at(130, 440, 2)};
-    const float resume[3] = {at(300, 525, 0), at(300, 525, 1), at(300, 525, 2)};
-    stbi_image_free(data);
-    EXPECT_GT(panel[0], 0.85f) << "no pause popup when the player came back";
-    EXPECT_GT(panel[1], 0.85f);
-    EXPECT_GT(panel[2], 0.8f);
-    EXPECT_GT(resume[1], resume[0] + 0.2f) << "the RESUME control";
-    EXPECT_GT(resume[1], resume[2] + 0.2f);
+    std::ifstream gameIn(gameLog);
+    const std::string game((std::istreambuf_iterator<char>(gameIn)), std::istreambuf_iterator<char>());
+    if (game.find("cannot open a window") != std::string::npos) GTEST_SKIP() << "no GL here:\n" << game;
+    ASSERT_NE(game.find("Score: text="), std::string::npos) << "the run did not start\n" << out << game;
+    EXPECT_NE(out.find("game exit 0"), std::string::npos)
+        << "no pause popup soon enough after coming back, or the run did not wait under it\n"
+        << out << game;
 }
 
 }  // namespace
