@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
 #include "scene/ui/popup_templates.h"
+#include "tests/engine/gfx/offscreen_gl_test.h"
 #include "ui/popups/UI_movetogoogleplay.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
@@ -24,34 +25,8 @@ struct PixelBox {
     bool empty() const { return x1 < 0; }
 };
 
-class PopupCloseRenderTest : public ::testing::Test {
+class PopupCloseRenderTest : public gfxtest::OffscreenGlTest {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::WindowOptions o;
-        o.hidden = true;
-        o.resizable = false;
-        o.videoDriver = "offscreen";
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        if (!window) GTEST_SKIP() << "no GL context here: " << why;
-        scene = std::make_unique<engine::Scene>();
-        renderer = scene->AddSystem<engine::GlRenderer>();
-        if (!renderer->ok()) GTEST_SKIP() << "GL renderer unavailable: " << renderer->error();
-        canvas = scene->AddSystem<engine::UICanvas>();
-    }
-    void TearDown() override {
-        scene.reset();  // GL objects go before the context
-        window.reset();
-        engine::Screen::Reset();
-        engine::Time::Reset();
-    }
-    void Draw() {
-        window->PumpEvents(*scene);
-        scene->Frame(1.0f / 45);
-        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
-        window->Present(*scene);
-    }
     // Pixels (origin bottom-left) that differ from the corner, which shows only the background under the
     // full-screen dimmer.
     PixelBox Drawn() const {
@@ -73,13 +48,6 @@ protected:
         }
         return b;
     }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Scene> scene;
-    engine::GlRenderer* renderer = nullptr;
-    engine::UICanvas* canvas = nullptr;
-    std::vector<unsigned char> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(PopupCloseRenderTest, NothingIsDrawnOutsideTheShrinkingPanel) {
