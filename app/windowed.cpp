@@ -13,6 +13,36 @@
 #include "scene/art/icon.h"
 
 namespace app {
+namespace {
+
+// A phone stops the app while another one has the screen. A window the player has left (another window
+// took the focus, or it was minimised) does the same: the frame that tells the game runs (its focus hook
+// saves the record and asks for the pause popup on return), then no frame runs until the player is back,
+// so a run cannot go on, nor a continue offer count down, unattended. Returns true after such a rest.
+class AwayRest {
+public:
+    bool Before(engine::Window& window, engine::Scene& scene) {
+        if (!window.away()) {
+            told_ = false;
+            return false;
+        }
+        if (!told_) {
+            told_ = true;  // this frame delivers the focus loss
+            return false;
+        }
+        while (window.away() && !scene.quitRequested()) {
+            window.WaitForEvent(100);
+            window.PumpEvents(scene);
+        }
+        told_ = false;
+        return true;
+    }
+
+private:
+    bool told_ = false;
+};
+
+}  // namespace
 
 int RunWindowed(const Options& options) {
     engine::WindowOptions windowOptions;
@@ -48,9 +78,11 @@ int RunWindowed(const Options& options) {
     if (!options.script.empty() || options.autoplay) {
         // A script or the bot plays in the window at the game's fixed frame time, paced to real time.
         std::uint64_t frame = 0;
+        AwayRest away;
         HeadlessDriver::FrameHooks hooks;
         hooks.before = [&] {
             window->PumpEvents(scene);
+            away.Before(*window, scene);
             if (capture && ++frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
                 window->RequestScreenshot(options.screenshot);
             }
@@ -78,8 +110,12 @@ int RunWindowed(const Options& options) {
     }
     std::uint64_t frames = 0;
     float dt = 1.0f / 45;
+    AwayRest away;
     while (!scene.quitRequested()) {
         window->PumpEvents(scene);
+        // The time spent away is no frame time: the first frame back is an ordinary one.
+        if (away.Before(*window, scene)) dt = 1.0f / 45;
+        if (scene.quitRequested()) break;
         if (capture && frames + 1 == static_cast<std::uint64_t>(plainShotFrame)) {
             window->RequestScreenshot(options.screenshot);
         }

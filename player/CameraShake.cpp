@@ -1,9 +1,8 @@
-// CameraControl: the shake. The amount decays in run time and shows as a small random offset of the
-// camera, renewed every frame.
+// CameraControl: the shake. The amount decays in real (unscaled) time and shows as a small random offset
+// of the camera, renewed every frame.
 #include "engine/core/core.h"
 #include "engine/gfx/camera.h"
 #include "player/CameraControl.h"
-#include "run/StageControl.h"
 
 namespace {
 // Largest offset per axis, in units, at a shake amount of 1.
@@ -14,14 +13,12 @@ void CameraControl::ShakeCamera(float _amount) {
     shakeAmount = _amount;
 }
 
+// The wreck shakes the camera after the game over has frozen the run (GAME_SPEED 0) and slowed time to a
+// tenth: in run time or scaled time the shake would end at once or last ten seconds. Real time gives
+// every shake the same length, one second per unit of amount, whatever the run and the time scale do.
 void CameraControl::DecayShake() {
     if (shakeAmount <= 0) return;
-    // A frozen run (GAME_SPEED 0) would divide by zero: the shake is simply over then.
-    if (StageControl::GAME_SPEED <= 0) {
-        shakeAmount = 0;
-        return;
-    }
-    shakeAmount -= engine::Time::deltaTime() / StageControl::GAME_SPEED;
+    shakeAmount -= engine::Time::unscaledDeltaTime();
     if (shakeAmount < 0) shakeAmount = 0;
 }
 

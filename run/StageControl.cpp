@@ -4,6 +4,7 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
+#include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/JuggernautScript.h"
 #include "ui/hud/UIControl.h"
@@ -145,6 +146,7 @@ void StageControl::FlushWreckage() {
 void StageControl::FlushGameComponents() {
     FlushWreckage();
     destroyMe::FlushAllDMs();
+    if (SkidMarkControl::_instance) SkidMarkControl::_instance->FlushSkidMarks();
     if (railParent) {
         const auto& rails = railParent->children();
         for (std::size_t i = rails.size(); i-- > 0;) engine::Destroy(&rails[i]->object());

@@ -168,10 +168,12 @@ void SocialControl::ShowRewarded(std::function<void(bool)> _onEnd) {
     rewarded->Show();
 }
 
-// Waits in game time: it does not advance while the game is frozen.
+// Waits in real time: the video that closed before its reward is reloaded while the continue offer holds
+// the game frozen (time scale 0), so the offer's second WATCH finds it; in game time the wait would never
+// end there, and would last ten times longer during a game over.
 engine::Routine SocialControl::CheckRewardedVideoLoaded() {
-    co_await engine::WaitSeconds{1.0f};
-    while (onRequestingRewarded) co_await engine::WaitSeconds{3.0f};
+    co_await engine::WaitSecondsRealtime{1.0f};
+    while (onRequestingRewarded) co_await engine::WaitSecondsRealtime{3.0f};
     if (!rewarded || !rewarded->IsLoaded()) RequestRewarded();
 }
 

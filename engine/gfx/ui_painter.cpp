@@ -188,7 +188,10 @@ void UIPainter::BuildLines(const std::vector<TextRun>& runs, float scale, float 
 void UIPainter::PaintText(const UIText& text, const UIWorldRect& world, CanvasDrawList& out) {
     const std::vector<TextRun>& runs = text.runs();
     if (runs.empty()) return;
-    const float scale = std::abs(world.scale.y) > 0 ? std::abs(world.scale.y) : 1.0f;
+    // Text shrinks with its rect, as images do; a rect scaled to nothing (a popup at the end of its close)
+    // shows nothing.
+    const float scale = std::abs(world.scale.y);
+    if (scale <= 0 || std::abs(world.scale.x) <= 0) return;
     const Vec2 size = world.size();
     BuildLines(runs, scale, size.x);
     float total = 0;

@@ -53,7 +53,17 @@ bool Input::GetKeyUp(Key k) {
 }
 
 bool Input::backKeyReleased() {
-    return GetKeyUp(Key::Escape) || GetKeyUp(Key::GamepadB) || GetKeyUp(Key::Back);
+    if (!(GetKeyUp(Key::Escape) || GetKeyUp(Key::GamepadB) || GetKeyUp(Key::Back))) return false;
+    if (!backKeyAsked_) {
+        backKeyAsked_ = true;
+        // A copy: the handler may replace itself.
+        if (std::function<bool()> handler = backKeyHandler_) backKeyTaken_ = handler();
+    }
+    return !backKeyTaken_;
+}
+
+void Input::SetBackKeyHandler(std::function<bool()> handler) {
+    backKeyHandler_ = std::move(handler);
 }
 
 bool Input::holdActive() {
@@ -64,6 +74,8 @@ void Input::BeginFrame() {
     events_.clear();  // keeps its capacity: no allocation in a steady frame
     std::memset(down_, 0, sizeof(down_));
     std::memset(up_, 0, sizeof(up_));
+    backKeyAsked_ = false;
+    backKeyTaken_ = false;
 }
 
 void Input::FeedPointerDown(int id, Vec2 pixels) {
@@ -150,6 +162,9 @@ void Input::Reset() {
     std::memset(held_, 0, sizeof(held_));
     std::memset(down_, 0, sizeof(down_));
     std::memset(up_, 0, sizeof(up_));
+    backKeyHandler_ = nullptr;
+    backKeyAsked_ = false;
+    backKeyTaken_ = false;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 // touches and do not count in touchCount().
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,13 @@ public:
     static bool GetKey(Key k);      // held now
     static bool GetKeyDown(Key k);  // pressed this frame (repeats excluded)
     static bool GetKeyUp(Key k);    // released this frame
-    // Escape, gamepad B or the phone's back button released this frame.
+    // Escape, gamepad B or the phone's back button released this frame, and not taken by the back-key
+    // handler.
     static bool backKeyReleased();
+    // An overlay that covers the game (an advert, a service screen) owns the back key while it shows: the
+    // first look at a back key released in a frame asks the handler, and when it takes the key (returns
+    // true) the key reads as not released for everyone else in that frame. One handler; null clears it.
+    static void SetBackKeyHandler(std::function<bool()> handler);
     // Space or gamepad A held now: the play area is held.
     static bool holdActive();
 
@@ -89,6 +95,9 @@ private:
     static inline bool held_[static_cast<int>(Key::Count)] = {};
     static inline bool down_[static_cast<int>(Key::Count)] = {};
     static inline bool up_[static_cast<int>(Key::Count)] = {};
+    static inline std::function<bool()> backKeyHandler_;
+    static inline bool backKeyAsked_ = false;  // the handler has had this frame's release
+    static inline bool backKeyTaken_ = false;
 };
 
 }  // namespace engine

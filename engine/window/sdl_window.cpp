@@ -182,6 +182,17 @@ void Window::PumpEvents(Scene& scene) {
     AudioDevice::Current().Update();
 }
 
+void Window::SetAway(bool away, Scene& scene) {
+    if (away == away_) return;
+    away_ = away;
+    if (away) Input::ReleaseAll();  // a brake held when the focus went is let go
+    scene.QueueFocus(!away);
+}
+
+void Window::WaitForEvent(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
 void Window::HandleEvent(const void* event, Scene& scene) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     switch (e.type) {
@@ -190,13 +201,29 @@ void Window::HandleEvent(const void* event, Scene& scene) {
             scene.RequestQuit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                Input::ReleaseAll();
-                scene.QueueFocus(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                scene.QueueFocus(true);
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                UpdateArea();
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetAway(true, scene);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!minimised_) SetAway(false, scene);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    SetAway(true, scene);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    // Back on screen; the player is back once the window has the focus again.
+                    if (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) SetAway(false, scene);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateArea();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

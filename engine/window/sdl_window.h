@@ -1,5 +1,6 @@
 // engine::Window: the SDL2 window with its OpenGL 3.3 core context, and the event pump that feeds the
-// engine: pointers, keys and gamepads to engine::Input, focus changes to Scene::QueueFocus, quit to
+// engine: pointers, keys and gamepads to engine::Input, focus changes (focus lost or gained, minimised or
+// restored) to Scene::QueueFocus, quit to
 // Scene::RequestQuit. Portrait 540 x 960 by default, resizable: the game keeps its 9:16 area letterboxed
 // in the window (engine::Screen and the UI canvas see that area only). F11 toggles fullscreen, F12 saves a
 // screenshot. Frame pacing sleeps to Time::targetFrameRate (vsync stays off).
@@ -61,6 +62,11 @@ public:
     bool fullscreen() const { return fullscreen_; }
     // The game area inside the drawable, pixels from the bottom-left: x, y, width, height.
     Vec4 gameArea() const { return area_; }
+    // The player is away: the window lost the input focus (another window took it) or was minimised or
+    // hidden, and has not had the focus back since. A window that never had the focus is not away.
+    bool away() const { return away_; }
+    // Blocks until an event arrives or the timeout passes (the loop's rest while the player is away).
+    void WaitForEvent(int timeoutMs);
     // The video driver SDL picked ("x11", "offscreen", ...).
     const std::string& driver() const { return driver_; }
     // Rumble for attached controllers (owned by the window, which sees them come and go).
@@ -71,6 +77,9 @@ private:
     void UpdateArea();
     Vec2 ToGamePixels(float windowX, float windowY) const;
     void HandleEvent(const void* event, Scene& scene);
+    // Focus changes reach the scene once each, whichever window events (focus, minimise, restore) carry
+    // them.
+    void SetAway(bool away, Scene& scene);
 
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
@@ -83,6 +92,8 @@ private:
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     std::uint64_t lastTicks_ = 0;
+    bool away_ = false;
+    bool minimised_ = false;
     std::unique_ptr<Rumble> rumble_;
 };
 

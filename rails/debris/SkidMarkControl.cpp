@@ -29,3 +29,8 @@ void SkidMarkControl::AddSkidMark() {
     PlayerControl* player = PlayerControl::_instance;
     if (player && player->playerModelSlot) node().SetPosition(player->playerModelSlot->position());
 }
+
+void SkidMarkControl::FlushSkidMarks() {
+    const auto& marks = node().children();
+    for (std::size_t i = marks.size(); i-- > 0;) engine::Destroy(&marks[i]->object());
+}

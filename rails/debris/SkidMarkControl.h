@@ -15,4 +15,6 @@ public:
 
     void AddSkidMark();
     void UpdateSkidMarks();
+    // Removes every live mark (the end-of-run flush, with the debris): none outlives the run.
+    void FlushSkidMarks();
 };

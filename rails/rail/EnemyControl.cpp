@@ -1,5 +1,5 @@
 // EnemyControl: the wagon slot's model choice on creation and its three states (created, activated,
-// exploded) guarding movement, arming and the explosion.
+// exploded) guarding movement, arming and the explosion. A model broken by a blast explodes its slot too.
 #include "rails/rail/EnemyControl.h"
 
 #include <cmath>
@@ -17,7 +17,21 @@ void EnemyControl::Awake() {
     if (entry >= data->wagonModelPrefabList.size()) return;
     engine::SceneObject* model =
         scene().Spawn(data->wagonModelPrefabList[entry], modelSlot ? modelSlot : &node());
-    if (model) thisWagonModel = model->Get<WagonControl>();
+    if (!model) return;
+    thisWagonModel = model->Get<WagonControl>();
+    if (WagonControl* wagon = thisWagonModel.get()) {
+        engine::Ref<EnemyControl> self(this);
+        wagon->onBreakUp = [self] {
+            if (EnemyControl* slot = self.get()) slot->ModelBrokeUp();
+        };
+    }
+}
+
+void EnemyControl::ModelBrokeUp() {
+    if (isAnimatingPhysics) return;
+    isActivated = false;
+    isAnimatingPhysics = true;
+    if (col) col->enabled = false;
 }
 
 void EnemyControl::Activate() {

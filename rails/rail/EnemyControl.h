@@ -24,4 +24,9 @@ public:
     void ActivateCollider();
     void DeactivateCollider();
     void ExplodeThis(engine::Vec3 _explodePosition);
+
+private:
+    // The model broke up on its own (a bomblet's or the juggernaut's blast): the slot counts as exploded,
+    // so its collider goes off with the model it carried and can never be armed again.
+    void ModelBrokeUp();
 };

@@ -62,6 +62,11 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
     PlayerControl* player = PlayerControl::_instance;
     const float ps = StageControl::PLAYER_SPEED;
     engine::Node* wreckage = stage ? stage->wreckageParent : nullptr;
+    if (onBreakUp) {
+        auto told = std::move(onBreakUp);  // once, and free to replace itself
+        onBreakUp = nullptr;
+        told();
+    }
 
     // Last child first: each piece leaves the model at the end of its turn, so none is skipped.
     for (std::size_t i = node().childCount(); i-- > 0;) {

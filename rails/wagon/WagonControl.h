@@ -2,6 +2,7 @@
 // wagon, shop previews). Its direct children are the pieces it breaks into; every live model is listed in
 // wcl so radius blasts can find it. Also carries the invincibility overlay and the locked-skin shade.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     bool isExploded = false;
     engine::Vec3 InitialModelRotationUsedByPlayer{0, 0, 0};
     bool isPlayerBody = false;
+    // Told at the start of every break-up, whoever set it off (a contact or a radius blast). The wagon slot
+    // that holds the model listens: a slot whose wagon is no longer drawn must not stay lethal.
+    std::function<void()> onBreakUp;
 
     // Every live model, in creation order.
     static inline std::vector<WagonControl*> wcl;

@@ -58,7 +58,8 @@ engine::Template RetryPopupTemplate() {
         Button(*watch, palette::kButtonGreen, "WATCH", "play", [ref] {
             if (ref) ref->WatchVideo();
         });
-        popup->baseMenus.push_back(watch->Get<engine::UIImage>());
+        popup->watchButton = watch->Get<engine::UIImage>();
+        popup->baseMenus.push_back(popup->watchButton);
 
         auto* noThanks = Rect(root, "NoThanksButton", kCenter, {0, -60}, {420, 120});
         Button(

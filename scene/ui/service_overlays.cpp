@@ -1,6 +1,7 @@
 // The service overlay behaviour and its canvas tree.
 #include "scene/ui/service_overlays.h"
 
+#include "engine/input/input.h"
 #include "platform/ad_overlay.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
@@ -41,7 +42,30 @@ public:
         return s ? dynamic_cast<platform::LocalGameServices*>(s->gameServices) : nullptr;
     }
 
+    void Awake() override {
+        engine::Ref<ServiceOverlays> self(this);
+        engine::Input::SetBackKeyHandler([self] { return self && self->TakeBackKey(); });
+    }
+    void OnDestroy() override { engine::Input::SetBackKeyHandler(nullptr); }
+
+    // While an advert or a service screen covers the game, the back key closes it as its close control
+    // would, and reaches nothing underneath (the quit popup on the title, the continue offer's decline).
+    bool TakeBackKey() {
+        platform::LocalAdNetwork* network = ads();
+        if (network && network->Overlay().IsShowing()) {
+            CloseAdvert();
+            return true;
+        }
+        platform::LocalGameServices* gs = services();
+        if (gs && gs->Screen().IsShowing()) {
+            CloseScreen();
+            return true;
+        }
+        return false;
+    }
+
     void Update() override {
+        (void)engine::Input::backKeyReleased();  // hands this frame's back key to TakeBackKey first
         platform::LocalAdNetwork* network = ads();
         const bool showing = network && network->Overlay().IsShowing();
         if (advert->activeSelf() != showing) advert->SetActive(showing);

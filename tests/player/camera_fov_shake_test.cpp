@@ -1,4 +1,4 @@
-// The field-of-view animation (linear, on frame time under the time scale) and the shake (decays in run
+// The field-of-view animation (linear, on frame time under the time scale) and the shake (decays in real
 // time, shown as a small random camera offset that never drifts the rig).
 #include "player_fixture.h"
 
@@ -69,15 +69,31 @@ TEST_F(CameraShakeTest, ShowsAsABoundedOffsetThenSettlesBack) {
     EXPECT_EQ(CameraPos(), rest);
 }
 
-TEST_F(CameraShakeTest, FrozenRunEndsTheShakeAtOnce) {
-    const engine::Vec3 rest = CameraPos();
-    StageControl::GAME_SPEED = 0;
-    rig->ShakeCamera(1);
-    Frames(1);
-    EXPECT_EQ(CameraPos(), rest);
-    StageControl::GAME_SPEED = 1;
-    Frames(1);
-    EXPECT_EQ(CameraPos(), rest) << "the amount is spent, not waiting";
+// The wreck shakes the camera with the run frozen and time slowed to a tenth: the shake must show there
+// as it does in a moving run, and last one second of real time in every case.
+TEST_F(CameraShakeTest, LastsOneRealSecondWhateverTheRunSpeedAndTimeScale) {
+    struct Case {
+        const char* what;
+        float gameSpeed, timeScale;
+    };
+    for (const Case& c :
+         {Case{"moving run", 1, 1}, Case{"wreck: frozen run, slow motion", 0, 0.1f}, Case{"paused", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const engine::Vec3 rest = CameraPos();
+        StageControl::GAME_SPEED = c.gameSpeed;
+        engine::Time::SetTimeScale(c.timeScale);
+        rig->ShakeCamera(1);
+        int shaken = 0;
+        for (int i = 0; i < 40; ++i) {  // 0.89 s
+            Frames(1);
+            if (glm::length(CameraPos() - rest) > 0) ++shaken;
+        }
+        EXPECT_GE(shaken, 36) << "visible on (nearly) every frame of its second";
+        Frames(6);  // past one second
+        EXPECT_EQ(CameraPos(), rest) << "gone, and the camera back where the rig put it";
+        StageControl::GAME_SPEED = 1;
+        engine::Time::SetTimeScale(1);
+    }
 }
 
 }  // namespace

@@ -310,22 +310,32 @@ TEST_F(RailTest, SlotStateGuards) {
     EXPECT_TRUE(e->col->enabled);
 }
 
-TEST_F(RailTest, SlotWhoseModelABlastBrokeKeepsMovingAndArming) {
-    engine::SceneObject* slotObj = scene.Spawn(SlotTemplate(), engine::Vec3(0, 0, 5), engine::QuatIdentity());
-    auto* e = slotObj->Get<EnemyControl>();
-    e->Activate();
-    WagonControl::CheckRadiusAndExplode(engine::Vec3(0, 0, 5), 1);
-    ASSERT_TRUE(e->thisWagonModel->isExploded);
-    EXPECT_TRUE(e->isActivated);
-    e->AddLocalPosition(engine::Vec3(0.5f, 0, 0));
-    EXPECT_FLOAT_EQ(e->node().localPosition().x, 0.5f);
-    e->ActivateCollider();
-    EXPECT_TRUE(e->col->enabled);
-    Frames(1);
-    EXPECT_TRUE(e->col->enabled);
-    e->ExplodeThis(engine::Vec3(0, 0, 0));
-    EXPECT_FALSE(e->col->enabled);
-    EXPECT_TRUE(e->isAnimatingPhysics);
+// A wagon broken by a blast is no longer drawn: its slot must not stay lethal, whether it was armed
+// before the blast or comes within arming reach after it.
+TEST_F(RailTest, SlotWhoseModelABlastBrokeIsExplodedWithIt) {
+    for (const bool armedFirst : {true, false}) {
+        SCOPED_TRACE(armedFirst ? "armed, then blown up" : "blown up, then within arming reach");
+        engine::SceneObject* slotObj =
+            scene.Spawn(SlotTemplate(), engine::Vec3(0, 0, 5), engine::QuatIdentity());
+        auto* e = slotObj->Get<EnemyControl>();
+        e->Activate();
+        if (armedFirst) {
+            e->ActivateCollider();
+            ASSERT_TRUE(e->col->enabled);
+        }
+        WagonControl::CheckRadiusAndExplode(engine::Vec3(0, 0, 5), 1);
+        ASSERT_TRUE(e->thisWagonModel->isExploded);
+        EXPECT_FALSE(e->col->enabled);
+        EXPECT_TRUE(e->isAnimatingPhysics);
+        EXPECT_FALSE(e->isActivated);
+        e->ActivateCollider();
+        Frames(1);
+        EXPECT_FALSE(e->col->enabled) << "never armed again";
+        e->AddLocalPosition(engine::Vec3(0.5f, 0, 0));
+        EXPECT_FLOAT_EQ(e->node().localPosition().x, 0) << "an exploded slot stays where it broke";
+        engine::Destroy(slotObj);
+        Frames(1);
+    }
 }
 
 TEST_F(RailTest, EnemyModelsAreSkinOneOrTwoAboutOneInFourTwo) {

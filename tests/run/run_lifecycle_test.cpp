@@ -2,6 +2,8 @@
 // recorded once, and the end-of-frame flush back to the menu.
 #include <gtest/gtest.h>
 
+#include "rails/debris/SkidMarkControl.h"
+#include "rails/debris/SkidMarkEntity.h"
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/JuggernautScript.h"
 #include "rails/wagon/WagonControl.h"
@@ -130,6 +132,10 @@ TEST_F(RunLifecycle, BackToTheMenuLeavesNothingOfTheRun) {
         root.Add<JuggernautScript>()->_body = body;
     });
     scene.Spawn(chaser);
+    auto* skids = scene.CreateObject("SkidMarks")->Add<SkidMarkControl>();
+    skids->skidMarkPrefab =
+        engine::Template("SkidMark", [](engine::SceneObject& r) { r.Add<SkidMarkEntity>(); });
+    for (int i = 0; i < 3; ++i) skids->AddSkidMark();
     ASSERT_TRUE(JuggernautScript::_jugg);
     ASSERT_EQ(destroyMe::dml.size(), 3u);
     stage->CheckGameOver();
@@ -142,6 +148,7 @@ TEST_F(RunLifecycle, BackToTheMenuLeavesNothingOfTheRun) {
     Frames(1);
     EXPECT_EQ(stage->railParent->childCount(), 0u);
     EXPECT_EQ(stage->wreckageParent->childCount(), 0u);
+    EXPECT_EQ(skids->node().childCount(), 0u) << "skid marks go with the debris, none waits out its fade";
     EXPECT_TRUE(destroyMe::dml.empty());
     EXPECT_FALSE(JuggernautScript::_jugg);
     EXPECT_EQ(stage->state, GameState::MENU);

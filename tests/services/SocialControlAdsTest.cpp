@@ -89,33 +89,27 @@ TEST_F(RewardedVideo, ShowWithoutALoadedVideoRequestsOneAndDropsTheCallback) {
     EXPECT_TRUE(outcomes.empty());
 }
 
-TEST_F(RewardedVideo, EveryCloseReloadsAfterOneSecondOfGameTime) {
-    control->ShowRewarded(Recorder());
-    ads.CloseRewarded();
-    Frames();
-    const int loads = ads.RewardedLoadCount();
-    Seconds(0.9f);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads);
-    Seconds(0.2f);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads + 1);
-    EXPECT_TRUE(control->isRequestingRewarded());
-    Seconds(5);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads + 1) << "one reload per close";
-}
-
-TEST_F(RewardedVideo, NothingIsReloadedWhileTheGameIsFrozen) {
-    control->ShowRewarded(Recorder());
-    ads.CloseRewarded();
-    Frames();
-    const int loads = ads.RewardedLoadCount();
-    engine::Time::SetTimeScale(0);
-    Seconds(10);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads);
-    engine::Time::SetTimeScale(0.1f);
-    Seconds(5);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads) << "ten times slower during a game over";
-    Seconds(6);
-    EXPECT_EQ(ads.RewardedLoadCount(), loads + 1);
+// The reload counts real seconds: the continue offer holds the game at time scale 0, and a game over
+// slows it to a tenth, yet the video closed under the offer must be back within about a second.
+TEST_F(RewardedVideo, EveryCloseReloadsAfterOneRealSecondWhateverTheTimeScale) {
+    for (const float timeScale : {1.0f, 0.0f, 0.1f}) {
+        SCOPED_TRACE(timeScale);
+        engine::Time::SetTimeScale(timeScale);
+        ads.CompleteRewardedLoad();
+        Frames();
+        control->ShowRewarded(Recorder());
+        ads.CloseRewarded();
+        Frames();
+        const int loads = ads.RewardedLoadCount();
+        Seconds(0.9f);
+        EXPECT_EQ(ads.RewardedLoadCount(), loads);
+        Seconds(0.2f);
+        EXPECT_EQ(ads.RewardedLoadCount(), loads + 1);
+        EXPECT_TRUE(control->isRequestingRewarded());
+        Seconds(5);
+        EXPECT_EQ(ads.RewardedLoadCount(), loads + 1) << "one reload per close";
+    }
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(RewardedVideo, TheReloadWaitsForALoadAlreadyInFlight) {

@@ -30,10 +30,10 @@
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
 #include "run/StageControl.h"
-#include "tests/run/fixture_stage.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
+#include "tests/run/fixture_stage.h"
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
@@ -107,7 +107,12 @@ inline engine::Template RetryTemplate() {
         p->gaugeFrame = Rect(root, "GaugeFrame", {15, 404});
         p->gauge = Image(p->gaugeFrame->sceneObject(), "Gauge");
         p->gauge->SetFillAmount(0);
-        p->baseMenus.push_back(Image(p->gaugeFrame->sceneObject(), "Watch"));
+        p->watchButton = Image(p->gaugeFrame->sceneObject(), "Watch");
+        p->watchButton->color = engine::Color(0.2f, 0.8f, 0.3f, 1);
+        p->baseMenus.push_back(p->watchButton);
+        auto* label = p->watchButton->sceneObject().CreateChild("Label");
+        label->Add<engine::UIRect>();
+        label->Add<engine::UIText>()->SetText("WATCH");
         engine::UIImage* noThanks = Image(root, "NoThanks", {0, 300});
         p->baseMenus.push_back(noThanks);
         p->nothanksbutton = noThanks->sceneObject().Get<engine::UIRect>();

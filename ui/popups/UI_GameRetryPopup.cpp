@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tween.h"
 #include "run/StageControl.h"
 #include "services/SocialControl.h"
@@ -18,6 +19,7 @@ constexpr engine::Color kDimmerShown{0, 0, 0, 0.4f};
 constexpr engine::Color kBaseFaded{1, 1, 1, 0};
 constexpr float kQuick = 0.3f;
 constexpr float kGameOverButtonSeconds = 0.4f;
+constexpr float kUnavailableAlpha = 0.45f;
 
 void ButtonSound() {
     if (SoundControl::_instance) SoundControl::_instance->PlayUISound(UISounds::BUTTON);
@@ -39,6 +41,9 @@ void UI_GameRetryPopup::Awake() {
         gameoverdesignpos = gameoverbutton->anchoredPosition;
         gameoverbutton->anchoredPosition = {gameoverdesignpos.x, kGameOverHiddenY};
     }
+
+    if (watchButton) watchReadyColor_ = watchButton->color;
+    ShowWatchReady(SocialControl::isRewardedVideoAvailable);
 
     // 4. Whether this run had its continue already, before this popup changes it.
     isRewardVideoUsed = DataControl::REWARD_VIDEO_USED;
@@ -64,6 +69,8 @@ void UI_GameRetryPopup::Awake() {
 }
 
 void UI_GameRetryPopup::Update() {
+    // Once the base controls fade out after a reward, their fade owns the look.
+    if (!onDeactiveAnim) ShowWatchReady(SocialControl::isRewardedVideoAvailable);
     if (!engine::Input::backKeyReleased()) return;
     if (isGameoverButtonUp) {
         GoToMenu();
@@ -83,6 +90,20 @@ void UI_GameRetryPopup::WatchVideo() {
         SocialControl::_instance->ShowRewarded([self](bool _res) {
             if (UI_GameRetryPopup* popup = self.get()) popup->OnVideoEnd(_res);
         });
+    }
+}
+
+void UI_GameRetryPopup::ShowWatchReady(bool ready) {
+    if (!watchButton || ready == watchLooksReady_) return;
+    watchLooksReady_ = ready;
+    const engine::Color c = watchReadyColor_;
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    watchButton->color = ready ? c : engine::Color(grey * 0.75f, grey * 0.75f, grey * 0.75f, c.a);
+    // The icon and label on the plate.
+    const float alpha = ready ? 1.0f : kUnavailableAlpha;
+    for (engine::Node* child : watchButton->node().children()) {
+        if (auto* image = child->object().Get<engine::UIImage>()) image->color.a = alpha;
+        if (auto* text = child->object().Get<engine::UIText>()) text->color.a = alpha;
     }
 }
 
@@ -130,6 +151,17 @@ void UI_GameRetryPopup::ShowPlayButton() {
     bool first = true;
     for (engine::UIImage* image : baseMenus) {
         if (!image) continue;
+        // The icons and labels on the plates fade with them.
+        for (engine::Node* child : image->node().children()) {
+            if (auto* icon = child->object().Get<engine::UIImage>()) {
+                const engine::Color c = icon->color;
+                engine::ui::TweenColor(*icon, engine::Color(c.r, c.g, c.b, 0), kQuick);
+            }
+            if (auto* label = child->object().Get<engine::UIText>()) {
+                const engine::Color c = label->color;
+                engine::ui::TweenColor(*label, engine::Color(c.r, c.g, c.b, 0), kQuick);
+            }
+        }
         engine::Tween fade = engine::ui::TweenColor(*image, kBaseFaded, kQuick);
         if (first) {
             fade.OnComplete([self] {

@@ -32,6 +32,9 @@ private:
 
 public:
     engine::UIRect* startButton = nullptr;
+    // The watch-video control's plate: it looks unavailable (greyed, its icon and label faint) while no
+    // video is ready to be shown.
+    engine::UIImage* watchButton = nullptr;
 
 private:
     engine::Vec2 gameoverdesignpos{0, 0};
@@ -50,7 +53,7 @@ public:
     static constexpr float kInterstitialChance = 0.5f;  // shown when the draw is above this
 
     void Awake() override;
-    void Update() override;  // the back key
+    void Update() override;  // the back key, the watch control's look
 
     void WatchVideo();
     void NoThanks();
@@ -70,7 +73,12 @@ public:
     bool closing() const { return onClose; }
     bool rewardVideoUsedAtStart() const { return isRewardVideoUsed; }
     engine::Vec2 gameoverDesignPosition() const { return gameoverdesignpos; }
+    bool watchLooksReady() const { return watchLooksReady_; }
 
 private:
     void OnVideoEnd(bool _res);
+    void ShowWatchReady(bool ready);
+
+    engine::Color watchReadyColor_{1, 1, 1, 1};
+    bool watchLooksReady_ = true;
 };

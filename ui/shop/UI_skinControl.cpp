@@ -43,7 +43,10 @@ void UI_skinControl::Init() {
 }
 
 void UI_skinControl::Show() {
-    if (isOnAnim) return;
+    if (isOnAnim) {
+        pending_ = Request::Show;
+        return;
+    }
     isOnAnim = true;
     sceneObject().SetActive(true);
     if (UIControl* hud = UIControl::_instance) hud->RefreshUserCoin();
@@ -67,7 +70,7 @@ void UI_skinControl::Show() {
     auto shown = [self] {
         if (UI_skinControl* shop = self.get()) {
             shop->isSeen = true;
-            shop->isOnAnim = false;
+            shop->SlideEnded();
         }
     };
     if (skinList)
@@ -85,7 +88,10 @@ void UI_skinControl::Show() {
 }
 
 void UI_skinControl::Hide() {
-    if (isOnAnim) return;
+    if (isOnAnim) {
+        pending_ = Request::Hide;
+        return;
+    }
     isOnAnim = true;
     if (SoundControl* sound = SoundControl::_instance) sound->PlayUISound(UISounds::BUTTON);
 
@@ -110,7 +116,7 @@ void UI_skinControl::Hide() {
     auto hidden = [self] {
         if (UI_skinControl* shop = self.get()) {
             shop->isSeen = false;
-            shop->isOnAnim = false;
+            shop->SlideEnded();
         }
     };
     if (skinList)
@@ -129,4 +135,34 @@ void UI_skinControl::Hide() {
     if (UIControl* hud = UIControl::_instance)
         if (engine::SceneObject* title = hud->maintitle.get())
             if (auto* control = title->Get<UI_titleControl>()) control->Show();
+}
+
+void UI_skinControl::SlideEnded() {
+    isOnAnim = false;
+    // A frame later: the curtain's own completion (which hands over to the preview) ends in the same frame
+    // as the slide, and the next slide must start from where that left things.
+    if (pending_ != Request::None) StartRoutine(PlayPendingRequest());
+}
+
+engine::Routine UI_skinControl::PlayPendingRequest() {
+    co_await engine::NextFrame{};
+    const Request request = pending_;
+    pending_ = Request::None;
+    // Through the HUD when there is one, so the title and the HUD group follow as for a fresh request (a
+    // hide that ended meanwhile has switched the HUD group back on).
+    UIControl* hud = UIControl::_instance;
+    if (request == Request::Hide && isSeen) {
+        if (hud) {
+            hud->HideSkinUI();
+        } else {
+            Hide();
+        }
+    }
+    if (request == Request::Show && !isSeen) {
+        if (hud) {
+            hud->ShowSkinUI();
+        } else {
+            Show();
+        }
+    }
 }

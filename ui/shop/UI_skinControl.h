@@ -1,6 +1,7 @@
 // UI_skinControl: the skin shop screen. Raises a full-screen curtain, slides the list, the return control
 // and the coin display in from the edges, and hands the screen to the 3D preview; hiding plays it back.
-// Show and hide requests while one of them runs are dropped.
+// A show or hide asked for while one of them runs is kept and played once the running one has finished:
+// the last request wins.
 #pragma once
 #include "engine/core/core.h"
 
@@ -42,7 +43,13 @@ public:
     bool onAnim() const { return isOnAnim; }
 
 private:
+    enum class Request { None, Show, Hide };
+    // The frame after a slide has ended, plays the request that came during it, if it changes anything.
+    engine::Routine PlayPendingRequest();
+    void SlideEnded();
+
     bool isOnAnim = false;
+    Request pending_ = Request::None;
     // The curtain's running raise or withdrawal: a show may start while the last hide's curtain is still
     // withdrawing (isOnAnim is clear by then), and only the newer tween may move the curtain.
     engine::Tween curtainTween_;

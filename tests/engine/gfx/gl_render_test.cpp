@@ -12,6 +12,7 @@
 #include "engine/gfx/png_file.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
+#include "tests/engine/gfx/offscreen_gl_test.h"
 
 namespace {
 
@@ -19,47 +20,12 @@ struct Rgb {
     int r, g, b;
 };
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public gfxtest::OffscreenGlTest {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::WindowOptions o;
-        o.hidden = true;
-        o.resizable = false;
-        // The X smoke test runs this same scene with the display's driver.
-        const char* driver = std::getenv("TRUNDLO_RENDER_TEST_DRIVER");
-        o.videoDriver = driver && *driver ? driver : "offscreen";
-        std::string why;
-        window = engine::Window::Open(o, &why);
-        if (!window) GTEST_SKIP() << "no GL context here: " << why;
-        scene = std::make_unique<engine::Scene>();
-        renderer = scene->AddSystem<engine::GlRenderer>();
-        if (!renderer->ok()) GTEST_SKIP() << "GL renderer unavailable: " << renderer->error();
-        canvas = scene->AddSystem<engine::UICanvas>();
-    }
-    void TearDown() override {
-        scene.reset();  // GL objects go before the context
-        window.reset();
-        engine::Screen::Reset();
-    }
-
     Rgb At(int x, int yFromBottom) const {
         const std::size_t i = (static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
-    void Draw() {
-        window->PumpEvents(*scene);
-        scene->Frame(1.0f / 45);
-        ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
-        window->Present(*scene);
-    }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Scene> scene;
-    engine::GlRenderer* renderer = nullptr;
-    engine::UICanvas* canvas = nullptr;
-    std::vector<unsigned char> pixels;
-    int width = 0, height = 0;
 };
 
 engine::SceneObject* UiElement(engine::Scene& s, const char* name, engine::Vec2 min, engine::Vec2 max) {

@@ -121,4 +121,40 @@ TEST_F(UIPainterTest, RichTextRunsKeepTheirColours) {
     EXPECT_TRUE(black);
 }
 
+// A popup's panel shrinks to nothing on closing: its label must shrink with it and stay inside it, like
+// the panel's own image, down to drawing nothing at scale 0.
+TEST_F(UIPainterTest, TextScalesWithItsParentDownToNothing) {
+    engine::SceneObject* panel = Element({240, 660}, {840, 1260});
+    panel->Get<engine::UIRect>()->pivot = {0.5f, 0.5f};
+    panel->Get<engine::UIRect>()->anchoredPosition = {540, 960};
+    panel->Add<engine::UIImage>();
+    engine::SceneObject* title = panel->CreateChild("Title");
+    auto* r = title->Add<engine::UIRect>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    auto* label = title->Add<engine::UIText>();
+    label->fontSize = 76;
+    label->color = {0, 0, 0};
+    label->SetText("LEAVE THE MINE?");
+    for (const float s : {1.0f, 0.5f, 0.05f, 0.0f}) {
+        SCOPED_TRACE(s);
+        panel->node().SetLocalScale(engine::Vec3(s, s, 1));
+        Paint();
+        const float half = 300 * s;
+        int glyphVertices = 0;
+        for (const auto& v : list.vertices()) {
+            if (v.shape.x != 1) continue;
+            ++glyphVertices;
+            EXPECT_NEAR(v.position.x, 540, half + 1);
+            EXPECT_NEAR(v.position.y, 960, half + 1);
+        }
+        if (s > 0) {
+            EXPECT_GT(glyphVertices, 0);
+        } else {
+            EXPECT_TRUE(list.vertices().empty()) << "neither the panel nor its text";
+        }
+    }
+}
+
 }  // namespace

@@ -76,6 +76,39 @@ TEST_F(UIInputState, BackKeyIsAReleaseOfAnyBackButton) {
     EXPECT_TRUE(Input::holdActive());
 }
 
+// An overlay's handler sees the release first, once per frame; when it takes the key nobody else reads it.
+TEST_F(UIInputState, TheBackKeyHandlerIsAskedOnceAFrameAndATakenKeyReadsAsNotReleased) {
+    for (const bool takes : {true, false}) {
+        SCOPED_TRACE(takes ? "handler takes the key" : "handler leaves it");
+        int asked = 0;
+        Input::SetBackKeyHandler([&] {
+            ++asked;
+            return takes;
+        });
+        Input::BeginFrame();
+        EXPECT_FALSE(Input::backKeyReleased());
+        EXPECT_EQ(asked, 0) << "asked only about a real release";
+        Input::FeedKeyDown(Key::Escape);
+        Input::BeginFrame();
+        Input::FeedKeyUp(Key::Escape);
+        EXPECT_EQ(Input::backKeyReleased(), !takes);
+        EXPECT_EQ(Input::backKeyReleased(), !takes) << "the second reader sees the same";
+        EXPECT_EQ(asked, 1);
+        Input::BeginFrame();
+        Input::FeedKeyDown(Key::Escape);
+        Input::BeginFrame();
+        Input::FeedKeyUp(Key::Escape);
+        (void)Input::backKeyReleased();
+        EXPECT_EQ(asked, 2) << "every frame's release is asked about afresh";
+    }
+    Input::SetBackKeyHandler(nullptr);
+    Input::BeginFrame();
+    Input::FeedKeyDown(Key::Escape);
+    Input::BeginFrame();
+    Input::FeedKeyUp(Key::Escape);
+    EXPECT_TRUE(Input::backKeyReleased());
+}
+
 TEST_F(UIInputState, LostEventsStayConsistent) {
     Input::BeginFrame();
     Input::FeedPointerUp(0, {1, 1});  // no down: ignored

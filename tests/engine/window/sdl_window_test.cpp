@@ -90,6 +90,41 @@ TEST_F(SdlWindowTest, EventsReachTheSceneAndInput) {
     EXPECT_EQ(engine::Input::touchCount(), 0) << "quitting lets go of every pointer";
 }
 
+// The player leaves by the focus going elsewhere or by minimising, and comes back with the focus: each
+// change reaches the scene once, whichever events carry it, and away() tells the loop to rest meanwhile.
+TEST_F(SdlWindowTest, LeavingAndComingBackReachTheSceneOnceEach) {
+    Open(540, 960);
+    auto* probe = scene->CreateObject("probe")->Add<FocusProbe>();
+    struct Step {
+        Uint8 event;
+        bool away;
+        std::vector<bool> seen;  // every focus change delivered so far
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, {}},  // it had the focus already
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, {false}},
+        {SDL_WINDOWEVENT_MINIMIZED, true, {false}},
+        {SDL_WINDOWEVENT_RESTORED, true, {false}},  // on screen, the focus not given back yet
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, {false, true}},
+        {SDL_WINDOWEVENT_MINIMIZED, true, {false, true, false}},     // minimised without losing the focus
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, {false, true, false}},  // not back while minimised
+        {SDL_WINDOWEVENT_RESTORED, true, {false, true, false}},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, {false, true, false, true}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = 0;
+        e.window.event = steps[i].event;
+        Push(e);
+        window->PumpEvents(*scene);
+        scene->Frame(1.0f / 45);
+        EXPECT_EQ(window->away(), steps[i].away);
+        EXPECT_EQ(probe->seen, steps[i].seen);
+    }
+}
+
 TEST_F(SdlWindowTest, F12WritesTheFrameToAPng) {
     Open(540, 960);
     const std::filesystem::path dir = std::filesystem::path(TRUNDLO_BINARY_DIR) / "shots";

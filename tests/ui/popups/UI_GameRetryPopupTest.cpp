@@ -220,5 +220,47 @@ TEST_F(ContinueOffer, WatchWithoutAVideoFreezesTheCountButTheDeclineStillCloses)
     EXPECT_TRUE(stage->isGameover);
 }
 
+// A video closed before its reward takes the video away; the reload runs in real time under the frozen
+// game, so the offer's second WATCH shows a fresh video. The control looks unavailable in between.
+TEST_F(ContinueOffer, TheSecondWatchFindsAVideoReloadedWhileTheGameIsFrozen) {
+    UI_GameRetryPopup* offer = CrashWithOffer();
+    const engine::Color ready = offer->watchButton->color;
+    EXPECT_TRUE(offer->watchLooksReady());
+    offer->WatchVideo();
+    ASSERT_TRUE(ads.RewardedShowing());
+    ads.CloseRewarded();  // closed before the reward
+    Frames(2);
+    ASSERT_FALSE(SocialControl::isRewardedVideoAvailable);
+    EXPECT_FALSE(offer->seeingVideo()) << "the countdown goes on";
+    EXPECT_FALSE(offer->watchLooksReady());
+    EXPECT_NE(offer->watchButton->color, ready);
+    auto* label = offer->watchButton->sceneObject().FindChild("Label")->Get<engine::UIText>();
+    EXPECT_LT(label->color.a, 1.0f) << "the label is faint too";
+
+    const int loads = ads.RewardedLoadCount();
+    Seconds(1.1f);
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(ads.RewardedLoadCount(), loads + 1) << "reloaded in real time";
+    ads.CompleteRewardedLoad();
+    Frames(1);
+    EXPECT_TRUE(offer->watchLooksReady());
+    EXPECT_EQ(offer->watchButton->color, ready);
+    EXPECT_EQ(label->color.a, 1.0f);
+
+    ASSERT_FALSE(offer->closing()) << "the countdown has time left";
+    offer->WatchVideo();
+    ASSERT_TRUE(ads.RewardedShowing()) << "the second WATCH shows a video";
+    ads.EarnReward();
+    ads.CloseRewarded();
+    Frames(2);
+    EXPECT_TRUE(offer->isVideoRewarded);
+    Seconds(0.35f);
+    EXPECT_EQ(label->color.a, 0.0f) << "the label fades out with its plate";
+    offer->Close();
+    Seconds(0.4f);
+    EXPECT_EQ(StageControl::GAME_SPEED, 1);
+    EXPECT_TRUE(stage->isBoosting);
+}
+
 }  // namespace
 }  // namespace uitest

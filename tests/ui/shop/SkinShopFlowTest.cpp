@@ -1,6 +1,7 @@
 // The shop screen's show and hide, the back key during and after the slide, the preview's turntable and
 // camera, the locked-skin shade, and the drag and idle spin of the preview.
 #include <cmath>
+#include <vector>
 
 #include "engine/gfx/renderer.h"
 #include "tests/ui/shop/ShopFixture.h"
@@ -15,6 +16,7 @@ protected:
     engine::UIRect* RectOf(const char* name) const { return shop->FindChild(name)->Get<engine::UIRect>(); }
     float CurtainScaleY() const { return shop->FindChild("SkinCurtain")->node().localScale().y; }
     float PlateScale() const { return preview->skinPlate->localScale().x; }
+    static constexpr float ListDesignerY() { return 985; }  // the list's place in the shop's layout
 };
 
 TEST_F(SkinShopFlowTest, CreationHidesTheShopAndParksItsPartsOffScreen) {
@@ -89,20 +91,57 @@ TEST_F(SkinShopFlowTest, HideShrinksThePreviewThenWithdrawsTheCurtain) {
     EXPECT_TRUE(Title()->sceneObject().activeSelf());
 }
 
-TEST_F(SkinShopFlowTest, ShowAndHideDuringARunningSlideAreDropped) {
-    hud->OpenSkins();
-    Frames(3);
-    screen->Hide();
-    Frames();
-    EXPECT_FALSE(screen->isSeen);
-    Seconds(0.3f);
-    EXPECT_TRUE(screen->isSeen);  // the show went on undisturbed
-    screen->Hide();
-    Frames(2);
-    screen->Show();
-    Seconds(0.7f);
-    EXPECT_FALSE(screen->isSeen);
-    EXPECT_FALSE(preview->skinCamera->enabled);
+// A request during a running slide is not dropped: once the slide is over, the last one asked for is
+// played, so the screen ends as the player last asked (the return control during the slide-in leaves the
+// title shown and the shop hidden, not the title over the preview).
+TEST_F(SkinShopFlowTest, TheLastRequestDuringARunningSlideWins) {
+    struct Case {
+        const char* what;
+        bool openFirst;
+        std::vector<bool> requests;  // true: open the shop (skins control), false: return control
+        bool shopShownAtEnd;
+    };
+    const Case cases[] = {
+        {"return during the slide-in", false, {false}, false},
+        {"return then skins again during the slide-in", false, {false, true}, true},
+        {"skins again during the slide-out", true, {true}, true},
+        {"skins then return during the slide-out", true, {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.openFirst) {
+            OpenShop();
+            hud->HideSkinUI();
+        } else {
+            hud->OpenSkins();
+        }
+        Frames(3);
+        for (const bool open : c.requests) {
+            ASSERT_TRUE(screen->onAnim());
+            if (open) {
+                hud->ShowSkinUI();
+            } else {
+                hud->HideSkinUI();
+            }
+            Frames(1);
+        }
+        Seconds(1.5f);
+        EXPECT_FALSE(screen->onAnim());
+        EXPECT_EQ(screen->isSeen, c.shopShownAtEnd);
+        EXPECT_EQ(preview->skinCamera->enabled, c.shopShownAtEnd);
+        EXPECT_NEAR(PlateScale(), c.shopShownAtEnd ? SkinControl::kPlateShownScale : 0, 1e-4);
+        EXPECT_NEAR(CurtainScaleY(), c.shopShownAtEnd ? 1 : 0, 1e-4);
+        EXPECT_NEAR(RectOf("SkinList")->anchoredPosition.y,
+                    c.shopShownAtEnd ? ListDesignerY() : UI_skinControl::kListHiddenY, 1e-3);
+        EXPECT_EQ(Title()->sceneObject().activeSelf(), !c.shopShownAtEnd) << "the title over the shop";
+        EXPECT_EQ(hud->ingameUI->activeSelf(), !c.shopShownAtEnd);
+        // Back to the title for the next case.
+        if (screen->isSeen) {
+            hud->HideSkinUI();
+            Seconds(1.5f);
+        }
+        ASSERT_FALSE(screen->isSeen);
+    }
 }
 
 TEST_F(SkinShopFlowTest, ReopeningWhileTheCurtainWithdrawsRaisesItAgain) {
