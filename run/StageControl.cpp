@@ -115,6 +115,8 @@ void StageControl::GameOver() {
     if (isGameover) return;
     DataControl::REWARD_VIDEO_USED = false;
     if (DataControl::_instance) DataControl::_instance->RecordDistance(currentRailPassed);
+    // The game-over screen shows the best with this run counted.
+    if (UIControl::_instance) UIControl::_instance->RefreshPlayerBestScore();
     if (UIControl::_instance) UIControl::_instance->VibeDeath();
     isBoosting = false;
     distanceStack = 0;
