@@ -96,6 +96,8 @@ public:
     // Saves through the instance, if there is one.
     static void SaveOnQuit();
 
+    // Adds coins to PLAYER_COIN, stopping at the largest int.
+    static void EarnCoins(int _coins);
     int CheckSkin(int _skinindex);
     void BuySkin(int _skinindex);
     bool CheckRecordBook(int _curRec);
