@@ -139,38 +139,46 @@ TEST_F(PanelBadInputTest, EveryRowWithEveryBadTextKeepsAShortRunFinite) {
 }
 
 // Each bad text in every row at once, then a minute of the bot playing: the run ends on time and every
-// telemetry line is valid JSON with no value that is not finite.
-TEST_F(PanelBadInputTest, EveryRowAtOnceThenAMinuteOfBotPlay) {
-    for (const char* text : kBadTexts) {
-        SCOPED_TRACE(std::string("every row = \"") + text + "\"");
-        game_test::ResetProcessState();
-        app::Options options = BaseOptions();
-        auto session = Boot(options);
-        ASSERT_TRUE(session);
-        std::map<std::string, std::string> texts;
-        for (const char* row : kRows) texts[row] = text;
-        Commit(*session, texts);
+// telemetry line is valid JSON with no value that is not finite. One case per text, so that they run side by
+// side.
+class PanelBadInputBotTest : public PanelBadInputTest, public ::testing::WithParamInterface<const char*> {};
 
-        options.autoplay = true;
-        options.frames = 60 * 45;
-        options.telemetry = (dir.Path() / "bot.jsonl").string();
-        int code = -1;
-        {
-            app::HeadlessDriver driver(*session, options);
-            code = driver.Run();
-        }
-        EXPECT_EQ(code, 0);
-        const auto lines = game_test::ReadTelemetry(options.telemetry);
-        EXPECT_EQ(lines.size(), 60u * 45u);
-        for (const auto& line : lines) {
-            json_line::Reader reader(line.json);
-            std::string why;
-            ASSERT_TRUE(reader.Valid(&why)) << why;
-            ASSERT_TRUE(reader.nulls().empty())
-                << "not finite: " << reader.nulls().front() << " in " << line.json;
-        }
-        ExpectAllFinite(*session);
+TEST_P(PanelBadInputBotTest, EveryRowAtOnceThenAMinuteOfBotPlay) {
+    const char* text = GetParam();
+    app::Options options = BaseOptions();
+    auto session = Boot(options);
+    ASSERT_TRUE(session);
+    std::map<std::string, std::string> texts;
+    for (const char* row : kRows) texts[row] = text;
+    Commit(*session, texts);
+
+    options.autoplay = true;
+    options.frames = 60 * 45;
+    options.telemetry = (dir.Path() / "bot.jsonl").string();
+    int code = -1;
+    {
+        app::HeadlessDriver driver(*session, options);
+        code = driver.Run();
     }
+    EXPECT_EQ(code, 0);
+    const auto lines = game_test::ReadTelemetry(options.telemetry);
+    EXPECT_EQ(lines.size(), 60u * 45u);
+    for (const auto& line : lines) {
+        json_line::Reader reader(line.json);
+        std::string why;
+        ASSERT_TRUE(reader.Valid(&why)) << why;
+        ASSERT_TRUE(reader.nulls().empty())
+            << "not finite: " << reader.nulls().front() << " in " << line.json;
+    }
+    ExpectAllFinite(*session);
 }
+
+std::string TextName(const ::testing::TestParamInfo<const char*>& info) {
+    static const char* const kNames[] = {"Zero",  "MinusOne",    "Huge",       "MinusHuge",     "NotANumber",
+                                         "Empty", "EmptyMiddle", "OneElement", "TwentyElements"};
+    return kNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PanelBadInputBotTest, ::testing::ValuesIn(kBadTexts), TextName);
 
 }  // namespace
