@@ -1,6 +1,7 @@
 // Telemetry collection from the game's singletons and registries.
 #include "app/telemetry.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "data/DataControl.h"
@@ -25,7 +26,9 @@
 namespace app {
 namespace {
 
+// JSON has no NaN or infinity: such a value is written as null, so every line stays valid JSON.
 std::string Num(double v) {
+    if (!std::isfinite(v)) return "null";
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;

@@ -1,5 +1,6 @@
-// Telemetry: the game's observable state as named fields, one JSON object per line. The same fields
-// serve the script's `until` conditions, so a test can wait on anything a telemetry line shows.
+// Telemetry: the game's observable state as named fields, one JSON object per line (a number that is not
+// finite is written as null). The same fields serve the script's `until` conditions, so a test can wait on
+// anything a telemetry line shows.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,7 +1,10 @@
 // Name table over DataControl's tuning statics.
 #include "app/tuning_registry.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "data/DataControl.h"
@@ -37,12 +40,19 @@ std::vector<float>* Table(const std::string& name) {
     if (name == "LEVEL_INTERVAL_PER_RAIL") return &DataControl::LEVEL_INTERVAL_PER_RAIL;
     const std::string prefix = "WAGON_PATTERN_RATE_";
     if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size()) {
-        const std::string index = name.substr(prefix.size());
-        if (index.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-        const auto i = static_cast<std::size_t>(std::stoul(index));
+        // Digits only, read without throwing: an index too long for any integer is simply no row.
+        const std::string_view index = std::string_view(name).substr(prefix.size());
+        std::size_t i = 0;
+        const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), i, 10);
+        if (ec != std::errc() || end != index.data() + index.size()) return nullptr;
         if (i < DataControl::WAGON_PATTERN_RATE.size()) return &DataControl::WAGON_PATTERN_RATE[i];
     }
     return nullptr;
+}
+
+bool IsPatternRow(const std::vector<float>* table) {
+    const auto& rows = DataControl::WAGON_PATTERN_RATE;
+    return !rows.empty() && table >= rows.data() && table < rows.data() + rows.size();
 }
 
 std::string Format(float v) {
@@ -83,6 +93,8 @@ std::string SetTuning(const std::string& name, const std::string& value) {
         parsed.push_back(*v);
     }
     *t = std::move(parsed);
+    // As the panel's commit does: the rails read the cumulative rows.
+    if (IsPatternRow(t)) DataControl::SetupWagonPatternRate();
     return "";
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataControl.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/UserRecord.h"
 #include "engine/core/log.h"
@@ -191,6 +192,7 @@ void DataControl::RetreiveUserData() {
     }
     UserRecordValues values = CurrentValues();
     const std::string error = user_record::Load(text, values);
+    user_record::ClampToValidRanges(values);
     AssignValues(std::move(values));
     // A saved skin this build does not have is never worn: the cart falls back to the first skin.
     PLAYER_CURRENT_SKIN = SafeSkinFor(this);
@@ -215,6 +217,16 @@ bool DataControl::SaveOnQuit() {
 int DataControl::CheckSkin(int _skinindex) {
     if (_skinindex < 0 || _skinindex >= static_cast<int>(PLAYER_SKIN_BAG.size())) return 0;
     return PLAYER_SKIN_BAG[_skinindex];
+}
+
+void DataControl::EarnCoins(int _coins) {
+    if (_coins <= 0) return;
+    // Saturates: a full purse stays full rather than wrapping to a negative count.
+    if (PLAYER_COIN > std::numeric_limits<int>::max() - _coins) {
+        PLAYER_COIN = std::numeric_limits<int>::max();
+    } else {
+        PLAYER_COIN += _coins;
+    }
 }
 
 void DataControl::BuySkin(int _skinindex) {

@@ -103,6 +103,8 @@ public:
     // Whether the last SaveUserData reached the disk.
     bool lastSaveOk() const { return lastSaveOk_; }
 
+    // Adds coins to PLAYER_COIN, stopping at the largest int.
+    static void EarnCoins(int _coins);
     int CheckSkin(int _skinindex);
     void BuySkin(int _skinindex);
     bool CheckRecordBook(int _curRec);

@@ -138,4 +138,17 @@ std::string Load(std::string_view text, UserRecordValues& v) {
     return ParseList(part, "skin bag", kSkinBagCapacity, v.skinBag);
 }
 
+void ClampToValidRanges(UserRecordValues& v) {
+    auto atLeastZero = [](int& x) {
+        if (x < 0) x = 0;
+    };
+    atLeastZero(v.recordLast);
+    atLeastZero(v.recordBest);
+    for (int& d : v.lastTen) atLeastZero(d);
+    for (int& owned : v.skinBag) owned = owned != 0 ? 1 : 0;
+    v.volume = v.volume > 0 ? 1 : 0;
+    v.vibe = v.vibe != 0 ? 1 : 0;
+    atLeastZero(v.coin);
+}
+
 }  // namespace user_record

@@ -32,6 +32,11 @@ std::string Format(const UserRecordValues& values);
 // Pieces after the eighth are ignored.
 std::string Load(std::string_view text, UserRecordValues& values);
 
+// Puts loaded values that no play can produce back into their ranges: distances and coins of at least 0,
+// skin bag entries and the two switches as 0 or 1 (a bag entry or vibration that is not 0 counts as 1, a
+// volume above 0 as 1). A doctored or damaged record then cannot overflow or confuse the game.
+void ClampToValidRanges(UserRecordValues& values);
+
 // A whole part as a signed decimal 32-bit integer (optional sign, digits only).
 bool ParseInt(std::string_view part, int& out);
 

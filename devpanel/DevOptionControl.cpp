@@ -105,6 +105,9 @@ void DevOptionControl::CommitValues() {
     CommitInd(LEVEL_INTERVAL_PER_RAIL, DataControl::LEVEL_INTERVAL_PER_RAIL);
     CommitInd(COIN_WAGON_APPEAR_DELAY, DataControl::COIN_WAGON_APPEAR_DELAY);
     CommitInd(JUGGERNAUT_SPEED, DataControl::JUGGERNAUT_SPEED);
+    // The rails draw from the cumulative rows, not from the rows typed here: rebuild them now, so the
+    // committed patterns reach the next rail instead of waiting for a restart that would reset them.
+    DataControl::SetupWagonPatternRate();
 }
 
 void DevOptionControl::CLose() {

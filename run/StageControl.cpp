@@ -3,6 +3,7 @@
 #include "run/StageControl.h"
 
 #include "data/DataControl.h"
+#include "data/TuningLimits.h"
 #include "player/PlayerControl.h"
 #include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/destroyMe.h"
@@ -35,15 +36,17 @@ void StageControl::Update() {
 }
 
 void StageControl::RetreiveData() {
-    PLAYER_SPEED = DataControl::PLAYER_INITIAL_SPEED;
-    ZERO_MAX_TIME = DataControl::ZERO_MAX_TIME;
-    BREAK_RATIO = DataControl::BREAK_RATIO;
-    FEVER_STACK_CAPACITY = DataControl::FEVER_STACK_CAPACITY;
+    // The copies are held to the tuning bounds: whatever the panel stored, every reader of the working set
+    // (the run, the rails, the booster) gets finite values and no zero divisor.
+    PLAYER_SPEED = tuning_limits::Speed(DataControl::PLAYER_INITIAL_SPEED);
+    ZERO_MAX_TIME = tuning_limits::Divisor(DataControl::ZERO_MAX_TIME);
+    BREAK_RATIO = tuning_limits::Ratio(DataControl::BREAK_RATIO);
+    FEVER_STACK_CAPACITY = tuning_limits::Divisor(DataControl::FEVER_STACK_CAPACITY);
     FEVER_STACK_PER_SECOND = DataControl::FEVER_STACK_PER_SECOND;
     FEVER_STACK_LOSS_PER_SECOND = DataControl::FEVER_STACK_LOSS_PER_SECOND;
-    FEVER_RUNTIME = DataControl::FEVER_RUNTIME;
-    ENEMY_MIN_SPEED = DataControl::ENEMY_MIN_SPEED;
-    ENEMY_MAX_SPEED = DataControl::ENEMY_MAX_SPEED;
+    FEVER_RUNTIME = tuning_limits::Divisor(DataControl::FEVER_RUNTIME);
+    ENEMY_MIN_SPEED = tuning_limits::SignedSpeed(DataControl::ENEMY_MIN_SPEED);
+    ENEMY_MAX_SPEED = tuning_limits::SignedSpeed(DataControl::ENEMY_MAX_SPEED);
     CURRENT_RAIL_APPEAR_RATE = 0;
     CURRENT_WAGON_PATTERN_RATE.assign(13, 0.0f);
     NEXT_LEVELCHANGE = 99999;
@@ -68,8 +71,9 @@ void StageControl::StartGame() {
     }
     RetreiveData();
     juggernautAppearStack = 0;
-    // Starts the speed formula exactly at the initial speed.
-    accTimeStack = DataControl::PLAYER_INITIAL_SPEED / DataControl::PLAYER_MAX_SPEED * ZERO_MAX_TIME;
+    // Starts the speed formula exactly at the initial speed; with no top speed every stack gives 0.
+    const float topSpeed = tuning_limits::Speed(DataControl::PLAYER_MAX_SPEED);
+    accTimeStack = topSpeed > 0 ? PLAYER_SPEED / topSpeed * ZERO_MAX_TIME : 0.0f;
     currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
     state = GameState::GAME;
 }
@@ -112,6 +116,8 @@ void StageControl::GameOver() {
     if (isGameover) return;
     DataControl::REWARD_VIDEO_USED = false;
     if (DataControl::_instance) DataControl::_instance->RecordDistance(currentRailPassed);
+    // The game-over screen shows the best with this run counted.
+    if (UIControl::_instance) UIControl::_instance->RefreshPlayerBestScore();
     if (UIControl::_instance) UIControl::_instance->VibeDeath();
     isBoosting = false;
     distanceStack = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataControl.h"
+#include "data/TuningLimits.h"
 #include "rails/rail/RailControl.h"
 #include "run/StageControl.h"
 #include "services/SocialControl.h"
@@ -69,7 +70,9 @@ void StageControl::RefreshByData() {
     } else if (last) {
         NEXT_LEVELCHANGE = kLastLevelChange;
     } else {
-        NEXT_LEVELCHANGE = static_cast<int>(*LevelEntry(intervals, currentLevel));
+        // Truncated as the table's whole numbers are, but a negative, huge or NaN entry from the panel
+        // stays inside int's range.
+        NEXT_LEVELCHANGE = tuning_limits::WholeCount(*LevelEntry(intervals, currentLevel));
     }
 }
 

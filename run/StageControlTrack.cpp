@@ -1,5 +1,7 @@
 // StageControl: the player's track, a fixed belt of identical pieces that scrolls toward -z at the cart's
 // speed in every state; a piece that falls behind the back edge jumps to the front.
+#include <cmath>
+
 #include "run/StageControl.h"
 
 namespace {
@@ -26,6 +28,8 @@ void StageControl::UpdatePlayerRailRoad() {
     const float count = static_cast<float>(playerRailRoad.size());
     const float backEdge = kTrackFrontZ - count * railRoadLength;
     prrdiv.z = -(PLAYER_SPEED * GAME_SPEED * engine::Time::deltaTime());
+    // A piece that took a non-finite step would never come back to the belt: such a frame moves nothing.
+    if (!std::isfinite(prrdiv.z)) prrdiv.z = 0;
     for (engine::Node* piece : playerRailRoad) {
         engine::Vec3 p = piece->localPosition() + prrdiv;
         if (p.z <= backEdge) p = engine::Vec3(0, 0, (p.z + kTrackFrontZ) - backEdge);

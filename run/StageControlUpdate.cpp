@@ -2,6 +2,7 @@
 // fever gauge, sends juggernauts and boost coins, turns distance into score and rails, publishes the
 // world's displacement for the frame and keeps the fever gauge next to the cart on screen.
 #include "data/DataControl.h"
+#include "data/TuningLimits.h"
 #include "engine/gfx/camera.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
@@ -14,14 +15,21 @@
 
 void StageControl::UpdateGame() {
     const float dt = engine::Time::deltaTime() * GAME_SPEED;
+    // The divisors and the directly read values, held to the tuning bounds: a time of 0 or less means "at
+    // once" (the shortest time is far below a frame), never a division by zero.
+    const float topTime = tuning_limits::Divisor(ZERO_MAX_TIME);
+    const float gaugeSize = tuning_limits::Divisor(FEVER_STACK_CAPACITY);
+    const float feverTime = tuning_limits::Divisor(FEVER_RUNTIME);
+    const float topSpeed = tuning_limits::Speed(DataControl::PLAYER_MAX_SPEED);
+    const float coinDelay = tuning_limits::Delay(DataControl::COIN_WAGON_APPEAR_DELAY);
 
     // 1. Acceleration and braking; a boost accelerates whatever the finger does.
     if (isBoosting || !isBreaking) {
-        accTimeStack += dt * (1.0f / ZERO_MAX_TIME);
-        if (accTimeStack > ZERO_MAX_TIME) accTimeStack = ZERO_MAX_TIME;
+        accTimeStack += dt * (1.0f / topTime);
+        if (accTimeStack > topTime) accTimeStack = topTime;
         juggernautAppearStack = 0;
     } else {
-        accTimeStack -= dt * (BREAK_RATIO / ZERO_MAX_TIME);
+        accTimeStack -= dt * (tuning_limits::Ratio(BREAK_RATIO) / topTime);
         if (accTimeStack <= 0) {
             accTimeStack = 0;
         } else if (SkidMarkControl::_instance) {
@@ -35,14 +43,14 @@ void StageControl::UpdateGame() {
     }
 
     // 2. Speed.
-    PLAYER_SPEED = accTimeStack / ZERO_MAX_TIME * DataControl::PLAYER_MAX_SPEED;
+    PLAYER_SPEED = accTimeStack / topTime * topSpeed;
 
     // 3. Fever.
     if (isBoosting) {
-        feverStack -= dt / FEVER_RUNTIME * FEVER_STACK_CAPACITY;
+        feverStack -= dt / feverTime * gaugeSize;
         coinWagonTimestack += dt;
-        if (coinWagonTimestack >= DataControl::COIN_WAGON_APPEAR_DELAY) {
-            coinWagonTimestack -= DataControl::COIN_WAGON_APPEAR_DELAY;
+        if (coinWagonTimestack >= coinDelay) {
+            coinWagonTimestack -= coinDelay;
             if (coinEmit > 0) {
                 scene().Spawn(coinPrefab);
                 --coinEmit;
@@ -53,9 +61,9 @@ void StageControl::UpdateGame() {
             feverStack = 0;
             OffBoost();
         }
-        PLAYER_SPEED = DataControl::PLAYER_MAX_SPEED + DataControl::BOOST_SPEED;
+        PLAYER_SPEED = topSpeed + tuning_limits::Speed(DataControl::BOOST_SPEED);
     } else {
-        if (feverStack < FEVER_STACK_CAPACITY) {
+        if (feverStack < gaugeSize) {
             if (isBreaking) {
                 feverStack -= dt * FEVER_STACK_LOSS_PER_SECOND;
             } else {
@@ -66,7 +74,7 @@ void StageControl::UpdateGame() {
             StartBoost();
         }
         if (feverStack < 0) feverStack = 0;
-        if (feverStack > FEVER_STACK_CAPACITY) feverStack = FEVER_STACK_CAPACITY;
+        if (feverStack > gaugeSize) feverStack = gaugeSize;
     }
 
     // 4. Score: at most one point per frame, the rest waits in the stack.
@@ -104,7 +112,7 @@ void StageControl::UpdateGame() {
         if (rect && canvas) rect->SetCanvasPosition(canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y)));
     }
     if (hud->feverGauge) {
-        hud->feverGauge->SetFillAmount(feverStack / FEVER_STACK_CAPACITY);
+        hud->feverGauge->SetFillAmount(feverStack / gaugeSize);
         if (hud->feverGaugeWhite) hud->feverGaugeWhite->SetFillAmount(hud->feverGauge->fillAmount());
     }
 }

@@ -39,7 +39,7 @@ void CoinControl::Update() {
 void CoinControl::DoEatAnim() {
     if (isEatten) return;
     isEatten = true;
-    DataControl::PLAYER_COIN += 1;
+    DataControl::EarnCoins(1);
     if (UIControl* hud = UIControl::_instance) {
         hud->RefreshUserCoin();
         hud->VibeCoin();

@@ -3,6 +3,7 @@
 #include "rails/specials/JuggernautScript.h"
 
 #include "data/DataControl.h"
+#include "data/TuningLimits.h"
 #include "player/PlayerControl.h"
 #include "rails/wagon/WagonControl.h"
 #include "run/StageControl.h"
@@ -16,7 +17,8 @@ void JuggernautScript::Awake() {
 }
 
 void JuggernautScript::Update() {
-    const float closing = StageControl::PLAYER_SPEED - DataControl::JUGGERNAUT_SPEED;
+    const float closing =
+        StageControl::PLAYER_SPEED - tuning_limits::SignedSpeed(DataControl::JUGGERNAUT_SPEED);
     node().SetLocalPosition(
         node().localPosition() +
         engine::Vec3(0, 0, -engine::Time::deltaTime() * closing * StageControl::GAME_SPEED));

@@ -81,6 +81,20 @@ protected:
         return driver.Run();
     }
 
+    // As RunScript, but the session outlives the run so that a test can look at the game it left.
+    std::unique_ptr<app::Session> RunScriptLive(const std::string& script, app::Options options, int& code,
+                                                app::HeadlessDriver::FrameHooks hooks = {}) {
+        options.script = Write("script.txt", script).string();
+        std::string error;
+        auto session = app::Session::Create(options, 540, 960, error);
+        EXPECT_TRUE(session) << error;
+        code = -1;
+        if (!session) return session;
+        app::HeadlessDriver driver(*session, options, std::move(hooks));
+        code = driver.Run();
+        return session;
+    }
+
     platform_test::TempDir dir;
 };
 

@@ -92,9 +92,42 @@ TEST_F(DataFixture, SaveAndLoadRoundTripWithAShortLastTenList) {
     EXPECT_EQ(DataControl::PLAYER_CURRENT_SKIN, 12);
     EXPECT_EQ(DataControl::PLAYER_SKIN_BAG, Bag({{0, 1}, {12, 1}, {19, 1}}));
     EXPECT_EQ(DataControl::PREFS_VOLUME, 0);
-    EXPECT_EQ(DataControl::PREFS_VIBE, -3);
-    EXPECT_EQ(DataControl::PLAYER_COIN, INT_MIN);
+    // Values no play can make are written as they are, and come back inside their ranges.
+    EXPECT_EQ(DataControl::PREFS_VIBE, 1);
+    EXPECT_EQ(DataControl::PLAYER_COIN, 0);
     EXPECT_TRUE(DataControl::RecordQueue.empty()) << "the queue is never loaded";
+}
+
+TEST_F(DataFixture, LoadedValuesAreHeldToTheirRanges) {
+    struct Case {
+        const char* stored;
+        int last, best;
+        Ints lastTen;
+        Ints bag;
+        int volume, vibe, coin;
+    };
+    const Case cases[] = {
+        {"-5%-7%-1,3%0%5,-1,0%7%-2%-100", 0, 0, Ints{0, 3, 0, 0, 0, 0, 0, 0, 0, 0}, Bag({{0, 1}, {1, 1}}), 1,
+         1, 0},
+        {"3%9%4%0%1,0,1%0%0%2147483647", 3, 9, Ints{4, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Bag({{0, 1}, {2, 1}}), 0,
+         0, 2147483647},
+        {"1%2%3%0%0%-2147483648%2147483647%-2147483648", 1, 2, Ints{3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Bag({}), 0,
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        scene = std::make_unique<engine::Scene>();
+        DataControl::ResetSavedValues();
+        Store(c.stored);
+        CreateData();
+        EXPECT_EQ(DataControl::RECORD_LAST, c.last);
+        EXPECT_EQ(DataControl::RECORD_BEST, c.best);
+        EXPECT_EQ(DataControl::RECORD_DISTANCE_LAST_10, c.lastTen);
+        EXPECT_EQ(DataControl::PLAYER_SKIN_BAG, c.bag);
+        EXPECT_EQ(DataControl::PREFS_VOLUME, c.volume);
+        EXPECT_EQ(DataControl::PREFS_VIBE, c.vibe);
+        EXPECT_EQ(DataControl::PLAYER_COIN, c.coin);
+    }
 }
 
 TEST_F(DataFixture, FewerThanEightPiecesKeepsWhatWasAssignedAndRewritesTheRecord) {

@@ -257,5 +257,26 @@ TEST_F(DevOptionControlTest, ShortTablesCommittedThenARunKeepsGoing) {
     EXPECT_GE(stage->currentLevel, 1);  // and the level rose past the short tables
 }
 
+// The pattern rows reach the rails through the cumulative rows: a commit rebuilds those at once, and the
+// next run's rails draw from them.
+TEST_F(DevOptionControlTest, CommittedPatternRowsRebuildTheCumulativeRowsAtOnce) {
+    DevOptionControl* panel = Open();
+    Type(*panel, "WAGON_PATTERN_RATE_0", "0,0,0,0,0,100,0,0,0,0,0,0,0");
+    Type(*panel, "WAGON_PATTERN_RATE_9", "0,50,50");  // shorter than its cumulative row
+    panel->CommitValues();
+    const Floats level0{100, 100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(DataControl::WAGON_PATTERN_RATE_SUM[0], level0);
+    EXPECT_EQ(DataControl::WAGON_PATTERN_RATE_SUM[9], (Floats{100, 100, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DataControl::WAGON_PATTERN_RATE_SUM[3],
+              (Floats{100, 52, 48, 46, 46, 46, 36, 26, 16, 6, 4, 2, 0}))
+        << "untouched levels keep their rows";
+
+    panel->CLose();
+    hud->StartGame();
+    Seconds(1);
+    ASSERT_GE(stage->currentRailPassed, 2);
+    EXPECT_EQ(stage->CURRENT_WAGON_PATTERN_RATE, level0) << "the rails of this run pick from the new row";
+}
+
 }  // namespace
 }  // namespace devpaneltest

@@ -1,4 +1,6 @@
 // Bomblets, coins, the coin wagon and the juggernaut.
+#include <limits>
+
 #include "rails/specials/BombControl.h"
 #include "rails/specials/CoinControl.h"
 #include "rails/specials/CoinWagonControl.h"
@@ -108,6 +110,17 @@ TEST_F(SpecialsTest, CoinIsCollectedWhateverItsXExactlyOnce) {
             EXPECT_EQ(DataControl::PLAYER_COIN, coinsBefore + 1) << "x " << x << " speed " << gs;
             StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
         }
+    }
+}
+
+TEST_F(SpecialsTest, ACoinOnAFullPurseKeepsItFull) {
+    for (int before : {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1}) {
+        DataControl::PLAYER_COIN = before;
+        engine::SceneObject* o = scene.Spawn(CoinTemplate());
+        Frames(1);
+        o->Get<CoinControl>()->DoEatAnim();
+        EXPECT_EQ(DataControl::PLAYER_COIN, std::numeric_limits<int>::max()) << "from " << before;
+        Frames(1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/fake_game_services.h"
 #include "rails/rail/RailControl.h"
@@ -88,6 +89,26 @@ TEST_F(RailLevels, TablesOfUnequalLengthAreClampedEachOnItsOwn) {
             const int row = std::min(c.lastLevel, static_cast<int>(c.patternRows) - 1);
             EXPECT_EQ(stage->CURRENT_WAGON_PATTERN_RATE, DataControl::WAGON_PATTERN_RATE_SUM[row]);
         }
+    }
+}
+
+TEST_F(RailLevels, IntervalsOutsideIntsRangeGiveAThresholdInsideIt) {
+    struct Case {
+        float interval;
+        int next;
+    } cases[] = {{150.9f, 150},
+                 {-5.5f, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {1e38f, std::numeric_limits<int>::max()},
+                 {-1e38f, 0},
+                 {3e9f, std::numeric_limits<int>::max()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        DataControl::LEVEL_INTERVAL_PER_RAIL = {c.interval, 300};
+        stage->StartGame();
+        stage->currentRailPassed = 1;
+        stage->RefreshByData();
+        EXPECT_EQ(stage->NEXT_LEVELCHANGE, c.next);
     }
 }
 

@@ -51,6 +51,7 @@ void UIControl::Awake() {
 void UIControl::Start() {
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
+    RefreshUserCoin();  // the title's counter shows the saved coins from the first frame
 }
 
 void UIControl::Update() {
@@ -113,16 +114,22 @@ void UIControl::RefreshPlayerBestScore() {
 }
 
 void UIControl::RefreshUserCoin() {
-    const engine::SceneObject* hud = ingameUI.get();
-    if (hud && hud->activeSelf() && ingameCoin) ingameCoin->SetText(std::to_string(DataControl::PLAYER_COIN));
-    const engine::SceneObject* shop = skinUI.get();
-    if (shop && shop->activeSelf() && userCoin) userCoin->SetText(std::to_string(DataControl::PLAYER_COIN));
+    // Both labels, whether or not their group shows: a group switched off (the HUD while the shop is open)
+    // would otherwise come back with the figure from before a purchase.
+    const std::string coins = std::to_string(DataControl::PLAYER_COIN);
+    if (ingameCoin) ingameCoin->SetText(coins);
+    if (userCoin) userCoin->SetText(coins);
 }
 
 void UIControl::OpenIngameUI() {
     if (engine::SceneObject* hud = ingameUI.get()) hud->SetActive(true);
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
+    ShowFeverGauge(true);
+}
+
+void UIControl::ShowFeverGauge(bool shown) {
+    if (feverGaugePosition) feverGaugePosition->object().SetActive(shown);
 }
 
 void UIControl::HideIngameUI() {
@@ -130,6 +137,8 @@ void UIControl::HideIngameUI() {
     if (feverGaugeWhite) feverGaugeWhite->color = kOverlayHidden;
     if (feverGauge) feverGauge->SetFillAmount(0);
     if (feverGaugeWhite) feverGaugeWhite->SetFillAmount(feverGauge ? feverGauge->fillAmount() : 0.0f);
+    // An empty gauge means nothing outside a run: it leaves with the run and comes back with the next.
+    ShowFeverGauge(false);
 }
 
 // ---- fever gauge and boost ----
@@ -186,6 +195,10 @@ void UIControl::StartGame() {
 }
 
 void UIControl::EndGame() {
+    // The title shows what the run just changed: a new best and the coins picked up.
+    RefreshPlayerBestScore();
+    RefreshUserCoin();
+    ShowFeverGauge(false);
     ShowTitle();
 }
 

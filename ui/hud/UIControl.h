@@ -100,6 +100,8 @@ public:
 private:
     void BackKey();
     void PausePopupRequest();
+    // The fever gauge (its anchor and everything under it) shows only during a run.
+    void ShowFeverGauge(bool shown);
     static void PlayButtonSound();
     // The shop seam (UIControlShop.cpp): whether it is fully shown, and its show and hide.
     static bool ShopIsSeen();

@@ -56,21 +56,72 @@ TEST_F(Hud, StartGameRunsTheFlowInOrder) {
     EXPECT_TRUE(hud->maintitle->activeSelf());
 }
 
-TEST_F(Hud, RefreshUserCoinWritesOnlyTheLabelsOfGroupsWhoseOwnFlagIsSet) {
-    DataControl::PLAYER_COIN = 55;
-    hud->RefreshUserCoin();
-    EXPECT_EQ(Label("Ingame/IngameCoin"), "");
-    EXPECT_EQ(Label("Shop/UserCoin"), "");
-    hud->skinUI->SetActive(true);
-    hud->RefreshUserCoin();
-    EXPECT_EQ(Label("Ingame/IngameCoin"), "");
-    EXPECT_EQ(Label("Shop/UserCoin"), "55");
-    // Own flag, whatever the parents: the HUD group counts even under an inactive HUD root.
+TEST_F(Hud, TheCoinLabelsShowTheCoinsAtLaunchAndWhicheverGroupIsShown) {
+    DataControl::PLAYER_COIN = 480;
+    Frames();
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "480") << "the saved coins, before any run";
+
+    // A purchase in the shop while the HUD group is off: the HUD comes back with the new figure.
     hud->ingameUI->SetActive(true);
-    hud->sceneObject().SetActive(false);
-    DataControl::PLAYER_COIN = 56;
-    hud->RefreshUserCoin();
-    EXPECT_EQ(Label("Ingame/IngameCoin"), "56");
+    hud->OpenSkins();
+    Seconds(0.6f);
+    ASSERT_FALSE(hud->ingameUI->activeSelf());
+    DataControl::PLAYER_COIN -= 200;
+    hud->RefreshUserCoin();  // what a purchase calls
+    EXPECT_EQ(Label("Shop/UserCoin"), "280");
+    hud->HideSkinUI();
+    Seconds(1.5f);
+    ASSERT_TRUE(hud->ingameUI->activeSelf());
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "280");
+}
+
+TEST_F(Hud, BestAndCoinsAreFreshOnTheGameOverScreenAndBackOnTheTitle) {
+    DataControl::RECORD_BEST = 120;
+    DataControl::PLAYER_COIN = 5;
+    Frames(2);
+    hud->StartGame();
+    Seconds(0.5f);
+    stage->currentRailPassed = 341;  // a record run that picked up coins
+    DataControl::PLAYER_COIN = 17;
+    stage->CheckGameOver();
+    Frames();
+    stage->GameOver();
+    EXPECT_EQ(Label("Ingame/Best"), "341") << "the game-over screen counts this run";
+    stage->CleanAndGotoMenu();
+    Frames(2);
+    ASSERT_EQ(stage->state, GameState::MENU);
+    EXPECT_EQ(Label("Ingame/Best"), "341");
+    EXPECT_EQ(Label("Ingame/IngameCoin"), "17");
+
+    // A run below the best leaves it.
+    hud->StartGame();
+    stage->currentRailPassed = 40;
+    stage->CheckGameOver();
+    stage->GameOver();
+    stage->CleanAndGotoMenu();
+    Frames(2);
+    EXPECT_EQ(Label("Ingame/Best"), "341");
+    EXPECT_EQ(DataControl::RECORD_LAST, 40);
+}
+
+TEST_F(Hud, TheFeverGaugeShowsOnlyDuringARun) {
+    engine::SceneObject& gauge = hud->feverGaugePosition->object();
+    Frames();
+    EXPECT_FALSE(gauge.activeSelf()) << "not on the title at launch";
+    MakeVideoReady();
+    hud->StartGame();
+    Frames();
+    EXPECT_TRUE(gauge.activeSelf());
+    stage->CheckGameOver();
+    Frames();
+    EXPECT_TRUE(gauge.activeSelf()) << "the continue offer is still the run";
+    stage->GameOver();
+    EXPECT_FALSE(gauge.activeSelf()) << "not under GAME OVER";
+    stage->CleanAndGotoMenu();
+    Frames(2);
+    EXPECT_FALSE(gauge.activeSelf()) << "nor on the title afterwards";
+    hud->StartGame();
+    EXPECT_TRUE(gauge.activeSelf()) << "back for the next run";
 }
 
 TEST_F(Hud, BoostFlickerAndEndColours) {

@@ -1,0 +1,57 @@
+// Telemetry lines are JSON whatever the game's state: a number that is not finite is written as null.
+#include <limits>
+
+#include "tests/app/game_fixture.h"
+#include "tests/app/json_line.h"
+
+namespace {
+
+using game_test::GameTest;
+
+class TelemetryJsonTest : public GameTest {};
+
+TEST_F(TelemetryJsonTest, EveryLineOfARunWithNonFiniteValuesParses) {
+    app::Options options = BaseOptions();
+    options.telemetry = (dir.Path() / "run.jsonl").string();
+    // From the moment the run starts, three fields the telemetry shows are not finite at every line.
+    app::HeadlessDriver::FrameHooks hooks;
+    hooks.after = [] {
+        StageControl* stage = StageControl::_instance;
+        if (!stage || stage->state != GameState::GAME) return;
+        stage->juggernautAppearStack = std::numeric_limits<float>::infinity();
+        stage->CURRENT_RAIL_APPEAR_RATE = -std::numeric_limits<float>::infinity();
+        stage->feverStack = std::numeric_limits<float>::quiet_NaN();
+    };
+    int code = -1;
+    auto session = RunScriptLive("wait 3\ntap TapToStart\nwait 1\n", options, code, hooks);
+    ASSERT_EQ(code, 0);
+
+    const auto lines = game_test::ReadTelemetry(options.telemetry);
+    ASSERT_GT(lines.size(), 150u);
+    int poked = 0;
+    for (const auto& line : lines) {
+        json_line::Reader reader(line.json);
+        std::string why;
+        ASSERT_TRUE(reader.Valid(&why)) << why;
+        if (line.Get("state") != "GAME") {
+            EXPECT_TRUE(reader.nulls().empty()) << line.json;
+            continue;
+        }
+        ++poked;
+        EXPECT_EQ(reader.nulls(), (std::vector<std::string>{"feverStack", "CURRENT_RAIL_APPEAR_RATE",
+                                                            "juggernautAppearStack"}));
+    }
+    EXPECT_GT(poked, 30);
+}
+
+TEST(JsonLineReader, RefusesWhatIsNotJson) {
+    for (const char* bad : {"{\"a\":nan}", "{\"a\":-nan}", "{\"a\":inf}", "{\"a\":1,}", "{\"a\":01}",
+                            "{\"a\":1.}", "{\"a\":\"x}", "{\"a\":1} x", "{a:1}"}) {
+        EXPECT_FALSE(json_line::Reader(bad).Valid()) << bad;
+    }
+    json_line::Reader good("{\"a\":-1.5e3,\"b\":[\"x\",null],\"c\":null,\"d\":{\"e\":null},\"f\":true}");
+    EXPECT_TRUE(good.Valid());
+    EXPECT_EQ(good.nulls(), (std::vector<std::string>{"c"})) << "only top-level members are listed";
+}
+
+}  // namespace
