@@ -146,6 +146,7 @@ private:
         bool killed = false;
     };
     bool Resume(Entry& e);  // false when finished
+    void End(Entry& e);     // marks it killed, once
     void Sweep();
 
     std::vector<Entry> entries_;

@@ -48,6 +48,9 @@ constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
 constexpr float kPoseTolerance = 1e-5f;
+// A kinematic collider sleeps after this many still steps in a row (a frame holds at most two steps at the
+// game's frame rate).
+constexpr int kStillStepsBeforeSleep = 2;
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -102,6 +105,7 @@ struct ColliderRec {
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
     Vec3 velocity{0, 0, 0};  // kinematic velocity over the last step
+    int stillSteps = 0;      // steps in a row the stand-alone body has not moved
 };
 
 struct BodyRec {
@@ -133,6 +137,7 @@ struct BulletWorld::Impl {
 
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
+    std::vector<int> bodyOfObject;  // by scene object slot: the registered body on that object, or -1
     std::vector<std::uint32_t> freeColliders, freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
 
@@ -210,6 +215,9 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     m.bodies[slot] = BodyRec{};
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
+    const std::uint32_t object = rb.sceneObject().slot();
+    if (object >= m.bodyOfObject.size()) m.bodyOfObject.resize(std::max<std::size_t>(object + 1, 1024), -1);
+    if (m.bodyOfObject[object] < 0) m.bodyOfObject[object] = static_cast<int>(slot);
     return slot;
 }
 
@@ -229,6 +237,9 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     Impl& m = *impl_;
     BodyRec& b = m.bodies[slot];
     if (!b.rb) return;
+    const std::uint32_t object = b.rb->sceneObject().slot();
+    if (object < m.bodyOfObject.size() && m.bodyOfObject[object] == static_cast<int>(slot))
+        m.bodyOfObject[object] = -1;
     m.TakeOut(b);
     m.ReleaseParts(b);
     b = BodyRec{};
@@ -274,23 +285,29 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
-    r.wanted = Live(c) && c.enabled && c.sceneObject().activeInHierarchy();
+    // One walk up the chain: live (nothing above is doomed), active (everything above is), and the nearest
+    // simulated body on this object or above it: its shape takes a solid collider of its own object; any
+    // other collider under it follows its node and belongs to its family.
+    r.wanted = c.enabled && !c.isDestroyed();
+    BodyRec* owner = nullptr;
+    int family = static_cast<int>(c.sceneObject().slot());
+    bool found = false;
+    for (const Node* up = &c.node(); up && r.wanted; up = up->parent()) {
+        const SceneObject& o = up->object();
+        if (o.isDestroyed() || !o.activeSelf()) r.wanted = false;
+        if (found) continue;
+        const std::uint32_t os = o.slot();
+        const int bs = os < bodyOfObject.size() ? bodyOfObject[os] : -1;
+        if (bs >= 0 && bodies[bs].active) {
+            found = true;
+            family = static_cast<int>(os);
+            if (up == &c.node() && !c.isTrigger) owner = &bodies[bs];
+        }
+    }
     if (!r.wanted) {
         TakeOut(r);
         r.velocity = Vec3(0);
         return;
-    }
-    // The nearest simulated body on this object or above it: its shape takes a solid collider of its own
-    // object; any other collider under it follows its node and belongs to its family.
-    BodyRec* owner = nullptr;
-    int family = static_cast<int>(c.sceneObject().slot());
-    for (const Node* up = &c.node(); up; up = up->parent()) {
-        Rigidbody* rb = up->object().Get<Rigidbody>();
-        if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) {
-            family = static_cast<int>(up->object().slot());
-            if (up == &c.node() && !c.isTrigger) owner = &bodies[rb->slot_];
-            break;
-        }
     }
 
     const Node& n = c.node();
@@ -342,19 +359,26 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         o.forceActivationState(DISABLE_DEACTIVATION);
         r.inWorld = true;
         r.velocity = Vec3(0);
+        r.stillSteps = 0;
     } else if (pos != r.lastPos || rot != r.lastRot) {
         // Moving: awake, and Bullet derives its velocity from the old and new transforms.
         o.setWorldTransform(ToBt(pos, rot));
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
         r.velocity = (pos - r.lastPos) / dt;
+        r.stillSteps = 0;
     } else {
-        // Still: asleep, so that bodies resting on it may sleep too; nothing changes between two still
-        // objects, and a still one is still paired with anything awake.
-        o.forceActivationState(ISLAND_SLEEPING);
+        // Still: no velocity. Once it has stood through a whole frame's steps it goes to sleep, so that
+        // bodies resting on it may sleep too (nothing changes between two still objects, and a still one is
+        // still paired with anything awake). Something that moves once a frame is not put to sleep between
+        // the two steps of a long frame: a sleeping box drops out of Bullet's moving tree, and waking moves
+        // it back and searches both trees for its pairs again.
         o.setInterpolationWorldTransform(o.getWorldTransform());
         o.setLinearVelocity(btVector3(0, 0, 0));
         o.setAngularVelocity(btVector3(0, 0, 0));
         r.velocity = Vec3(0);
+        if (r.stillSteps < kStillStepsBeforeSleep) ++r.stillSteps;
+        if (r.stillSteps >= kStillStepsBeforeSleep && o.getActivationState() != ISLAND_SLEEPING)
+            o.forceActivationState(ISLAND_SLEEPING);
     }
     r.lastPos = pos;
     r.lastRot = rot;
