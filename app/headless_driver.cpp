@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "app/tuning_registry.h"
 #include "data/DataControl.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
 #include "engine/input/headless_input.h"
 #include "engine/input/input.h"
@@ -135,6 +136,7 @@ void HeadlessDriver::Frame() {
     const bool wasGame = StageControl::_instance && StageControl::_instance->state == GameState::GAME;
     const bool wasOver = StageControl::_instance && StageControl::_instance->isGameover;
     session_.Frame(frameTime_);
+    if (!hooks_.before) engine::AudioDevice::Current().Update();  // a window's pump does it in a window
     if (hooks_.after) hooks_.after();
     ++frames_;
     if (StageControl* stage = StageControl::_instance) {
