@@ -161,12 +161,13 @@ void HeadlessDriver::WriteTelemetry(bool) {
 }
 
 bool HeadlessDriver::Holds(const Condition& c) {
-    telemetry_.Collect(session_.scene());
     if (c.kind != Condition::Kind::Compare) {
+        telemetry_.RefreshPopups();  // a popup condition needs nothing else
         const auto& p = telemetry_.popups();
         const bool live = std::find(p.begin(), p.end(), c.field) != p.end();
         return c.kind == Condition::Kind::Popup ? live : !live;
     }
+    telemetry_.Collect(session_.scene());
     const std::string* v = telemetry_.Find(c.field);
     return v && Compare(*v, c.op, c.value);
 }

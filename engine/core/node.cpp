@@ -30,6 +30,11 @@ void Node::DetachFromParent() {
     Touch();
 }
 
+void Node::NoteStructureChange() {
+    const std::uint64_t v = ++versionCounter_;
+    for (Node* n = this; n; n = n->parent_) n->structureVersion_ = v;
+}
+
 void Node::MarkStale() {
     stale_ = true;
     inverseStale_ = true;
@@ -74,9 +79,11 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     const bool wasRoot = parent_ == nullptr;
+    if (parent_) parent_->NoteStructureChange();
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    NoteStructureChange();
     Touch();
     object().scene().ReparentRoot(&object(), wasRoot, parent_ == nullptr);
     if (keepWorld) {

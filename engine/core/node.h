@@ -3,6 +3,7 @@
 // kept between changes: a change to a node marks it and everything under it stale, and a stale node works
 // its world values out again (from its parent's) when they are next read.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -13,7 +14,7 @@ class SceneObject;
 
 class Node {
 public:
-    explicit Node(SceneObject* owner) : owner_(owner) {}
+    explicit Node(SceneObject* owner) : owner_(owner), structureVersion_(++versionCounter_) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -71,6 +72,12 @@ public:
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
+    // Changes whenever an object or a component is added, destroyed or moved anywhere in this subtree (never
+    // repeats, even across nodes): a cache of what a subtree holds stays valid while it holds still.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    // Marks this node and every node above it changed (the scene calls it on every such change).
+    void NoteStructureChange();
+
     Mat4 localToWorld() const {
         if (stale_) Refresh();
         return world_;
@@ -97,7 +104,8 @@ private:
     Vec3 localScale_{1, 1, 1};
 
     // World values as of the last Refresh; valid while !stale_. A fresh node has stale ancestors never.
-    bool pruning_ = false;  // the scene is taking removed children off this node's list
+    bool pruning_ = false;
+    std::uint64_t structureVersion_;  // the scene is taking removed children off this node's list
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
     mutable Vec3 worldPosition_{0, 0, 0};
@@ -105,6 +113,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable Mat4 inverse_{1.0f};
+    static inline std::uint64_t versionCounter_ = 0;
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     if (parent) {
         raw->node_.parent_ = parent;
         parent->children_.push_back(&raw->node_);
+        parent->NoteStructureChange();
     } else {
         roots_.push_back(raw);
     }
@@ -139,12 +140,14 @@ void Scene::ReparentRoot(SceneObject* object, bool wasRoot, bool isRoot) {
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
     object->destroyed_ = true;
+    object->node_.NoteStructureChange();
     destroyQueue_.push_back(object);
 }
 
 void Scene::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->destroyed_) return;
     behaviour->destroyed_ = true;
+    if (behaviour->object_) behaviour->object_->node_.NoteStructureChange();
     destroyBehaviourQueue_.push_back(behaviour);
 }
 
@@ -266,6 +269,7 @@ void Scene::RemoveTrees(const std::vector<SceneObject*>& trees) {
         } else if (!parent->owner_->removing_ && !parent->pruning_) {
             parent->pruning_ = true;
             parentScratch_.push_back(parent);
+            parent->NoteStructureChange();
         }
     }
     for (Node* parent : parentScratch_) {
@@ -321,6 +325,8 @@ void Scene::FlushDestroyed() {
                 SceneObject* o = stack.back();
                 stack.pop_back();
                 o->destroyed_ = true;
+                // the chain above the root heard of it at Destroy; each node below changes too
+                if (o != root) o->node_.structureVersion_ = ++Node::versionCounter_;
                 trees.push_back(o);
                 for (auto it = o->node_.children_.rbegin(); it != o->node_.children_.rend(); ++it)
                     stack.push_back(&(*it)->object());

@@ -174,6 +174,10 @@ struct BulletWorld::Impl {
     void RebuildShape(BodyRec& b);
 };
 
+void BulletWorld::UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*)) {
+    btAlignedAllocSetCustom(allocate, release);
+}
+
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
     impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes

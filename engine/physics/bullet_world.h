@@ -2,6 +2,7 @@
 // mirrors the registered components into Bullet objects between steps, runs one fixed step, writes dynamic
 // poses back to their nodes and reports every touching collider pair as plain data.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     const std::vector<ContactTouch>& touches() const { return touches_; }
     // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
     void Interpolate(float alpha);
+
+    // Routes every allocation of the simulation library through these (a benchmark counts them); call it
+    // before the first world is made.
+    static void UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*));
 
     struct Impl;
 

@@ -136,4 +136,42 @@ TEST(Node, KeptWorldValuesFollowEveryChangeAbove) {
     }
 }
 
+class Marker : public engine::Behaviour {};
+
+// The structure version of a subtree: it moves when something is added, destroyed or moved in or out
+// anywhere below, and holds still when things only move about or change their fields.
+TEST(Node, StructureVersionMovesWithWhatASubtreeHolds) {
+    engine::Scene scene;
+    auto* ui = scene.CreateObject("ui");
+    auto* panel = ui->CreateChild("panel");
+    auto* other = scene.CreateObject("other");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    };
+    engine::SceneObject* added = nullptr;
+    const Case cases[] = {
+        {"a child moves",
+         [&] {
+             panel->node().SetLocalPosition({1, 2, 3});
+         },
+         false},
+        {"an unrelated tree grows", [&] { other->CreateChild("x"); }, false},
+        {"a grandchild is created", [&] { added = panel->CreateChild("popup"); }, true},
+        {"a component is added below", [&] { added->Add<Marker>(); }, true},
+        {"it is deactivated", [&] { added->SetActive(false); }, false},
+        {"a component below is destroyed", [&] { engine::Destroy(added->Get<Marker>()); }, true},
+        {"the frame removes it", [&] { scene.Frame(0.02f); }, false},
+        {"a node moves out", [&] { added->node().SetParent(&other->node()); }, true},
+        {"a node moves in", [&] { other->node().SetParent(&panel->node()); }, true},
+        {"a node below is destroyed", [&] { engine::Destroy(other); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = ui->node().structureVersion();
+        c.change();
+        EXPECT_EQ(ui->node().structureVersion() != before, c.changes) << c.name;
+    }
+}
+
 }  // namespace
