@@ -101,10 +101,13 @@ void BM_ChurnFrame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ChurnFrame1000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
-// The frame that destroys N objects at once (a wreck's debris cleared): each has a collider touching a
-// trigger, a renderer, a routine and a tween, and hangs under one parent. Removal should cost N, not N^2.
+// The frame that destroys N objects at once (a wreck's debris cleared): each has a renderer, a routine and
+// a tween, and hangs under one parent; with the second argument 1 each has a collider touching a trigger
+// too. Removal should cost N, not N^2 (the physics library itself walks all its pairs for each collider
+// it forgets, which the second row shows).
 void BM_FlushDestroyed(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
+    const bool colliders = state.range(1) != 0;
     double worstMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,7 +124,7 @@ void BM_FlushDestroyed(benchmark::State& state) {
             auto* o = parent->CreateChild("piece");
             o->node().SetLocalPosition(
                 engine::Vec3(static_cast<float>(i % 100), 0, static_cast<float>(i / 100)));
-            o->Add<engine::BoxCollider>()->size = engine::Vec3(0.5f);
+            if (colliders) o->Add<engine::BoxCollider>()->size = engine::Vec3(0.5f);
             o->Add<engine::MeshRenderer>();
             auto* t = o->Add<Ticker>();
             t->StartRoutine(t->Loop());
@@ -145,7 +148,13 @@ void BM_FlushDestroyed(benchmark::State& state) {
     state.counters["worst_ms"] = worstMs;
     state.counters["worst_share_of_22.2ms"] = worstMs / 22.2;
 }
-BENCHMARK(BM_FlushDestroyed)->Arg(1000)->Arg(4472)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushDestroyed)
+    ->Args({1000, 0})
+    ->Args({4472, 0})
+    ->Args({1000, 1})
+    ->Args({4472, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

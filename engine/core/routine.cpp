@@ -130,7 +130,16 @@ void RoutineScheduler::TickEndOfFrame() {
 void RoutineScheduler::End(Entry& e) {
     if (e.killed) return;
     e.killed = true;
+    ++ended_;
     if (Behaviour* owner = e.owner.get()) --owner->routines_;
+}
+
+void RoutineScheduler::KillOwnedByRemoved() {
+    for (auto& e : entries_) {
+        if (e.killed) continue;
+        const Behaviour* owner = e.owner.get();
+        if (!owner || owner->onDestroyCalled_) End(e);
+    }
 }
 
 void RoutineScheduler::KillOwnedBy(const Behaviour* owner) {
@@ -156,7 +165,10 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 }
 
 void RoutineScheduler::Sweep() {
-    if (running_ != 0) return;
+    // Nothing ended since the last sweep: nothing to free (starting many routines in one frame must not
+    // walk every routine each time).
+    if (running_ != 0 || ended_ == 0) return;
+    ended_ = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < entries_.size(); ++r) {
         if (entries_[r].killed) {

@@ -343,17 +343,23 @@ void Scene::FlushDestroyed() {
             for (std::size_t i = 0; i < o->behaviours_.size(); ++i) finish(o->behaviours_[i].get());
         }
         for (Behaviour* b : single) finish(b);
+        // Routines and tweens of the removed end in one pass over each list, and only when one of the
+        // removed has any (one scan per removed owner would make a large batch quadratic).
+        bool anyRoutine = false, anyTween = false;
         for (SceneObject* o : trees) {
+            o->removing_ = true;
             for (auto& b : o->behaviours_) {
                 for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
-                routines_.KillOwnedBy(b.get());
+                anyRoutine = anyRoutine || b->routines_ > 0;
             }
-            tweens_.KillTarget(o);
+            anyTween = anyTween || o->tweens_ > 0;
         }
         for (Behaviour* b : single) {
             for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
-            routines_.KillOwnedBy(b);
+            anyRoutine = anyRoutine || b->routines_ > 0;
         }
+        if (anyRoutine) routines_.KillOwnedByRemoved();
+        if (anyTween) tweens_.KillRemovedTargets();
         for (SceneSystem* s : systemOrder_) s->EndRemove();
         CompactBehaviours();
         for (Behaviour* b : single) {

@@ -98,12 +98,12 @@ void TweenRunner::Tick(float scaledDelta, float unscaledDelta) {
     }
 }
 
-void TweenRunner::KillTarget(const SceneObject* target) {
-    if (target->tweens_ == 0) return;  // most removed objects never had a tween: no scan for them
+void TweenRunner::KillRemovedTargets() {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].alive && slots_[i].hasTarget && slots_[i].targetRaw == target) {
-            Finish(static_cast<std::uint32_t>(i));
-        }
+        Slot& s = slots_[i];
+        if (!s.alive || !s.hasTarget) continue;
+        const SceneObject* t = s.target.get();
+        if (!t || t->removing_) Finish(static_cast<std::uint32_t>(i));
     }
 }
 
