@@ -181,6 +181,9 @@ void BulletWorld::UseAllocator(void* (*allocate)(std::size_t), void (*release)(v
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
     impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes
+    // Most of the world slides along with the belt every step: new pairs are found in one pass of the moving
+    // tree against both trees per step, not by a search of both trees for every box that moved.
+    impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
 }
