@@ -29,9 +29,29 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 constexpr int kOwnerCollider = 0;  // userIndex2 of a Bullet object: what its userIndex is a slot of
 constexpr int kOwnerBody = 1;
 
+// The user pointer of Bullet objects about to leave the world together.
+char g_leavingMark;
+
 // A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
 // object when no simulated body does. Colliders of one family never pair: a body does not hit the
 // colliders of its own object and children, nor a trigger the solid box beside it.
+bool Leaving(const btCollisionObject* o) {
+    return o->getUserPointer() == &g_leavingMark;
+}
+
+// Drops every pair that touches a leaving object, in one pass over all pairs.
+class LeavingPairs : public btOverlapCallback {
+public:
+    bool processOverlap(btBroadphasePair& pair) override {
+        return Leaving(pair.m_pProxy0) || Leaving(pair.m_pProxy1);
+    }
+
+private:
+    static bool Leaving(const btBroadphaseProxy* p) {
+        return p && engine::Leaving(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+};
+
 class FamilyFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -138,6 +158,67 @@ struct BulletWorld::Impl {
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
     std::vector<int> bodyOfObject;  // by scene object slot: the registered body on that object, or -1
+
+    // Objects of removed components still in the world, and every shape of the batch (a retiring body may
+    // hold a collider's box), until the batch ends.
+    std::vector<std::unique_ptr<btRigidBody>> retiring;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::uint32_t> unshapeLater;  // bodies that held a removed collider's shape
+    std::vector<btRigidBody*> leaving;        // scratch of TakeOutAll
+
+    // Takes many objects out of the world at once. One by one, Bullet walks every pair and the list of
+    // moving bodies for each; together, their pairs go in one walk and the list is compacted once.
+    void TakeOutAll(std::vector<btRigidBody*>& out) {
+        if (out.size() <= 1) {
+            for (btRigidBody* o : out) world.removeRigidBody(o);
+            out.clear();
+            return;
+        }
+        for (btRigidBody* o : out) o->setUserPointer(&g_leavingMark);
+        LeavingPairs drop;
+        world.getPairCache()->processAllOverlappingPairs(&drop, &dispatcher);
+        auto& moving = world.getNonStaticRigidBodies();
+        int kept = 0;
+        for (int i = 0; i < moving.size(); ++i) {
+            if (!Leaving(moving[i])) moving[kept++] = moving[i];
+        }
+        moving.resize(kept);
+        for (btRigidBody* o : out) {
+            world.btCollisionWorld::removeCollisionObject(o);
+            o->setUserPointer(nullptr);
+        }
+        out.clear();
+    }
+    // Out of the world with the next TakeOutAll (before the step): for what leaves in numbers at once.
+    void TakeOutLater(ColliderRec& c) {
+        if (c.inWorld) leaving.push_back(c.object.get());
+        c.inWorld = false;
+    }
+    void TakeOutLater(BodyRec& b) {
+        if (b.inWorld) leaving.push_back(b.body.get());
+        b.inWorld = false;
+    }
+
+    // Leaving the world at the end of the batch, all together.
+    void Retire(std::unique_ptr<btRigidBody> object, bool inWorld) {
+        if (!object || !inWorld) return;  // never in the world: freed here and now
+        retiring.push_back(std::move(object));
+    }
+    void RetireShape(std::unique_ptr<btCollisionShape> shape) {
+        if (shape) retiredShapes.push_back(std::move(shape));
+    }
+    void FinishRetiring() {
+        // A body that lost a collider and stays is rebuilt at its next sync; it lets go of the old shapes
+        // before they are freed (one removed with it in the batch has already retired).
+        for (std::uint32_t b : unshapeLater) {
+            if (bodies[b].rb) Unshape(bodies[b]);
+        }
+        unshapeLater.clear();
+        for (auto& o : retiring) leaving.push_back(o.get());
+        TakeOutAll(leaving);
+        retiring.clear();
+        retiredShapes.clear();
+    }
     std::vector<std::uint32_t> freeColliders, freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
 
@@ -188,7 +269,12 @@ BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     touches_.reserve(1024);
 }
 
+void BulletWorld::FinishRemovals() {
+    impl_->FinishRetiring();
+}
+
 BulletWorld::~BulletWorld() {
+    impl_->FinishRetiring();
     for (ColliderRec& c : impl_->colliders) impl_->TakeOut(c);
     for (BodyRec& b : impl_->bodies) impl_->TakeOut(b);
 }
@@ -232,9 +318,12 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     Impl& m = *impl_;
     ColliderRec& c = m.colliders[slot];
     if (!c.c) return;
-    // A body must not keep a shape that is about to go: out of the world it goes, rebuilt next step.
-    if (BodyRec* holder = m.Holder(slot)) m.Unshape(*holder);
-    m.TakeOut(c);
+    // A body must not keep a shape that is about to go: it lets go at the end of the batch, when the shape
+    // is freed (its own removal in the same batch makes that moot).
+    if (BodyRec* holder = m.Holder(slot))
+        m.unshapeLater.push_back(static_cast<std::uint32_t>(holder - m.bodies.data()));
+    m.Retire(std::move(c.object), c.inWorld);
+    m.RetireShape(std::move(c.shape));
     c = ColliderRec{};
     m.freeColliders.push_back(slot);
     --m.colliderCount;
@@ -247,8 +336,10 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     const std::uint32_t object = b.rb->sceneObject().slot();
     if (object < m.bodyOfObject.size() && m.bodyOfObject[object] == static_cast<int>(slot))
         m.bodyOfObject[object] = -1;
-    m.TakeOut(b);
     m.ReleaseParts(b);
+    // Its shape (a collider's box or its compound) stays alive with it until it has left the world.
+    m.Retire(std::move(b.body), b.inWorld);
+    m.RetireShape(std::move(b.compound));
     b = BodyRec{};
     m.freeBodies.push_back(slot);
     --m.bodyCount;
@@ -272,12 +363,13 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         if (!b.rb) continue;
         const Rigidbody& rb = *b.rb;
         b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
-        if (!b.active) m.TakeOut(b);
+        if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
         if (m.colliders[slot].c) m.SyncCollider(slot, dt);
     }
+    m.TakeOutAll(m.leaving);
     for (BodyRec& b : m.bodies) {
         if (!b.rb) continue;
         if (b.active) {
@@ -312,7 +404,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         }
     }
     if (!r.wanted) {
-        TakeOut(r);
+        TakeOutLater(r);  // many leave at once when a wreck is cleared
         r.velocity = Vec3(0);
         return;
     }

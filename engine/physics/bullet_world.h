@@ -35,8 +35,11 @@ public:
     // Registration hands out a slot (stored in the component); removal frees it.
     std::uint32_t AddCollider(BoxCollider& c);
     std::uint32_t AddBody(Rigidbody& b);
+    // Removal frees the slot at once; the Bullet objects leave the world at FinishRemovals (before the next
+    // step), all of a batch together.
     void RemoveCollider(std::uint32_t slot);
     void RemoveBody(std::uint32_t slot);
+    void FinishRemovals();
     BoxCollider* collider(std::uint32_t slot) const;
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;

@@ -115,6 +115,7 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
 
 void PhysicsWorld::EndRemove() {
     Impl& m = *impl_;
+    m.backend.FinishRemovals();
     if (!m.anyRemoved) return;
     m.anyRemoved = false;
     auto gone = [&m](std::uint32_t s) { return s < m.removedSlot.size() && m.removedSlot[s]; };
