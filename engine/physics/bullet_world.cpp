@@ -32,9 +32,6 @@ constexpr int kOwnerBody = 1;
 // The user pointer of Bullet objects about to leave the world together.
 char g_leavingMark;
 
-// A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
-// object when no simulated body does. Colliders of one family never pair: a body does not hit the
-// colliders of its own object and children, nor a trigger the solid box beside it.
 bool Leaving(const btCollisionObject* o) {
     return o->getUserPointer() == &g_leavingMark;
 }
@@ -52,6 +49,9 @@ private:
     }
 };
 
+// A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
+// object when no simulated body does. Colliders of one family never pair: a body does not hit the
+// colliders of its own object and children, nor a trigger the solid box beside it.
 class FamilyFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
