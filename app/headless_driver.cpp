@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "app/tuning_registry.h"
 #include "data/DataControl.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
 #include "engine/input/headless_input.h"
 #include "engine/input/input.h"
@@ -135,6 +136,7 @@ void HeadlessDriver::Frame() {
     const bool wasGame = StageControl::_instance && StageControl::_instance->state == GameState::GAME;
     const bool wasOver = StageControl::_instance && StageControl::_instance->isGameover;
     session_.Frame(frameTime_);
+    if (!hooks_.before) engine::AudioDevice::Current().Update();  // a window's pump does it in a window
     if (hooks_.after) hooks_.after();
     ++frames_;
     if (StageControl* stage = StageControl::_instance) {
@@ -159,12 +161,13 @@ void HeadlessDriver::WriteTelemetry(bool) {
 }
 
 bool HeadlessDriver::Holds(const Condition& c) {
-    telemetry_.Collect(session_.scene());
     if (c.kind != Condition::Kind::Compare) {
+        telemetry_.RefreshPopups();  // a popup condition needs nothing else
         const auto& p = telemetry_.popups();
         const bool live = std::find(p.begin(), p.end(), c.field) != p.end();
         return c.kind == Condition::Kind::Popup ? live : !live;
     }
+    telemetry_.Collect(session_.scene());
     const std::string* v = telemetry_.Find(c.field);
     return v && Compare(*v, c.op, c.value);
 }

@@ -81,13 +81,22 @@ void CollectPopups(engine::Node& node, std::vector<std::string>& out) {
 
 }  // namespace
 
+void Telemetry::RefreshPopups() {
+    const engine::Node* root = UIControl::_instance ? &UIControl::_instance->node() : nullptr;
+    const std::uint64_t version = root ? root->structureVersion() : 0;
+    if (root == popupRoot_ && version == popupVersion_) return;
+    popupRoot_ = root;
+    popupVersion_ = version;
+    popups_.clear();
+    if (UIControl::_instance) CollectPopups(UIControl::_instance->node(), popups_);
+}
+
 void Telemetry::Put(const char* name, std::string value, bool quoted) {
     fields_.push_back({name, std::move(value), quoted, false});
 }
 
 void Telemetry::Collect(engine::Scene& scene) {
     fields_.clear();
-    popups_.clear();
     Put("frame", std::to_string(engine::Time::frameCount()));
     Put("t", Num(engine::Time::unscaledTime()));
     StageControl* stage = StageControl::_instance;
@@ -129,7 +138,7 @@ void Telemetry::Collect(engine::Scene& scene) {
     Put("juggernauts", std::to_string(stage ? CountUnder<JuggernautScript>(&stage->node()) : 0));
     Put("coins", std::to_string(stage ? CountUnder<CoinControl>(&stage->node()) : 0));
     Put("objects", std::to_string(scene.objectCount()));
-    if (UIControl::_instance) CollectPopups(UIControl::_instance->node(), popups_);
+    RefreshPopups();
     std::string list;
     for (const auto& p : popups_) list += (list.empty() ? "" : ",") + p;
     fields_.push_back({"popups", list, false, true});

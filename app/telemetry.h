@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -30,11 +31,15 @@ public:
     std::string ToJsonLine() const;
     // Names of the live popups (the `popups` field as a list).
     const std::vector<std::string>& popups() const { return popups_; }
+    // Brings the popup list up to date alone (the UI tree is walked again only after it changed).
+    void RefreshPopups();
 
 private:
     void Put(const char* name, std::string value, bool quoted = false);
     std::vector<TelemetryField> fields_;
     std::vector<std::string> popups_;
+    const engine::Node* popupRoot_ = nullptr;  // the UI root and its structure version the list was read at
+    std::uint64_t popupVersion_ = 0;
 };
 
 }  // namespace app

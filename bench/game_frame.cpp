@@ -3,6 +3,10 @@
 // design; everything else in a frame should not).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "bench/headless_game.h"
 #include "run/StageControl.h"
 
@@ -19,14 +23,22 @@ void Measure(benchmark::State& state, bool play) {
         while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME)
             game.Frame(true);
     }
-    const std::size_t before = g_allocations.load();
+    const allocation_counter::Marks marks;
     std::int64_t frames = 0;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         game.Frame(play);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    allocation_counter::Report(state, marks, static_cast<double>(frames), "frame");
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["p99_ms"] = p99;
+    state.counters["p99_share_of_22.2ms"] = p99 / 22.2;
     state.counters["budget_share"] = benchmark::Counter(
         0.0222, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

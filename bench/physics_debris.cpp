@@ -135,7 +135,7 @@ void BM_DebrisAfterSettlingWagonsMoving(benchmark::State& state) {
     for (int i = 0; i < 250; ++i) yard.Step();
     double total = 0, worst = 0;
     std::int64_t steps = 0;
-    const std::size_t allocsBefore = g_allocations.load();
+    const allocation_counter::Marks marks;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         yard.Step();
@@ -145,8 +145,7 @@ void BM_DebrisAfterSettlingWagonsMoving(benchmark::State& state) {
         worst = std::max(worst, us);
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - allocsBefore) /
-                                        static_cast<double>(std::max<std::int64_t>(steps, 1));
+    allocation_counter::Report(state, marks, static_cast<double>(steps), "step");
     Report(state, total, worst, steps);
     state.counters["asleep"] = yard.Asleep();
 }

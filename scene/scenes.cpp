@@ -6,6 +6,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_canvas.h"
+#include "scene/audio/sounds.h"
 #include "scene/screens.h"
 #include "scene/world.h"
 
@@ -22,6 +23,7 @@ void RegisterScenes() {
     engine::Scene::RegisterBuilder(kLoadingScene, [](engine::Scene& s) {
         engine::Scene::Batch batch(s);
         BuildLoadingOverlay(s);
+        sounds::Music();  // with a sound device, the tune is made on a worker while the overlay plays
     });
     engine::Scene::RegisterBuilder(kGameScene, [](engine::Scene& s) {
         engine::Scene::Batch batch(s);

@@ -13,16 +13,52 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sa
       channels_(channels > 0 ? channels : 1) {
     // A trailing partial frame could never play; drop it so every frame is whole.
     samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples,
-                                                int sampleRate, int channels) {
+AudioClip::AudioClip(std::string name, std::size_t frames, int sampleRate, int channels, Maker make)
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      channels_(channels > 0 ? channels : 1),
+      frames_(frames),
+      made_(false),
+      make_(std::move(make)) {}
+
+AudioClip::~AudioClip() {
+    if (pending_.valid()) pending_.wait();  // the worker only runs the maker; let it finish
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (made_.load(std::memory_order_acquire)) return samples_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!made_.load(std::memory_order_relaxed)) {
+        samples_ = pending_.valid() ? pending_.get() : (make_ ? make_() : std::vector<std::int16_t>{});
+        samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        make_ = nullptr;
+        made_.store(true, std::memory_order_release);
+    }
+    return samples_;
+}
+
+void AudioClip::PrepareInBackground() const {
+    if (made_.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (made_.load(std::memory_order_relaxed) || pending_.valid() || !make_) return;
+    pending_ = std::async(std::launch::async, make_);
+}
+
+std::vector<std::int16_t> AudioClip::ToPcm(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const float s = std::clamp(samples[i], -1.0f, 1.0f);
         pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
     }
-    return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, channels);
+    return pcm;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples,
+                                                int sampleRate, int channels) {
+    return std::make_shared<AudioClip>(std::move(name), ToPcm(samples), sampleRate, channels);
 }
 
 std::size_t AudioClip::FrameAt(float seconds) const {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
+
 namespace engine {
 
 VoiceId NullAudioDevice::Play(const AudioClipPtr& clip, std::size_t startFrame, float volume, bool loop) {
@@ -12,22 +14,38 @@ VoiceId NullAudioDevice::Play(const AudioClipPtr& clip, std::size_t startFrame, 
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !Live(v); }),
                   voices_.end());
     voices_.push_back({id, clip, clock_, startSeconds, volume, loop, false});
-    calls_.push_back({Call::Kind::Play, id, clip->name(), startFrame, volume, loop});
+    Record({Call::Kind::Play, id, clip->name(), startFrame, volume, loop});
     return id;
+}
+
+void NullAudioDevice::Advance(double seconds) {
+    clock_ += seconds;
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !Live(v); }),
+                  voices_.end());
+}
+
+void NullAudioDevice::Update() {
+    Advance(Time::unscaledDeltaTime());
+}
+
+void NullAudioDevice::Record(Call call) {
+    // Dropping the older half at once keeps the cost per call constant.
+    if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
+    calls_.push_back(std::move(call));
 }
 
 void NullAudioDevice::Stop(VoiceId voice) {
     for (Voice& v : voices_) {
         if (v.id == voice) v.stopped = true;
     }
-    calls_.push_back({Call::Kind::Stop, voice, {}, 0, 0, false});
+    Record({Call::Kind::Stop, voice, {}, 0, 0, false});
 }
 
 void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
     for (Voice& v : voices_) {
         if (v.id == voice) v.volume = volume;
     }
-    calls_.push_back({Call::Kind::SetVolume, voice, {}, 0, volume, false});
+    Record({Call::Kind::SetVolume, voice, {}, 0, volume, false});
 }
 
 const NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId id) const {

@@ -1,5 +1,7 @@
-// engine::NullAudioDevice: plays nothing and records every call, for headless runs and tests. Voices count
-// as playing until stopped or until Advance has moved its clock past their end (loops never end).
+// engine::NullAudioDevice: plays nothing and records the recent calls, for headless runs and tests. Voices
+// count as playing until stopped or until its clock has moved past their end (loops never end). The clock
+// moves with Advance, or with the frame clock when the frame loop calls Update; ended voices are forgotten
+// and the record keeps the last kMaxCalls calls, so a long headless session stays at a steady size.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,8 +27,12 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
 
-    // Moves the device clock on (the headless driver may call it with the frame time).
-    void Advance(double seconds) { clock_ += seconds; }
+    static constexpr std::size_t kMaxCalls = 4096;
+
+    // Moves the device clock on and forgets the voices that have ended.
+    void Advance(double seconds);
+    // Once per frame: the clock moves by the frame's unscaled time.
+    void Update() override;
     const std::vector<Call>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     // Volume a live voice plays at now, or -1 for an unknown or ended voice.
@@ -45,6 +51,7 @@ private:
     };
     const Voice* Find(VoiceId id) const;
     bool Live(const Voice& v) const;
+    void Record(Call call);
     std::vector<Call> calls_;
     std::vector<Voice> voices_;
     VoiceId next_ = 1;

@@ -12,6 +12,7 @@
 // A hook may spawn and destroy freely: spawned objects join next frame, destruction is deferred.
 #pragma once
 #include <coroutine>
+#include <cstdint>
 
 #include "engine/core/object.h"
 #include "engine/core/pointer_event.h"
@@ -63,7 +64,9 @@ public:
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class RoutineScheduler;
     SceneObject* object_ = nullptr;
+    std::uint32_t routines_ = 0;  // routines started by this behaviour and not known to have ended
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

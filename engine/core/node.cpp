@@ -1,4 +1,4 @@
-// Node placement math: world values are composed through the parent chain on demand.
+// Node placement math: world values are composed through the parent chain when read after a change, and kept.
 #include "engine/core/node.h"
 
 #include <algorithm>
@@ -27,6 +27,50 @@ void Node::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
+}
+
+void Node::NoteStructureChange() {
+    const std::uint64_t v = ++versionCounter_;
+    for (Node* n = this; n; n = n->parent_) n->structureVersion_ = v;
+}
+
+void Node::MarkStale() {
+    stale_ = true;
+    inverseStale_ = true;
+    for (Node* c : children_) {
+        if (!c->stale_) c->MarkStale();
+    }
+}
+
+// The same expressions, in the same order, as composing the chain on every read: cached values are exactly
+// what an uncached read would give.
+void Node::Refresh() const {
+    const Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                   glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        if (parent_->stale_) parent_->Refresh();
+        const Mat4& pm = parent_->world_;
+        world_ = pm * m;
+        worldPosition_ = Vec3(pm * Vec4(localPosition_, 1.0f));
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = m;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
+const Mat4& Node::worldToLocal() const {
+    if (stale_) Refresh();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 void Node::SetParent(Node* parent, bool keepWorld) {
@@ -35,47 +79,32 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     const bool wasRoot = parent_ == nullptr;
+    if (parent_) parent_->NoteStructureChange();
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    NoteStructureChange();
+    Touch();
     object().scene().ReparentRoot(&object(), wasRoot, parent_ == nullptr);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         if (parent_) {
             const Vec3 ps = parent_->lossyScale();
-            localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                               ps.z != 0 ? worldScale.z / ps.z : 0);
+            SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                               ps.z != 0 ? worldScale.z / ps.z : 0));
         } else {
-            localScale_ = worldScale;
+            SetLocalScale(worldScale);
         }
     }
 }
 
-Mat4 Node::localToWorld() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
-}
-
-Vec3 Node::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat Node::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Node::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
-
 void Node::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Node::SetRotation(const Quat& world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 void Node::LookAt(const Vec3& worldPoint, const Vec3& up) {
@@ -83,11 +112,12 @@ void Node::LookAt(const Vec3& worldPoint, const Vec3& up) {
 }
 
 Vec3 Node::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorld() * Vec4(local, 1.0f));
+    if (stale_) Refresh();
+    return Vec3(world_ * Vec4(local, 1.0f));
 }
 
 Vec3 Node::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+    return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // engine::Node: the placement of a scene object. Local position, rotation and scale relative to the parent,
-// world placement through the hierarchy, Euler angles in degrees, ordered children, LookAt.
+// world placement through the hierarchy, Euler angles in degrees, ordered children, LookAt. World values are
+// kept between changes: a change to a node marks it and everything under it stale, and a stale node works
+// its world values out again (from its parent's) when they are next read.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -11,7 +14,7 @@ class SceneObject;
 
 class Node {
 public:
-    explicit Node(SceneObject* owner) : owner_(owner) {}
+    explicit Node(SceneObject* owner) : owner_(owner), structureVersion_(++versionCounter_) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -30,16 +33,34 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        Touch();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-    Vec3 position() const;  // world
-    Quat rotation() const;  // world
+    Vec3 position() const {  // world
+        if (stale_) Refresh();
+        return worldPosition_;
+    }
+    Quat rotation() const {  // world
+        if (stale_) Refresh();
+        return worldRotation_;
+    }
     Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (stale_) Refresh();
+        return worldScale_;
+    }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -51,13 +72,29 @@ public:
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
-    Mat4 localToWorld() const;
+    // Changes whenever an object or a component is added, destroyed or moved anywhere in this subtree (never
+    // repeats, even across nodes): a cache of what a subtree holds stays valid while it holds still.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    // Marks this node and every node above it changed (the scene calls it on every such change).
+    void NoteStructureChange();
+
+    Mat4 localToWorld() const {
+        if (stale_) Refresh();
+        return world_;
+    }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
 private:
     friend class Scene;
     void DetachFromParent();
+    // Marks this node and every node under it stale (a stale node's subtree is stale already).
+    void Touch() {
+        if (!stale_) MarkStale();
+    }
+    void MarkStale();
+    void Refresh() const;
+    const Mat4& worldToLocal() const;
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -65,6 +102,18 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+
+    // World values as of the last Refresh; valid while !stale_. A fresh node has stale ancestors never.
+    bool pruning_ = false;
+    std::uint64_t structureVersion_;  // the scene is taking removed children off this node's list
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 inverse_{1.0f};
+    static inline std::uint64_t versionCounter_ = 0;
 };
 
 }  // namespace engine

@@ -57,11 +57,12 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (!h) return {};
     const std::uint64_t id = nextId_++;
     entries_.push_back(Entry{h, Ref<Behaviour>(&owner), &owner, id});
+    ++owner.routines_;
     const std::size_t index = entries_.size() - 1;
     ++running_;
     h.resume();
     --running_;
-    if (h.done()) entries_[index].killed = true;
+    if (h.done()) End(entries_[index]);
     if (running_ == 0) Sweep();
     return RoutineHandle(this, id);
 }
@@ -82,7 +83,7 @@ void RoutineScheduler::TickFrameWaits(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < n; ++i) {
         if (entries_[i].killed) continue;
         if (!entries_[i].owner) {
-            entries_[i].killed = true;
+            End(entries_[i]);
             continue;
         }
         auto& p = entries_[i].handle.promise();
@@ -107,7 +108,7 @@ void RoutineScheduler::TickFrameWaits(float scaledDelta, float unscaledDelta) {
                 break;
         }
         if (!ready || entries_[i].killed) continue;
-        if (!Resume(entries_[i])) entries_[i].killed = true;
+        if (!Resume(entries_[i])) End(entries_[i]);
     }
     Sweep();
 }
@@ -117,18 +118,35 @@ void RoutineScheduler::TickEndOfFrame() {
     for (std::size_t i = 0; i < n; ++i) {
         if (entries_[i].killed) continue;
         if (!entries_[i].owner) {
-            entries_[i].killed = true;
+            End(entries_[i]);
             continue;
         }
         if (entries_[i].handle.promise().wait != WaitKind::EndOfFrame) continue;
-        if (!Resume(entries_[i])) entries_[i].killed = true;
+        if (!Resume(entries_[i])) End(entries_[i]);
     }
     Sweep();
 }
 
-void RoutineScheduler::KillOwnedBy(const Behaviour* owner) {
+void RoutineScheduler::End(Entry& e) {
+    if (e.killed) return;
+    e.killed = true;
+    ++ended_;
+    if (Behaviour* owner = e.owner.get()) --owner->routines_;
+}
+
+void RoutineScheduler::KillOwnedByRemoved() {
     for (auto& e : entries_) {
-        if (e.ownerRaw == owner) e.killed = true;
+        if (e.killed) continue;
+        const Behaviour* owner = e.owner.get();
+        if (!owner || owner->onDestroyCalled_) End(e);
+    }
+}
+
+void RoutineScheduler::KillOwnedBy(const Behaviour* owner) {
+    // Most removed behaviours never started a routine: no scan of every routine for them.
+    if (owner->routines_ == 0) return;
+    for (auto& e : entries_) {
+        if (e.ownerRaw == owner) End(e);
     }
 }
 
@@ -141,13 +159,16 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 
 void RoutineScheduler::Stop(std::uint64_t id) {
     for (auto& e : entries_) {
-        if (e.id == id) e.killed = true;
+        if (e.id == id) End(e);
     }
     if (running_ == 0) Sweep();
 }
 
 void RoutineScheduler::Sweep() {
-    if (running_ != 0) return;
+    // Nothing ended since the last sweep: nothing to free (starting many routines in one frame must not
+    // walk every routine each time).
+    if (running_ != 0 || ended_ == 0) return;
+    ended_ = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < entries_.size(); ++r) {
         if (entries_[r].killed) {
@@ -161,7 +182,7 @@ void RoutineScheduler::Sweep() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : entries_) e.killed = true;
+    for (auto& e : entries_) End(e);
     running_ = 0;
     Sweep();
 }

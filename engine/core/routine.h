@@ -132,6 +132,8 @@ public:
     void TickFrameWaits(float scaledDelta, float unscaledDelta);
     void TickEndOfFrame();
     void KillOwnedBy(const Behaviour* owner);
+    // Ends, in one pass, the routines of every behaviour being removed now (its OnDestroy has run).
+    void KillOwnedByRemoved();
     bool IsRunning(std::uint64_t id) const;
     void Stop(std::uint64_t id);
     void Clear();
@@ -146,9 +148,11 @@ private:
         bool killed = false;
     };
     bool Resume(Entry& e);  // false when finished
+    void End(Entry& e);     // marks it killed, once
     void Sweep();
 
     std::vector<Entry> entries_;
+    std::size_t ended_ = 0;  // entries killed since the last sweep
     std::uint64_t nextId_ = 1;
     int running_ = 0;
 };

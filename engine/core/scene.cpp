@@ -45,6 +45,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     if (parent) {
         raw->node_.parent_ = parent;
         parent->children_.push_back(&raw->node_);
+        parent->NoteStructureChange();
     } else {
         roots_.push_back(raw);
     }
@@ -139,12 +140,14 @@ void Scene::ReparentRoot(SceneObject* object, bool wasRoot, bool isRoot) {
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
     object->destroyed_ = true;
+    object->node_.NoteStructureChange();
     destroyQueue_.push_back(object);
 }
 
 void Scene::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->destroyed_) return;
     behaviour->destroyed_ = true;
+    if (behaviour->object_) behaviour->object_->node_.NoteStructureChange();
     destroyBehaviourQueue_.push_back(behaviour);
 }
 
@@ -237,14 +240,13 @@ void Scene::RunUpdates() {
     }
 }
 
-void Scene::RemoveTree(SceneObject* object) {
-    // children first, so that parents outlive what hangs under them
-    while (!object->node_.children_.empty()) RemoveTree(&object->node_.children_.back()->object());
-    object->node_.DetachFromParent();
-    if (!object->node_.parent_) {
-        auto it = std::find(roots_.begin(), roots_.end(), object);
-        if (it != roots_.end()) roots_.erase(it);
-    }
+void Scene::FreeTree(SceneObject* object) {
+    // children first (last to first), so that parents outlive what hangs under them; the whole subtree goes,
+    // so nothing below needs unhooking from its parent
+    auto& children = object->node_.children_;
+    for (std::size_t i = children.size(); i-- > 0;) FreeTree(&children[i]->object());
+    children.clear();
+    object->node_.parent_ = nullptr;
     const std::size_t index = object->sceneIndex_;
     std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -252,6 +254,36 @@ void Scene::RemoveTree(SceneObject* object) {
         objects_[index]->sceneIndex_ = index;
     }
     objects_.pop_back();
+}
+
+void Scene::RemoveTrees(const std::vector<SceneObject*>& trees) {
+    // Unhook every removed tree from its parent or from the roots in one pass over each list (removing many
+    // children of one parent one by one would walk its list once per child).
+    bool anyRoot = false;
+    parentScratch_.clear();
+    for (SceneObject* root : trees) {
+        root->removing_ = true;
+        Node* parent = root->node_.parent_;
+        if (!parent) {
+            anyRoot = true;
+        } else if (!parent->owner_->removing_ && !parent->pruning_) {
+            parent->pruning_ = true;
+            parentScratch_.push_back(parent);
+            parent->NoteStructureChange();
+        }
+    }
+    for (Node* parent : parentScratch_) {
+        auto& c = parent->children_;
+        c.erase(std::remove_if(c.begin(), c.end(), [](const Node* n) { return n->owner_->removing_; }),
+                c.end());
+        parent->pruning_ = false;
+    }
+    if (anyRoot) {
+        roots_.erase(
+            std::remove_if(roots_.begin(), roots_.end(), [](const SceneObject* o) { return o->removing_; }),
+            roots_.end());
+    }
+    for (SceneObject* root : trees) FreeTree(root);
 }
 
 void Scene::CompactBehaviours() {
@@ -266,8 +298,9 @@ void Scene::FlushDestroyed() {
     while (!destroyQueue_.empty() || !destroyBehaviourQueue_.empty()) {
         removeScratch_.clear();
         removeScratch_.swap(destroyQueue_);
-        std::vector<Behaviour*> single;
-        single.swap(destroyBehaviourQueue_);
+        singleScratch_.clear();
+        singleScratch_.swap(destroyBehaviourQueue_);
+        std::vector<Behaviour*>& single = singleScratch_;
 
         // A doomed object under another doomed one goes with that one: keep only the topmost, before
         // anything is freed, so no pointer in the queue outlives its object.
@@ -282,13 +315,18 @@ void Scene::FlushDestroyed() {
                              removeScratch_.end());
 
         // OnDestroy for every behaviour of every doomed tree, parents before children.
-        std::vector<SceneObject*> trees;
+        std::vector<SceneObject*>& trees = treeScratch_;
+        trees.clear();
         for (SceneObject* root : removeScratch_) {
-            std::vector<SceneObject*> stack{root};
+            std::vector<SceneObject*>& stack = stackScratch_;
+            stack.clear();
+            stack.push_back(root);
             while (!stack.empty()) {
                 SceneObject* o = stack.back();
                 stack.pop_back();
                 o->destroyed_ = true;
+                // the chain above the root heard of it at Destroy; each node below changes too
+                if (o != root) o->node_.structureVersion_ = ++Node::versionCounter_;
                 trees.push_back(o);
                 for (auto it = o->node_.children_.rbegin(); it != o->node_.children_.rend(); ++it)
                     stack.push_back(&(*it)->object());
@@ -300,21 +338,29 @@ void Scene::FlushDestroyed() {
             b->destroyed_ = true;
             if (b->awoken_) b->OnDestroy();
         };
+        // OnDestroy may destroy more (queued for the next pass) but never frees: the lists stay valid.
         for (SceneObject* o : trees) {
             for (std::size_t i = 0; i < o->behaviours_.size(); ++i) finish(o->behaviours_[i].get());
         }
         for (Behaviour* b : single) finish(b);
+        // Routines and tweens of the removed end in one pass over each list, and only when one of the
+        // removed has any (one scan per removed owner would make a large batch quadratic).
+        bool anyRoutine = false, anyTween = false;
         for (SceneObject* o : trees) {
+            o->removing_ = true;
             for (auto& b : o->behaviours_) {
                 for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
-                routines_.KillOwnedBy(b.get());
+                anyRoutine = anyRoutine || b->routines_ > 0;
             }
-            tweens_.KillTarget(o);
+            anyTween = anyTween || o->tweens_ > 0;
         }
         for (Behaviour* b : single) {
             for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
-            routines_.KillOwnedBy(b);
+            anyRoutine = anyRoutine || b->routines_ > 0;
         }
+        if (anyRoutine) routines_.KillOwnedByRemoved();
+        if (anyTween) tweens_.KillRemovedTargets();
+        for (SceneSystem* s : systemOrder_) s->EndRemove();
         CompactBehaviours();
         for (Behaviour* b : single) {
             SceneObject* o = b->object_;
@@ -323,8 +369,10 @@ void Scene::FlushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; }),
                        list.end());
         }
-        for (SceneObject* root : removeScratch_) RemoveTree(root);
+        RemoveTrees(removeScratch_);
         removeScratch_.clear();
+        trees.clear();
+        single.clear();
     }
 }
 

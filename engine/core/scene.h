@@ -126,7 +126,8 @@ private:
     void RunUpdates();
     void DispatchFocus();
     void FlushDestroyed();
-    void RemoveTree(SceneObject* object);
+    void RemoveTrees(const std::vector<SceneObject*>& trees);
+    void FreeTree(SceneObject* object);
     void CompactBehaviours();
     void RunPendingLoad();
 
@@ -138,7 +139,11 @@ private:
     std::vector<Behaviour*> awakePending_;  // added during a spawn
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> destroyBehaviourQueue_;
-    std::vector<SceneObject*> removeScratch_;
+    std::vector<SceneObject*> removeScratch_;  // scratch lists of FlushDestroyed, kept to reuse their storage
+    std::vector<Behaviour*> singleScratch_;
+    std::vector<SceneObject*> treeScratch_;
+    std::vector<SceneObject*> stackScratch_;
+    std::vector<Node*> parentScratch_;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     std::vector<bool> focusQueue_;

@@ -27,6 +27,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->object_ = this;
     behaviours_.push_back(std::move(b));
+    node_.NoteStructureChange();
     scene_->RegisterBehaviour(raw);
 }
 

@@ -68,6 +68,7 @@ public:
 
 private:
     friend class Scene;
+    friend class TweenRunner;
     void Attach(std::unique_ptr<Behaviour> b);
 
     Scene* scene_;
@@ -77,6 +78,8 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
+    bool removing_ = false;     // in the batch being removed now
+    std::uint32_t tweens_ = 0;  // tweens on this object not known to have ended
     std::size_t sceneIndex_ = 0;
 };
 

@@ -22,6 +22,9 @@ public:
     virtual void Render(Scene&) {}
     // Step 10: a behaviour is about to be removed (after its OnDestroy). Forget every pointer to it.
     virtual void OnRemove(Behaviour&) {}
+    // Step 10: after a batch of OnRemove calls, before any of those behaviours is freed; a system that only
+    // marks in OnRemove compacts its lists here, once per batch rather than once per behaviour.
+    virtual void EndRemove() {}
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ Tween TweenRunner::Add(SceneObject* target, float duration, std::function<void()
     s.hasTarget = target != nullptr;
     s.target = target;
     s.targetRaw = target;
+    if (target) ++target->tweens_;
     s.duration = duration < 0 ? 0 : duration;
     s.delay = 0;
     s.elapsed = 0;
@@ -49,6 +50,9 @@ TweenRunner::Slot* TweenRunner::Find(std::uint32_t index, std::uint32_t generati
 
 void TweenRunner::Finish(std::uint32_t index) {
     Slot& s = slots_[index];
+    if (s.hasTarget) {
+        if (SceneObject* t = s.target.get()) --t->tweens_;
+    }
     s.alive = false;
     ++s.generation;
     s.start = nullptr;
@@ -94,11 +98,12 @@ void TweenRunner::Tick(float scaledDelta, float unscaledDelta) {
     }
 }
 
-void TweenRunner::KillTarget(const SceneObject* target) {
+void TweenRunner::KillRemovedTargets() {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].alive && slots_[i].hasTarget && slots_[i].targetRaw == target) {
-            Finish(static_cast<std::uint32_t>(i));
-        }
+        Slot& s = slots_[i];
+        if (!s.alive || !s.hasTarget) continue;
+        const SceneObject* t = s.target.get();
+        if (!t || t->removing_) Finish(static_cast<std::uint32_t>(i));
     }
 }
 

@@ -45,7 +45,8 @@ public:
     Tween Add(SceneObject* target, float duration, std::function<void()> start,
               std::function<void(float)> apply);
     void Tick(float scaledDelta, float unscaledDelta);
-    void KillTarget(const SceneObject* target);
+    // Ends, in one pass, the tweens of every object being removed now.
+    void KillRemovedTargets();
     std::size_t activeCount() const;
     void Clear();
 

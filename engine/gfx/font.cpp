@@ -3,6 +3,8 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,18 +95,33 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
+namespace {
+// The whole file in one read (a face is several megabytes; byte by byte costs tens of milliseconds).
+std::vector<unsigned char> ReadWhole(const std::string& path) {
+    std::vector<unsigned char> data;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return data;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return data;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    return data;
+}
+}  // namespace
+
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(SystemFolders());
     return library;
 }
 
-FontLibrary::FontLibrary(std::vector<std::string> searchFolders) : atlas_(kAtlasSize * kAtlasSize, 0) {
+FontLibrary::FontLibrary(std::vector<std::string> searchFolders)
+    : atlas_(kAtlasSize * kAtlasSize, 0), rowRevision_(kAtlasSize, 0) {
     for (int f = 0; f < 4; ++f) {
         auto face = std::make_unique<Face>();
         face->path = FindFile(searchFolders, kFileNames[f]);
         if (!face->path.empty()) {
-            std::ifstream in(face->path, std::ios::binary);
-            face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            face->data = ReadWhole(face->path);
             const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
             if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
                 Log::Line("font unreadable: " + face->path + "; text in it is not drawn");
@@ -206,7 +223,9 @@ const FontLibrary::Glyph& FontLibrary::GlyphFor(std::uint32_t codepoint, bool bo
                 shelfX_ = shelfY_ = 1;
                 shelfH_ = 0;
                 Pack(w, h, x, y);
+                std::fill(rowRevision_.begin(), rowRevision_.end(), revision_ + 1);
             }
+            for (int row = y; row < y + h; ++row) rowRevision_[static_cast<std::size_t>(row)] = revision_ + 1;
             for (int row = 0; row < h; ++row) {
                 std::memcpy(&atlas_[static_cast<std::size_t>((y + row) * kAtlasSize + x)], sdf + row * w,
                             static_cast<std::size_t>(w));
@@ -257,6 +276,35 @@ float FontLibrary::LayoutLine(std::string_view utf8, float size, bool bold, std:
 
 void FontLibrary::Prebake(std::string_view utf8, bool bold) {
     for (std::size_t i = 0; i < utf8.size();) GlyphFor(NextCodepoint(utf8, i), bold);
+}
+
+void FontLibrary::QueuePrebake(std::string_view utf8, bool bold) {
+    for (std::size_t i = 0; i < utf8.size();) queued_.push_back({NextCodepoint(utf8, i), bold});
+}
+
+void FontLibrary::BakeQueued(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    while (queueNext_ < queued_.size()) {
+        const Queued q = queued_[queueNext_++];
+        GlyphFor(q.codepoint, q.bold);
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+    }
+    if (queueNext_ == queued_.size()) {
+        queued_.clear();
+        queueNext_ = 0;
+    }
+}
+
+bool FontLibrary::AtlasRowsSince(std::uint64_t revision, int& top, int& bottom) const {
+    top = kAtlasSize;
+    bottom = 0;
+    for (int row = 0; row < kAtlasSize; ++row) {
+        if (rowRevision_[static_cast<std::size_t>(row)] > revision) {
+            top = std::min(top, row);
+            bottom = row + 1;
+        }
+    }
+    return top < bottom;
 }
 
 float FontLibrary::MeasureLine(std::string_view utf8, float size, bool bold) {

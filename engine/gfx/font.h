@@ -51,13 +51,20 @@ public:
     // glyph to out (may be null). Returns the advance width. bold picks the bold cuts.
     float LayoutLine(std::string_view utf8, float size, bool bold, std::vector<GlyphQuad>* out);
     float MeasureLine(std::string_view utf8, float size, bool bold);
-    // Bakes glyphs ahead of need (a Latin glyph costs about 1.5 ms, a Hangul one about 7 ms): the renderer
-    // bakes printable ASCII in both weights when it starts, so no frame of play waits for a digit.
+    // Bakes glyphs ahead of need, now (a Latin glyph costs about 1.5 ms, a Hangul one about 7 ms).
     void Prebake(std::string_view utf8, bool bold);
+    // The same, a little at a time: BakeQueued bakes queued glyphs for about this long (at least one). The
+    // renderer queues printable ASCII in both weights when it starts and bakes some after each frame, so the
+    // first frame does not wait for glyphs it does not draw and no frame of play waits for a digit.
+    void QueuePrebake(std::string_view utf8, bool bold);
+    void BakeQueued(double seconds);
+    bool hasQueued() const { return queueNext_ < queued_.size(); }
 
     // The atlas pixels (kAtlasSize^2 bytes) and a counter that changes whenever new glyphs were added.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
     std::uint64_t atlasRevision() const { return revision_; }
+    // The band of atlas rows [top, bottom) changed after a revision; false when none did.
+    bool AtlasRowsSince(std::uint64_t revision, int& top, int& bottom) const;
 
 private:
     struct Face;
@@ -76,6 +83,13 @@ private:
     std::vector<std::unique_ptr<Face>> faces_;  // indexed by FontFace
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<std::uint8_t> atlas_;
+    std::vector<std::uint64_t> rowRevision_;  // by atlas row: the revision that last changed it
+    struct Queued {
+        std::uint32_t codepoint;
+        bool bold;
+    };
+    std::vector<Queued> queued_;
+    std::size_t queueNext_ = 0;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     std::uint64_t revision_ = 1;
 };

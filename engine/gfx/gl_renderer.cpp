@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+constexpr double kPrebakeSecondsPerFrame = 0.002;
 
 struct QuadVertex {
     Vec3 position;
@@ -154,8 +155,13 @@ struct GlRenderer::Impl {
         if (atlasRevision == fonts->atlasRevision()) return;
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, GL_RED,
-                        GL_UNSIGNED_BYTE, fonts->atlas().data());
+        // Only the rows new glyphs went into: a whole atlas is megabytes a frame while glyphs are baked.
+        int top = 0, bottom = FontLibrary::kAtlasSize;
+        if (atlasRevision == 0 || fonts->AtlasRowsSince(atlasRevision, top, bottom)) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontLibrary::kAtlasSize, bottom - top, GL_RED,
+                            GL_UNSIGNED_BYTE,
+                            fonts->atlas().data() + static_cast<std::size_t>(top) * FontLibrary::kAtlasSize);
+        }
         atlasRevision = fonts->atlasRevision();
     }
 
@@ -371,8 +377,8 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
     glGenVertexArrays(1, &d.skyVao);
     std::string ascii;
     for (char ch = 32; ch < 127; ++ch) ascii.push_back(ch);
-    fonts.Prebake(ascii, false);
-    fonts.Prebake(ascii, true);
+    fonts.QueuePrebake(ascii, false);
+    fonts.QueuePrebake(ascii, true);
 
     glGenVertexArrays(1, &d.quadVao);
     glGenBuffers(1, &d.quadVbo);
@@ -704,6 +710,9 @@ void GlRenderer::Render(Scene& scene) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
+    // all).
+    if (d.fonts->hasQueued()) d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {

@@ -18,8 +18,13 @@ void AddOnce(std::vector<T*>& list, T* item) {
     if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 template <class T>
-void Forget(std::vector<T*>& list, const Behaviour* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](T* p) { return p == item; }), list.end());
+void Append(std::vector<T*>& list, T* item) {
+    if (item) list.push_back(item);
+}
+// Drops the removed entries in one pass, keeping the order of the rest (the order things are drawn in).
+template <class T>
+void ForgetRemoved(std::vector<T*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](T* p) { return p->isDestroyed(); }), list.end());
 }
 }  // namespace
 
@@ -33,10 +38,12 @@ void RenderWorld::Add(Camera* c) {
 }
 
 void RenderWorld::Add(Renderer* r) {
-    if (auto* m = dynamic_cast<MeshRenderer*>(r)) AddOnce(meshes_, m);
-    if (auto* s = dynamic_cast<SpriteRenderer*>(r)) AddOnce(sprites_, s);
-    if (auto* t = dynamic_cast<TextLabel3D*>(r)) AddOnce(labels_, t);
-    if (auto* e = dynamic_cast<ParticleEmitter*>(r)) AddOnce(emitters_, e);
+    if (!r || r->inRenderWorld_) return;
+    r->inRenderWorld_ = true;
+    Append(meshes_, dynamic_cast<MeshRenderer*>(r));
+    Append(sprites_, dynamic_cast<SpriteRenderer*>(r));
+    Append(labels_, dynamic_cast<TextLabel3D*>(r));
+    Append(emitters_, dynamic_cast<ParticleEmitter*>(r));
 }
 
 void RenderWorld::Simulate(Scene&) {
@@ -47,13 +54,20 @@ void RenderWorld::Simulate(Scene&) {
     }
 }
 
+// A removed behaviour is marked destroyed from its OnDestroy until it is freed, and nothing draws in
+// between: the lists are compacted once the whole batch has been announced.
 void RenderWorld::OnRemove(Behaviour& b) {
-    const Behaviour* p = &b;
-    Forget(cameras_, p);
-    Forget(meshes_, p);
-    Forget(sprites_, p);
-    Forget(labels_, p);
-    Forget(emitters_, p);
+    if (!removed_ && (dynamic_cast<Renderer*>(&b) || dynamic_cast<Camera*>(&b))) removed_ = true;
+}
+
+void RenderWorld::EndRemove() {
+    if (!removed_) return;
+    removed_ = false;
+    ForgetRemoved(cameras_);
+    ForgetRemoved(meshes_);
+    ForgetRemoved(sprites_);
+    ForgetRemoved(labels_);
+    ForgetRemoved(emitters_);
 }
 
 }  // namespace engine

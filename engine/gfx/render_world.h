@@ -35,8 +35,10 @@ public:
 
     void Simulate(Scene& scene) override;
     void OnRemove(Behaviour& b) override;
+    void EndRemove() override;
 
 private:
+    bool removed_ = false;  // a renderer or camera is in the batch being removed
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<SpriteRenderer*> sprites_;

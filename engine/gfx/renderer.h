@@ -22,6 +22,10 @@ protected:
         copy.layer = layer;
         copy.visible = visible;
     }
+
+private:
+    friend class RenderWorld;
+    bool inRenderWorld_ = false;
 };
 
 // Sets the layer of every renderer in the subtree (a preview model on the preview camera's layer).

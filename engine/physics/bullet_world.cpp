@@ -29,6 +29,26 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 constexpr int kOwnerCollider = 0;  // userIndex2 of a Bullet object: what its userIndex is a slot of
 constexpr int kOwnerBody = 1;
 
+// The user pointer of Bullet objects about to leave the world together.
+char g_leavingMark;
+
+bool Leaving(const btCollisionObject* o) {
+    return o->getUserPointer() == &g_leavingMark;
+}
+
+// Drops every pair that touches a leaving object, in one pass over all pairs.
+class LeavingPairs : public btOverlapCallback {
+public:
+    bool processOverlap(btBroadphasePair& pair) override {
+        return Leaving(pair.m_pProxy0) || Leaving(pair.m_pProxy1);
+    }
+
+private:
+    static bool Leaving(const btBroadphaseProxy* p) {
+        return p && engine::Leaving(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+};
+
 // A Bullet object's family (userIndex3): the slot of the scene object whose body moves it, or of its own
 // object when no simulated body does. Colliders of one family never pair: a body does not hit the
 // colliders of its own object and children, nor a trigger the solid box beside it.
@@ -48,6 +68,9 @@ constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
 constexpr float kPoseTolerance = 1e-5f;
+// A kinematic collider sleeps after this many still steps in a row (a frame holds at most two steps at the
+// game's frame rate).
+constexpr int kStillStepsBeforeSleep = 2;
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -102,6 +125,7 @@ struct ColliderRec {
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
     Vec3 velocity{0, 0, 0};  // kinematic velocity over the last step
+    int stillSteps = 0;      // steps in a row the stand-alone body has not moved
 };
 
 struct BodyRec {
@@ -133,6 +157,68 @@ struct BulletWorld::Impl {
 
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
+    std::vector<int> bodyOfObject;  // by scene object slot: the registered body on that object, or -1
+
+    // Objects of removed components still in the world, and every shape of the batch (a retiring body may
+    // hold a collider's box), until the batch ends.
+    std::vector<std::unique_ptr<btRigidBody>> retiring;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::uint32_t> unshapeLater;  // bodies that held a removed collider's shape
+    std::vector<btRigidBody*> leaving;        // scratch of TakeOutAll
+
+    // Takes many objects out of the world at once. One by one, Bullet walks every pair and the list of
+    // moving bodies for each; together, their pairs go in one walk and the list is compacted once.
+    void TakeOutAll(std::vector<btRigidBody*>& out) {
+        if (out.size() <= 1) {
+            for (btRigidBody* o : out) world.removeRigidBody(o);
+            out.clear();
+            return;
+        }
+        for (btRigidBody* o : out) o->setUserPointer(&g_leavingMark);
+        LeavingPairs drop;
+        world.getPairCache()->processAllOverlappingPairs(&drop, &dispatcher);
+        auto& moving = world.getNonStaticRigidBodies();
+        int kept = 0;
+        for (int i = 0; i < moving.size(); ++i) {
+            if (!Leaving(moving[i])) moving[kept++] = moving[i];
+        }
+        moving.resize(kept);
+        for (btRigidBody* o : out) {
+            world.btCollisionWorld::removeCollisionObject(o);
+            o->setUserPointer(nullptr);
+        }
+        out.clear();
+    }
+    // Out of the world with the next TakeOutAll (before the step): for what leaves in numbers at once.
+    void TakeOutLater(ColliderRec& c) {
+        if (c.inWorld) leaving.push_back(c.object.get());
+        c.inWorld = false;
+    }
+    void TakeOutLater(BodyRec& b) {
+        if (b.inWorld) leaving.push_back(b.body.get());
+        b.inWorld = false;
+    }
+
+    // Leaving the world at the end of the batch, all together.
+    void Retire(std::unique_ptr<btRigidBody> object, bool inWorld) {
+        if (!object || !inWorld) return;  // never in the world: freed here and now
+        retiring.push_back(std::move(object));
+    }
+    void RetireShape(std::unique_ptr<btCollisionShape> shape) {
+        if (shape) retiredShapes.push_back(std::move(shape));
+    }
+    void FinishRetiring() {
+        // A body that lost a collider and stays is rebuilt at its next sync; it lets go of the old shapes
+        // before they are freed (one removed with it in the batch has already retired).
+        for (std::uint32_t b : unshapeLater) {
+            if (bodies[b].rb) Unshape(bodies[b]);
+        }
+        unshapeLater.clear();
+        for (auto& o : retiring) leaving.push_back(o.get());
+        TakeOutAll(leaving);
+        retiring.clear();
+        retiredShapes.clear();
+    }
     std::vector<std::uint32_t> freeColliders, freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
 
@@ -169,14 +255,26 @@ struct BulletWorld::Impl {
     void RebuildShape(BodyRec& b);
 };
 
+void BulletWorld::UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*)) {
+    btAlignedAllocSetCustom(allocate, release);
+}
+
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
     impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes
+    // Most of the world slides along with the belt every step: new pairs are found in one pass of the moving
+    // tree against both trees per step, not by a search of both trees for every box that moved.
+    impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
 }
 
+void BulletWorld::FinishRemovals() {
+    impl_->FinishRetiring();
+}
+
 BulletWorld::~BulletWorld() {
+    impl_->FinishRetiring();
     for (ColliderRec& c : impl_->colliders) impl_->TakeOut(c);
     for (BodyRec& b : impl_->bodies) impl_->TakeOut(b);
 }
@@ -210,6 +308,9 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     m.bodies[slot] = BodyRec{};
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
+    const std::uint32_t object = rb.sceneObject().slot();
+    if (object >= m.bodyOfObject.size()) m.bodyOfObject.resize(std::max<std::size_t>(object + 1, 1024), -1);
+    if (m.bodyOfObject[object] < 0) m.bodyOfObject[object] = static_cast<int>(slot);
     return slot;
 }
 
@@ -217,9 +318,12 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     Impl& m = *impl_;
     ColliderRec& c = m.colliders[slot];
     if (!c.c) return;
-    // A body must not keep a shape that is about to go: out of the world it goes, rebuilt next step.
-    if (BodyRec* holder = m.Holder(slot)) m.Unshape(*holder);
-    m.TakeOut(c);
+    // A body must not keep a shape that is about to go: it lets go at the end of the batch, when the shape
+    // is freed (its own removal in the same batch makes that moot).
+    if (BodyRec* holder = m.Holder(slot))
+        m.unshapeLater.push_back(static_cast<std::uint32_t>(holder - m.bodies.data()));
+    m.Retire(std::move(c.object), c.inWorld);
+    m.RetireShape(std::move(c.shape));
     c = ColliderRec{};
     m.freeColliders.push_back(slot);
     --m.colliderCount;
@@ -229,8 +333,13 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     Impl& m = *impl_;
     BodyRec& b = m.bodies[slot];
     if (!b.rb) return;
-    m.TakeOut(b);
+    const std::uint32_t object = b.rb->sceneObject().slot();
+    if (object < m.bodyOfObject.size() && m.bodyOfObject[object] == static_cast<int>(slot))
+        m.bodyOfObject[object] = -1;
     m.ReleaseParts(b);
+    // Its shape (a collider's box or its compound) stays alive with it until it has left the world.
+    m.Retire(std::move(b.body), b.inWorld);
+    m.RetireShape(std::move(b.compound));
     b = BodyRec{};
     m.freeBodies.push_back(slot);
     --m.bodyCount;
@@ -254,12 +363,13 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         if (!b.rb) continue;
         const Rigidbody& rb = *b.rb;
         b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
-        if (!b.active) m.TakeOut(b);
+        if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
         if (m.colliders[slot].c) m.SyncCollider(slot, dt);
     }
+    m.TakeOutAll(m.leaving);
     for (BodyRec& b : m.bodies) {
         if (!b.rb) continue;
         if (b.active) {
@@ -274,23 +384,29 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
-    r.wanted = Live(c) && c.enabled && c.sceneObject().activeInHierarchy();
-    if (!r.wanted) {
-        TakeOut(r);
-        r.velocity = Vec3(0);
-        return;
-    }
-    // The nearest simulated body on this object or above it: its shape takes a solid collider of its own
-    // object; any other collider under it follows its node and belongs to its family.
+    // One walk up the chain: live (nothing above is doomed), active (everything above is), and the nearest
+    // simulated body on this object or above it: its shape takes a solid collider of its own object; any
+    // other collider under it follows its node and belongs to its family.
+    r.wanted = c.enabled && !c.isDestroyed();
     BodyRec* owner = nullptr;
     int family = static_cast<int>(c.sceneObject().slot());
-    for (const Node* up = &c.node(); up; up = up->parent()) {
-        Rigidbody* rb = up->object().Get<Rigidbody>();
-        if (rb && rb->slot_ >= 0 && bodies[rb->slot_].active) {
-            family = static_cast<int>(up->object().slot());
-            if (up == &c.node() && !c.isTrigger) owner = &bodies[rb->slot_];
-            break;
+    bool found = false;
+    for (const Node* up = &c.node(); up && r.wanted; up = up->parent()) {
+        const SceneObject& o = up->object();
+        if (o.isDestroyed() || !o.activeSelf()) r.wanted = false;
+        if (found) continue;
+        const std::uint32_t os = o.slot();
+        const int bs = os < bodyOfObject.size() ? bodyOfObject[os] : -1;
+        if (bs >= 0 && bodies[bs].active) {
+            found = true;
+            family = static_cast<int>(os);
+            if (up == &c.node() && !c.isTrigger) owner = &bodies[bs];
         }
+    }
+    if (!r.wanted) {
+        TakeOutLater(r);  // many leave at once when a wreck is cleared
+        r.velocity = Vec3(0);
+        return;
     }
 
     const Node& n = c.node();
@@ -342,19 +458,26 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         o.forceActivationState(DISABLE_DEACTIVATION);
         r.inWorld = true;
         r.velocity = Vec3(0);
+        r.stillSteps = 0;
     } else if (pos != r.lastPos || rot != r.lastRot) {
         // Moving: awake, and Bullet derives its velocity from the old and new transforms.
         o.setWorldTransform(ToBt(pos, rot));
-        o.forceActivationState(DISABLE_DEACTIVATION);
+        if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
         r.velocity = (pos - r.lastPos) / dt;
+        r.stillSteps = 0;
     } else {
-        // Still: asleep, so that bodies resting on it may sleep too; nothing changes between two still
-        // objects, and a still one is still paired with anything awake.
-        o.forceActivationState(ISLAND_SLEEPING);
+        // Still: no velocity. Once it has stood through a whole frame's steps it goes to sleep, so that
+        // bodies resting on it may sleep too (nothing changes between two still objects, and a still one is
+        // still paired with anything awake). Something that moves once a frame is not put to sleep between
+        // the two steps of a long frame: a sleeping box drops out of Bullet's moving tree, and waking moves
+        // it back and searches both trees for its pairs again.
         o.setInterpolationWorldTransform(o.getWorldTransform());
         o.setLinearVelocity(btVector3(0, 0, 0));
         o.setAngularVelocity(btVector3(0, 0, 0));
         r.velocity = Vec3(0);
+        if (r.stillSteps < kStillStepsBeforeSleep) ++r.stillSteps;
+        if (r.stillSteps >= kStillStepsBeforeSleep && o.getActivationState() != ISLAND_SLEEPING)
+            o.forceActivationState(ISLAND_SLEEPING);
     }
     r.lastPos = pos;
     r.lastRot = rot;

@@ -2,6 +2,7 @@
 // mirrors the registered components into Bullet objects between steps, runs one fixed step, writes dynamic
 // poses back to their nodes and reports every touching collider pair as plain data.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,8 +35,11 @@ public:
     // Registration hands out a slot (stored in the component); removal frees it.
     std::uint32_t AddCollider(BoxCollider& c);
     std::uint32_t AddBody(Rigidbody& b);
+    // Removal frees the slot at once; the Bullet objects leave the world at FinishRemovals (before the next
+    // step), all of a batch together.
     void RemoveCollider(std::uint32_t slot);
     void RemoveBody(std::uint32_t slot);
+    void FinishRemovals();
     BoxCollider* collider(std::uint32_t slot) const;
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
@@ -48,6 +52,10 @@ public:
     const std::vector<ContactTouch>& touches() const { return touches_; }
     // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
     void Interpolate(float alpha);
+
+    // Routes every allocation of the simulation library through these (a benchmark counts them); call it
+    // before the first world is made.
+    static void UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*));
 
     struct Impl;
 

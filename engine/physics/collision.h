@@ -17,7 +17,7 @@ struct ContactPoint {
 };
 
 struct Collision {
-    BoxCollider* collider = nullptr;    // the other collider
+    BoxCollider* collider = nullptr;     // the other collider
     SceneObject* sceneObject = nullptr;  // the other collider's object
     Rigidbody* rigidbody = nullptr;  // the body on the other collider's object (maybe kinematic), or nullptr
     // This side's velocity minus the other side's, just before the step in which they met.

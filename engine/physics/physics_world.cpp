@@ -68,6 +68,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactTouch> enters;
     std::vector<BoxCollider*> scanColliders;
     std::vector<Rigidbody*> scanBodies;
+    std::vector<std::uint8_t> removedSlot;  // by collider slot: removed in the batch being removed now
+    bool anyRemoved = false;
 
     void FindPairs();
     void DispatchEnters();
@@ -98,15 +100,28 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
         const auto slot = static_cast<std::uint32_t>(c->slot_);
         impl_->backend.RemoveCollider(slot);
         c->slot_ = -1;
-        // Forget its pairs now: the slot may be handed to a new collider before the next step.
-        std::erase_if(impl_->previous, [slot](PairKey k) {
-            return std::uint32_t(k >> 32) == slot || std::uint32_t(k) == slot;
-        });
+        // Its pairs are forgotten at the end of the batch (EndRemove), before the slot can be handed to a
+        // new collider: nothing is registered between the two.
+        Impl& m = *impl_;
+        if (slot >= m.removedSlot.size()) m.removedSlot.resize(std::max<std::size_t>(slot + 1, 1024), 0);
+        m.removedSlot[slot] = 1;
+        m.anyRemoved = true;
     } else if (auto* rb = dynamic_cast<Rigidbody*>(&behaviour)) {
         if (rb->slot_ < 0) return;
         impl_->backend.RemoveBody(static_cast<std::uint32_t>(rb->slot_));
         rb->slot_ = -1;
     }
+}
+
+void PhysicsWorld::EndRemove() {
+    Impl& m = *impl_;
+    m.backend.FinishRemovals();
+    if (!m.anyRemoved) return;
+    m.anyRemoved = false;
+    auto gone = [&m](std::uint32_t s) { return s < m.removedSlot.size() && m.removedSlot[s]; };
+    std::erase_if(m.previous,
+                  [&](PairKey k) { return gone(std::uint32_t(k >> 32)) || gone(std::uint32_t(k)); });
+    std::fill(m.removedSlot.begin(), m.removedSlot.end(), 0);
 }
 
 void PhysicsWorld::Physics(Scene& scene) {

@@ -27,6 +27,7 @@ public:
 
     void Physics(Scene& scene) override;
     void OnRemove(Behaviour& behaviour) override;
+    void EndRemove() override;
 
     // One fixed step now, whatever the clock says (tests and benchmarks).
     void Step(Scene& scene);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "scene/art/palette.h"
 
@@ -21,10 +22,28 @@ std::string Key(const char* base, const Color& a, const Color& b) {
     std::snprintf(buf, sizeof buf, "%s/%.2f,%.2f,%.2f/%.2f,%.2f,%.2f", base, a.r, a.g, a.b, b.r, b.g, b.b);
     return buf;
 }
+
+// Shapes are asked for on every spawn: each keeps its mesh in a function-local static (made on first use),
+// and the coloured ones a short list per colour pair, so a spawn costs a pointer copy, not a lookup by name.
+struct ByColors {
+    Color a, b;
+    engine::MeshPtr mesh;
+};
+bool Same(const Color& x, const Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+template <class Build>
+engine::MeshPtr MadeFor(std::vector<ByColors>& made, const Color& a, const Color& b, Build&& build) {
+    for (const ByColors& m : made) {
+        if (Same(m.a, a) && Same(m.b, b)) return m.mesh;
+    }
+    made.push_back({a, b, build()});
+    return made.back().mesh;
+}
 }  // namespace
 
 engine::MeshPtr TrackPiece() {
-    return engine::Meshes::Cached("track piece", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         for (int i = 0; i < 4; ++i) {
             const float z = -2.6f + 0.65f + i * 1.3f;
@@ -36,11 +55,12 @@ engine::MeshPtr TrackPiece() {
         }
         b.AddBox({0, 0.015f, 0}, {2.3f, 0.03f, 5.2f}, palette::kGravel);
         return b.Build("track piece");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr CrossingSegment() {
-    return engine::Meshes::Cached("crossing segment", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         for (int i = 0; i < 4; ++i) {
             const float x = -2.0f + 0.5f + i * 1.0f;
@@ -51,32 +71,35 @@ engine::MeshPtr CrossingSegment() {
             b.AddBox({0, 0.14f, z}, {4.0f, 0.04f, 0.16f}, palette::kSteelDark);
         }
         return b.Build("crossing segment");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Stone() {
-    return engine::Meshes::Cached("stone", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddBox({0, 0.25f, 0}, {0.9f, 0.5f, 0.7f}, palette::kStone);
         b.AddBox({0.25f, 0.55f, 0.05f}, {0.45f, 0.25f, 0.4f}, palette::kStone);
         b.AddBox({-0.45f, 0.12f, -0.2f}, {0.35f, 0.24f, 0.3f}, palette::kGravel);
         return b.Build("stone");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Column() {
-    return engine::Meshes::Cached("column", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddBox({0, 0.2f, 0}, {1.4f, 0.4f, 1.4f}, palette::kStone);
         b.AddBox({0, 2.4f, 0}, {0.9f, 4.0f, 0.9f}, palette::kColumn);
         b.AddBox({0, 4.5f, 0}, {1.5f, 0.3f, 1.5f}, palette::kSleeper);
         b.AddBox({0, 4.75f, 0}, {0.5f, 0.2f, 3.0f}, palette::kSleeper);
         return b.Build("column");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Ground() {
-    return engine::Meshes::Cached("ground", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddBox({0, -0.5f, 0}, {120, 1, 240}, palette::kEarth);
         // furrows and pebbles give the eye something that scrolls
@@ -87,12 +110,14 @@ engine::MeshPtr Ground() {
             b.AddBox({x, 0.01f, z}, {2.5f + (i % 3), 0.02f, 0.6f + (i % 4) * 0.3f}, palette::kEarthDark);
         }
         return b.Build("ground");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr WagonTub(const Color& body, const Color& trim) {
-    const std::string key = Key("wagon tub", body, trim);
-    return engine::Meshes::Cached(key, [&] {
+    static std::vector<ByColors> made;
+    return MadeFor(made, body, trim, [&] {
+        const std::string key = Key("wagon tub", body, trim);
         MeshBuilder b;
         b.AddBox({0, 0.42f, 0}, {0.96f, 0.14f, 1.24f}, body);     // floor
         b.AddBox({0.46f, 0.72f, 0}, {0.08f, 0.5f, 1.24f}, body);  // sides
@@ -111,8 +136,9 @@ engine::MeshPtr WagonTub(const Color& body, const Color& trim) {
 }
 
 engine::MeshPtr WagonFront(const Color& trim) {
-    const std::string key = Key("wagon front", trim, trim);
-    return engine::Meshes::Cached(key, [&] {
+    static std::vector<ByColors> made;
+    return MadeFor(made, trim, trim, [&] {
+        const std::string key = Key("wagon front", trim, trim);
         MeshBuilder b;
         b.AddBox({0, 0.72f, 0}, {0.96f, 0.5f, 0.08f}, trim);
         b.AddBox({0, 0.55f, 0.08f}, {0.3f, 0.12f, 0.1f}, palette::kSteelDark);
@@ -121,37 +147,40 @@ engine::MeshPtr WagonFront(const Color& trim) {
 }
 
 engine::MeshPtr Wheel() {
-    return engine::Meshes::Cached("wheel", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddCylinder(At({0, 0, 0}, {0.12f, 0.44f, 0.44f}), palette::kWheel);
         b.AddCylinder(At({0.02f, 0, 0}, {0.13f, 0.18f, 0.18f}), palette::kSteel);
         return b.Build("wheel");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Bomb() {
-    return engine::Meshes::Cached("bomb", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddSphere({0, 0, 0}, 0.22f, palette::kBomb);
         b.AddBox({0, 0.23f, 0}, {0.1f, 0.08f, 0.1f}, palette::kSteelDark);
         b.AddBox({0.04f, 0.3f, 0}, {0.04f, 0.1f, 0.04f}, palette::kFuse);
         return b.Build("bomb");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Coin() {
-    return engine::Meshes::Cached("coin", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         // a disc standing up, facing z; it spins about its own z in play
         Mat4 m = glm::rotate(At({0, 0, 0}), glm::radians(90.0f), Vec3(0, 1, 0));
         b.AddCylinder(glm::scale(m, Vec3(0.08f, 0.5f, 0.5f)), palette::kGold);
         b.AddCylinder(glm::scale(m, Vec3(0.1f, 0.3f, 0.3f)), Color(1.0f, 0.9f, 0.45f, 1));
         return b.Build("coin");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr CoinPile() {
-    return engine::Meshes::Cached("coin pile", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         for (int i = 0; i < 5; ++i) {
             b.AddCylinder(glm::rotate(At({-0.2f + 0.1f * i, 0.05f * i, 0.05f * (i % 2)}, Vec3(1)),
@@ -160,11 +189,12 @@ engine::MeshPtr CoinPile() {
                           palette::kGold);
         }
         return b.Build("coin pile");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr JuggernautHull() {
-    return engine::Meshes::Cached("juggernaut hull", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddBox({0, 0.7f, 0}, {1.5f, 0.9f, 2.0f}, palette::kJuggernaut);
         b.AddBox({0, 1.25f, -0.2f}, {1.2f, 0.3f, 1.3f}, palette::kJuggernaut);
@@ -173,57 +203,63 @@ engine::MeshPtr JuggernautHull() {
         b.AddBox({0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);  // eyes
         b.AddBox({-0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);
         return b.Build("juggernaut hull");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr JuggernautSpikes() {
-    return engine::Meshes::Cached("juggernaut spikes", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         for (int i = 0; i < 4; ++i) {
             const float x = -0.5f + i * 0.33f;
             b.AddBox({x, 0.55f, 1.25f}, {0.12f, 0.12f, 0.35f}, palette::kSteel);
         }
         return b.Build("juggernaut spikes");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr BoosterFlame() {
-    return engine::Meshes::Cached("booster flame", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         for (int i = 0; i < 4; ++i) {
             const float s = 0.5f - i * 0.1f;
             b.AddBox({0, 0, -0.3f - i * 0.35f}, {s, s, 0.4f}, Color::White());
         }
         return b.Build("booster flame");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr BoosterCap() {
-    return engine::Meshes::Cached("booster cap", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddCylinder(glm::rotate(At({0, 0, 0}), glm::radians(90.0f), Vec3(0, 1, 0)) *
                           glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 1.0f)),
                       palette::kSteel);
         return b.Build("booster cap");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr SkidQuad() {
-    return engine::Meshes::Cached("skid quad", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddBox({0, 0.005f, 0}, {1, 0.01f, 1}, Color::White());
         return b.Build("skid quad");
-    });
+    }();
+    return mesh;
 }
 
 engine::MeshPtr Turntable() {
-    return engine::Meshes::Cached("turntable", [] {
+    static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
         b.AddCylinder(glm::rotate(At({0, -0.1f, 0}), glm::radians(90.0f), Vec3(0, 0, 1)) *
                           glm::scale(Mat4(1.0f), Vec3(0.2f, 3.2f, 3.2f)),
                       Color(0.95f, 0.85f, 0.6f, 1));
         return b.Build("turntable");
-    });
+    }();
+    return mesh;
 }
 
 }  // namespace scene::shapes

@@ -1,5 +1,6 @@
 // Procedural meshes of the mine: track, crossing-rail parts, scenery, wagon pieces, coins, bombs, the
-// juggernaut and effects. Each is built once (cached by name) and shared by every renderer using it.
+// juggernaut and effects. Each is built on first use and kept (per colour pair for the coloured ones), so a
+// spawn asking for one copies a pointer; every renderer using it shares it.
 // Dimensions are world units; wagons face +z, their width along x.
 #pragma once
 #include "engine/gfx/mesh.h"

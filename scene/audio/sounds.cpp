@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
+
 namespace scene::sounds {
 namespace {
 
@@ -96,23 +98,32 @@ engine::AudioClipPtr FeverEat() {
 }
 
 engine::AudioClipPtr Music() {
+    // eight bars of a bouncy minor riff with a bass line; loops seamlessly (every note ends in the bar)
+    static constexpr float kBeat = 60.0f / 132.0f;
+    // Tens of milliseconds of synthesis: made on a worker where a real device will play it, and never
+    // where nothing will (headless runs only need its length).
     static const auto clip = [] {
-        // eight bars of a bouncy minor riff with a bass line; loops seamlessly (every note ends in the bar)
-        const float beat = 60.0f / 132.0f;
-        const float lead[] = {440, 523.25f, 587.33f, 659.25f, 587.33f, 523.25f, 440, 392};
-        const float bass[] = {110, 110, 98, 98, 87.31f, 87.31f, 98, 98};
-        std::vector<float> s = Silence(beat * 32);
-        for (int bar = 0; bar < 8; ++bar) {
-            for (int step = 0; step < 4; ++step) {
-                const float t = (bar * 4 + step) * beat;
-                AddTone(s, t, beat * 0.9f, bass[bar], 0.22f, 5);
-                if ((step + bar) % 2 == 0) AddTone(s, t, beat * 0.8f, lead[(bar + step) % 8], 0.12f, 7);
-                AddNoise(s, t, 0.05f, step % 2 == 0 ? 0.10f : 0.05f, 60, 0.9f);
-            }
-        }
-        s.resize(static_cast<std::size_t>(beat * 32 * kSampleRate));
-        return Make("music", std::move(s));
+        auto c = std::make_shared<engine::AudioClip>(
+            "music", static_cast<std::size_t>(kBeat * 32 * kSampleRate), kSampleRate, 1, [] {
+                const float lead[] = {440, 523.25f, 587.33f, 659.25f, 587.33f, 523.25f, 440, 392};
+                const float bass[] = {110, 110, 98, 98, 87.31f, 87.31f, 98, 98};
+                std::vector<float> s = Silence(kBeat * 32);
+                for (int bar = 0; bar < 8; ++bar) {
+                    for (int step = 0; step < 4; ++step) {
+                        const float t = (bar * 4 + step) * kBeat;
+                        AddTone(s, t, kBeat * 0.9f, bass[bar], 0.22f, 5);
+                        if ((step + bar) % 2 == 0)
+                            AddTone(s, t, kBeat * 0.8f, lead[(bar + step) % 8], 0.12f, 7);
+                        AddNoise(s, t, 0.05f, step % 2 == 0 ? 0.10f : 0.05f, 60, 0.9f);
+                    }
+                }
+                s.resize(static_cast<std::size_t>(kBeat * 32 * kSampleRate));
+                for (float& x : s) x = std::tanh(x);  // soft limit, as every clip
+                return engine::AudioClip::ToPcm(s);
+            });
+        return engine::AudioClipPtr(std::move(c));
     }();
+    if (engine::AudioDevice::Current().IsReal()) clip->PrepareInBackground();
     return clip;
 }
 

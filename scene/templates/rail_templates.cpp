@@ -15,6 +15,17 @@ namespace scene {
 
 using engine::Vec3;
 
+namespace {
+engine::MeshPtr RecordPost() {
+    static const engine::MeshPtr mesh = [] {  // made once; a spawn copies the pointer
+        engine::MeshBuilder b;
+        b.AddBox({0, -0.8f, 0}, {0.08f, 1.6f, 0.08f}, palette::kSteelDark);
+        return b.Build("record post");
+    }();
+    return mesh;
+}
+}  // namespace
+
 engine::Template RailTemplate() {
     return engine::Template("Rail", [](engine::SceneObject& root) {
         auto* rail = root.Add<RailControl>();
@@ -48,15 +59,7 @@ engine::Template RailTemplate() {
         label->color = palette::kRecord;
         label->characterSize = 0.6f;
         label->billboard = true;
-        MeshChild(
-            *marker, "Post",
-            engine::Meshes::Cached("record post",
-                                   [] {
-                                       engine::MeshBuilder b;
-                                       b.AddBox({0, -0.8f, 0}, {0.08f, 1.6f, 0.08f}, palette::kSteelDark);
-                                       return b.Build("record post");
-                                   }),
-            white, Vec3(0));
+        MeshChild(*marker, "Post", RecordPost(), white, Vec3(0));
         rail->recordPanel = label;
     });
 }

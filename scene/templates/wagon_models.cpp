@@ -59,12 +59,12 @@ void AddCargo(engine::SceneObject& root, WagonType type, int index) {
         Piece(root, "gold", shapes::CoinPile(), Vec3(0, 1.0f, 0));
     } else if (index % 3 == 0) {
         // a lantern on a post at the back
-        auto mesh = engine::Meshes::Cached("lantern", [] {
+        static const engine::MeshPtr mesh = [] {  // made once; a spawn copies the pointer
             engine::MeshBuilder b;
             b.AddBox({0, 0.3f, 0}, {0.05f, 0.6f, 0.05f}, palette::kSteelDark);
             b.AddBox({0, 0.65f, 0}, {0.18f, 0.2f, 0.18f}, palette::kFire);
             return b.Build("lantern");
-        });
+        }();
         Piece(root, "lantern", mesh, Vec3(0.35f, 0.95f, -0.55f));
     }
 }

@@ -283,4 +283,70 @@ TEST_F(Lifecycle, DestroyingAChildAndItsParentInOneFrameIsSafeInEitherOrder) {
         EXPECT_EQ(std::count(trace.begin(), trace.end(), "pebble.OnDestroy"), 1) << order;
     }
 }
+class Ticker : public engine::Behaviour {
+public:
+    int ticks = 0;
+    engine::Routine Tick() {
+        while (true) {
+            co_await engine::NextFrame{};
+            ++ticks;
+        }
+    }
+};
+
+// Removal in one batch: a parent losing most of its children at once keeps the rest in order (and the
+// roots likewise), the removed ones' routines and tweens end, and the survivors' run on.
+TEST_F(Lifecycle, DestroyingManyObjectsAtOnceKeepsTheRestInOrderAndRunning) {
+    engine::Scene scene;
+    auto* parent = scene.CreateObject("parent");
+    std::vector<engine::SceneObject*> kids;
+    std::vector<Ticker*> tickers;
+    std::vector<float> values(40, 0.0f);
+    for (int i = 0; i < 40; ++i) {
+        auto* k = parent->CreateChild("k" + std::to_string(i));
+        kids.push_back(k);
+        auto* t = k->Add<Ticker>();
+        t->StartRoutine(t->Tick());
+        tickers.push_back(t);
+        float* v = &values[static_cast<std::size_t>(i)];
+        engine::TweenTo<float>(
+            k, [v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 10.0f);
+    }
+    std::vector<engine::SceneObject*> roots;
+    for (int i = 0; i < 10; ++i) roots.push_back(scene.CreateObject("r" + std::to_string(i)));
+    scene.Frame(0.1f);
+
+    std::vector<std::string> expectKids;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0) {
+            expectKids.push_back(kids[static_cast<std::size_t>(i)]->name());
+        } else {
+            engine::Destroy(kids[static_cast<std::size_t>(i)]);
+        }
+    }
+    for (int i = 0; i < 10; i += 2) engine::Destroy(roots[static_cast<std::size_t>(i)]);
+    engine::Ref<Ticker> gone = tickers[1];
+    engine::Ref<Ticker> kept = tickers[3];
+    const int keptTicks = tickers[3]->ticks;
+    const float goneValue = values[1];
+    scene.Frame(0.1f);  // removed at the end of this one
+    scene.Frame(0.1f);
+
+    std::vector<std::string> names;
+    for (engine::Node* c : parent->node().children()) names.push_back(c->object().name());
+    EXPECT_EQ(names, expectKids);
+    std::vector<std::string> rootNames;
+    for (engine::SceneObject* r : scene.roots()) rootNames.push_back(r->name());
+    EXPECT_EQ(rootNames, (std::vector<std::string>{"parent", "r1", "r3", "r5", "r7", "r9"}));
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->ticks, keptTicks + 2) << "a survivor's routine runs on";
+    EXPECT_GT(values[3], values[1]) << "a survivor's tween runs on";
+    EXPECT_GE(values[1], goneValue);
+    const float frozen = values[1];
+    scene.Frame(0.1f);
+    EXPECT_EQ(values[1], frozen) << "a removed object's tween has ended";
+    EXPECT_EQ(scene.tweens().activeCount(), expectKids.size());
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // Euler angles, LookAt.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/core.h"
 
 namespace {
@@ -72,4 +74,104 @@ TEST(Node, SpawningUnderAParentShrunkToNothingPlacesTheCopyAtItsOrigin) {
     plate->node().SetLocalScale({1, 1, 1});
     ExpectVec(copy->node().position(), {0, -60, -260});
 }
+// World values are kept between reads: every kind of change above a node must reach it, and a kept value
+// must be exactly what composing the chain afresh gives.
+TEST(Node, KeptWorldValuesFollowEveryChangeAbove) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Node& root, engine::Node& mid)> change;
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](engine::Node& r, engine::Node&) {
+             r.SetLocalPosition({5, 0, 0});
+         }},
+        {"root turned",
+         [](engine::Node& r, engine::Node&) {
+             r.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"root scaled",
+         [](engine::Node& r, engine::Node&) {
+             r.SetLocalScale({2, 3, 4});
+         }},
+        {"mid set in world terms",
+         [](engine::Node&, engine::Node& m) {
+             m.SetPosition({-1, 2, -3});
+         }},
+        {"mid re-parented to the top", [](engine::Node&, engine::Node& m) { m.SetParent(nullptr, false); }},
+        {"mid looks away",
+         [](engine::Node&, engine::Node& m) {
+             m.LookAt({0, 10, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene scene;
+        auto* root = scene.CreateObject("root");
+        root->node().SetLocalPosition({1, 2, 3});
+        auto* mid = root->CreateChild("mid");
+        mid->node().SetLocalPosition({0, 1, 0});
+        mid->node().SetLocalEulerAngles({10, 20, 30});
+        auto* leaf = mid->CreateChild("leaf");
+        leaf->node().SetLocalPosition({0, 0, 2});
+        leaf->node().SetLocalScale({0.5f, 0.5f, 0.5f});
+        // read (and keep) everything once before the change
+        (void)leaf->node().position();
+        (void)leaf->node().lossyScale();
+        c.change(root->node(), mid->node());
+
+        // what composing the chain afresh gives
+        engine::Mat4 m(1.0f);
+        for (const engine::Node* n = &leaf->node(); n; n = n->parent()) {
+            m = glm::translate(engine::Mat4(1.0f), n->localPosition()) * glm::mat4_cast(n->localRotation()) *
+                glm::scale(engine::Mat4(1.0f), n->localScale()) * m;
+        }
+        const engine::Vec3 expected(m[3]);
+        ExpectVec(leaf->node().position(), expected);
+        ExpectVec(leaf->node().TransformPoint({0, 0, 1}), engine::Vec3(m * engine::Vec4(0, 0, 1, 1)));
+        ExpectVec(leaf->node().InverseTransformPoint(expected), {0, 0, 0});
+        engine::Vec3 scale = leaf->node().localScale();
+        for (const engine::Node* n = leaf->node().parent(); n; n = n->parent()) scale *= n->localScale();
+        ExpectVec(leaf->node().lossyScale(), scale);
+    }
+}
+
+class Marker : public engine::Behaviour {};
+
+// The structure version of a subtree: it moves when something is added, destroyed or moved in or out
+// anywhere below, and holds still when things only move about or change their fields.
+TEST(Node, StructureVersionMovesWithWhatASubtreeHolds) {
+    engine::Scene scene;
+    auto* ui = scene.CreateObject("ui");
+    auto* panel = ui->CreateChild("panel");
+    auto* other = scene.CreateObject("other");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    };
+    engine::SceneObject* added = nullptr;
+    const Case cases[] = {
+        {"a child moves",
+         [&] {
+             panel->node().SetLocalPosition({1, 2, 3});
+         },
+         false},
+        {"an unrelated tree grows", [&] { other->CreateChild("x"); }, false},
+        {"a grandchild is created", [&] { added = panel->CreateChild("popup"); }, true},
+        {"a component is added below", [&] { added->Add<Marker>(); }, true},
+        {"it is deactivated", [&] { added->SetActive(false); }, false},
+        {"a component below is destroyed", [&] { engine::Destroy(added->Get<Marker>()); }, true},
+        {"the frame removes it", [&] { scene.Frame(0.02f); }, false},
+        {"a node moves out", [&] { added->node().SetParent(&other->node()); }, true},
+        {"a node moves in", [&] { other->node().SetParent(&panel->node()); }, true},
+        {"a node below is destroyed", [&] { engine::Destroy(other); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = ui->node().structureVersion();
+        c.change();
+        EXPECT_EQ(ui->node().structureVersion() != before, c.changes) << c.name;
+    }
+}
+
 }  // namespace

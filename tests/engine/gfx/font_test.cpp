@@ -29,6 +29,30 @@ TEST(FontTest, LatinAndKoreanLayOutWithWidthsThatGrowWithSize) {
     for (const auto& q : quads) EXPECT_LT(q.uvTopLeft.x, q.uvBottomRight.x);
 }
 
+// Glyphs queued ahead of need are baked a few at a time, and the renderer learns which atlas rows changed
+// since the revision it last uploaded.
+TEST(FontTest, QueuedGlyphsBakeAFewAtATimeAndReportTheRowsTheyChanged) {
+    engine::FontLibrary fonts({"/usr/share/fonts"});
+    ASSERT_TRUE(fonts.HasFace(engine::FontFace::Latin)) << "install fonts-dejavu-core";
+    int top = 0, bottom = 0;
+    const std::uint64_t r0 = fonts.atlasRevision();
+    EXPECT_FALSE(fonts.AtlasRowsSince(r0, top, bottom));
+    fonts.QueuePrebake("AB", false);
+    fonts.BakeQueued(0);  // at least one glyph, whatever the time
+    EXPECT_TRUE(fonts.hasQueued());
+    ASSERT_TRUE(fonts.AtlasRowsSince(r0, top, bottom));
+    EXPECT_LT(top, bottom);
+    EXPECT_LE(bottom, engine::FontLibrary::kAtlasSize);
+    const std::uint64_t r1 = fonts.atlasRevision();
+    EXPECT_FALSE(fonts.AtlasRowsSince(r1, top, bottom));
+    fonts.BakeQueued(10);
+    EXPECT_FALSE(fonts.hasQueued());
+    EXPECT_TRUE(fonts.AtlasRowsSince(r1, top, bottom));
+    const std::uint64_t r2 = fonts.atlasRevision();
+    fonts.LayoutLine("ABBA", 36, false, nullptr);
+    EXPECT_EQ(fonts.atlasRevision(), r2) << "both were baked already";
+}
+
 TEST(FontTest, MissingFontsSayWhatToInstallAndTextMeasuresZero) {
     engine::Log::Capture cap;
     engine::FontLibrary none({"/nonexistent/fonts"});

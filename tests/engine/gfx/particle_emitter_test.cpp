@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/gfx/mesh_renderer.h"
+
 #include "engine/core/core.h"
 #include "engine/gfx/render_world.h"
 
@@ -151,6 +155,30 @@ TEST_F(ParticleEmitterTest, RemovedEmittersLeaveTheRenderWorld) {
     engine::Destroy(&e->sceneObject());
     Run(1);
     EXPECT_TRUE(world.emitters().empty());
+}
+
+// Removed in one batch, the lists lose exactly the removed ones and keep the others' order (the order
+// renderers are drawn in).
+TEST_F(ParticleEmitterTest, RemovingManyRenderersAtOnceKeepsTheOthersInOrder) {
+    auto& world = engine::RenderWorld::Of(scene);
+    const std::size_t before = world.meshRenderers().size();
+    std::vector<engine::MeshRenderer*> all;
+    for (int i = 0; i < 30; ++i)
+        all.push_back(scene.CreateObject("m" + std::to_string(i))->Add<engine::MeshRenderer>());
+    std::vector<engine::MeshRenderer*> kept;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i % 4 == 1) {
+            kept.push_back(all[i]);
+        } else {
+            engine::Destroy(&all[i]->sceneObject());
+        }
+    }
+    Run(1);
+    ASSERT_EQ(world.meshRenderers().size(), before + kept.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(),
+                           world.meshRenderers().begin() + static_cast<std::ptrdiff_t>(before)));
+    auto* late = scene.CreateObject("late")->Add<engine::MeshRenderer>();
+    EXPECT_EQ(world.meshRenderers().back(), late) << "registered once, at the end";
 }
 
 }  // namespace

@@ -151,5 +151,33 @@ TEST_F(PhysicsTest, ShapeChangesOnALiveBodyArePickedUp) {
     EXPECT_EQ(world->colliderCount(), 2u);
 }
 
+// Many bodies leaving in one frame go out of the world together: those left keep resting where they were, a
+// body that lost a collider in the same batch settles on what it has left, and newcomers land as usual.
+TEST_F(PhysicsTest, BodiesRemovedTogetherLeaveTheRestSimulating) {
+    Ground();
+    std::vector<engine::SceneObject*> crates;
+    for (int i = 0; i < 8; ++i)
+        crates.push_back(Box("C" + std::to_string(i), {-8.0f + 2 * i, 0.5f, 0}, {1, 1, 1}, true));
+    auto* legged = Box("Legged", {10, 3, 0}, {1, 1, 1}, true);
+    auto* leg = legged->Add<engine::BoxCollider>();
+    leg->center = {0, -1, 0};
+    Frames(100);
+    ASSERT_NEAR(legged->node().position().y, 1.5f, 0.06f);
+    for (int i = 0; i < 8; i += 2) engine::Destroy(crates[static_cast<std::size_t>(i)]);
+    engine::Destroy(leg);
+    Frames(1);
+    EXPECT_EQ(world->bodyCount(), 5u);
+    Frames(80);
+    for (int i = 1; i < 8; i += 2) {
+        EXPECT_NEAR(crates[static_cast<std::size_t>(i)]->node().position().y, 0.5f, 0.02f) << i;
+        EXPECT_NEAR(crates[static_cast<std::size_t>(i)]->node().position().x, -8.0f + 2 * i, 0.02f) << i;
+    }
+    EXPECT_NEAR(legged->node().position().y, 0.5f, 0.06f);
+    auto* late = Box("Late", {-8, 3, 0}, {1, 1, 1}, true);
+    Frames(100);
+    EXPECT_NEAR(late->node().position().y, 0.5f, 0.06f);
+    EXPECT_EQ(Rec(late).collisions, std::vector<std::string>{"Plane"});
+}
+
 }  // namespace
 }  // namespace physics_test

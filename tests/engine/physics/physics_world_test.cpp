@@ -2,6 +2,8 @@
 // (no event after the destroy, pairs forgotten), and a world added after its colliders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace physics_test {
@@ -74,6 +76,28 @@ TEST_F(PhysicsTest, DestroyedBodyMidContactGetsNoFurtherEvents) {
     EXPECT_EQ(Rec(next).collisions, std::vector<std::string>{"Plane"});
     EXPECT_EQ(Rec(next).triggers, std::vector<std::string>{"Cart"});
     EXPECT_EQ(Rec(plane).collisions, (std::vector<std::string>{"Crate", "Crate2"}));
+}
+
+// Many removed in one frame: every one of their pairs is forgotten before their slots are handed on, so
+// the newcomers in the same places enter afresh, and the survivors' pairs stay (no second enter).
+TEST_F(PhysicsTest, ManyCollidersRemovedAtOnceForgetTheirPairsAndKeepTheOthers) {
+    auto* zone = Box("Zone", {0, 0, 0}, {20, 4, 4}, false, true);
+    std::vector<engine::SceneObject*> boxes;
+    for (int i = 0; i < 20; ++i)
+        boxes.push_back(Box("B" + std::to_string(i), {-9.5f + i, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Frames(2);
+    ASSERT_EQ(Rec(zone).triggers.size(), 20u);
+    for (int i = 0; i < 20; i += 2) engine::Destroy(boxes[static_cast<std::size_t>(i)]);
+    Frames(1);
+    EXPECT_EQ(world->colliderCount(), 11u);
+    for (int i = 0; i < 20; i += 2) Box("N" + std::to_string(i), {-9.5f + i, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Frames(2);
+    std::vector<std::string> later(Rec(zone).triggers.begin() + 20, Rec(zone).triggers.end());
+    std::sort(later.begin(), later.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; i += 2) expected.push_back("N" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(later, expected) << "each newcomer enters once and no survivor enters again";
 }
 
 TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideStopsItsEvent) {
