@@ -1,0 +1,154 @@
+// WebPage: the frame loop on requestAnimationFrame, the page's events through web/page.js, and the save
+// folder's sync to IndexedDB when one of its files changed.
+#include "engine/window/web_page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+// The page side (web/page.js keeps the save folder's name and the sync to IndexedDB).
+EM_JS(char*, web_save_folder, (), { return allocateUTF8(Module.trundloSaveFolder || ""); });
+EM_JS(void, web_persist, (), {
+    if (Module.trundloPersist) Module.trundloPersist();
+});
+EM_JS(void, web_set_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(char*, web_query, (const char* name), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v === null ? 0 : allocateUTF8(v);
+});
+
+namespace engine {
+namespace {
+
+// Takes a string the page allocated.
+std::string Adopt(char* text) {
+    std::string s = text ? text : "";
+    std::free(text);
+    return s;
+}
+
+struct Hooks {
+    WebPage::Callback frame, hidden, shown, closing, back;
+    std::function<std::string()> state;
+    std::string stateText;
+};
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+void RunFrame(void*) {
+    if (hooks().frame) hooks().frame();
+}
+
+void Call(const WebPage::Callback& callback) {
+    if (callback) callback();
+}
+
+// What the save folder held at the last write: a name, size and change time per file.
+struct FileStamp {
+    std::string name;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::vector<FileStamp> ReadStamps(const std::string& folder) {
+    std::vector<FileStamp> stamps;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code fileError;
+        FileStamp s;
+        s.name = it->path().filename().string();
+        s.size = it->is_regular_file(fileError) ? it->file_size(fileError) : 0;
+        s.time = it->last_write_time(fileError);
+        stamps.push_back(std::move(s));
+    }
+    return stamps;
+}
+
+std::vector<FileStamp>& writtenStamps() {
+    static std::vector<FileStamp> stamps;
+    return stamps;
+}
+
+}  // namespace
+
+void WebPage::RunFrameLoop(Callback frame) {
+    hooks().frame = std::move(frame);
+    // 0 frames per second: the display's own refresh (requestAnimationFrame).
+    emscripten_set_main_loop_arg(RunFrame, nullptr, 0, 1);
+    std::abort();  // not reached: the call above hands the page to the browser
+}
+
+double WebPage::Now() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void WebPage::OnHidden(Callback callback) {
+    hooks().hidden = std::move(callback);
+}
+void WebPage::OnShown(Callback callback) {
+    hooks().shown = std::move(callback);
+}
+void WebPage::OnClosing(Callback callback) {
+    hooks().closing = std::move(callback);
+}
+void WebPage::OnBack(Callback callback) {
+    hooks().back = std::move(callback);
+}
+
+std::string WebPage::SaveFolder() {
+    return Adopt(web_save_folder());
+}
+
+void WebPage::PersistSaves(bool force) {
+    const std::string folder = SaveFolder();
+    if (folder.empty()) return;
+    std::vector<FileStamp> now = ReadStamps(folder);
+    if (!force && now == writtenStamps()) return;
+    writtenStamps() = std::move(now);
+    web_persist();
+}
+
+void WebPage::SetStateReader(std::function<std::string()> reader) {
+    hooks().state = std::move(reader);
+}
+
+void WebPage::SetTitle(const std::string& title) {
+    web_set_title(title.c_str());
+}
+
+std::string WebPage::QueryParameter(const std::string& name) {
+    return Adopt(web_query(name.c_str()));
+}
+
+}  // namespace engine
+
+// Called by web/page.js.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void trundlo_page_hidden() {
+    engine::Call(engine::hooks().hidden);
+}
+EMSCRIPTEN_KEEPALIVE void trundlo_page_shown() {
+    engine::Call(engine::hooks().shown);
+}
+EMSCRIPTEN_KEEPALIVE void trundlo_page_closing() {
+    engine::Call(engine::hooks().closing);
+}
+EMSCRIPTEN_KEEPALIVE void trundlo_page_back() {
+    engine::Call(engine::hooks().back);
+}
+// The game's state as one line of text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* trundlo_state() {
+    auto& h = engine::hooks();
+    h.stateText = h.state ? h.state() : std::string();
+    return h.stateText.c_str();
+}
+}
