@@ -16,6 +16,7 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/input/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
 #include "engine/window/sdl_window.h"
@@ -139,6 +140,17 @@ int RunWindowed(const Options& options) {
     engine::WebPage::SetStateReader([] {
         page.telemetry.Collect(page.session->scene());
         return "{\"page\":" + PageFields(page) + ",\"game\":" + page.telemetry.ToJsonLine() + "}";
+    });
+    engine::WebPage::SetLocator([](const std::string& name) -> std::string {
+        try {
+            const engine::Vec2 at =
+                page.window->ToWindowPoint(engine::HeadlessInput(page.session->scene()).CenterOf(name));
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f %.1f", at.x, at.y);
+            return text;
+        } catch (const std::exception&) {
+            return {};
+        }
     });
     page.lastTime = engine::WebPage::Now();
     engine::WebPage::RunFrameLoop([] { RunFrame(page); });

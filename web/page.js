@@ -29,20 +29,40 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     FS.syncfs(true, function (err) {
       if (err) console.error('saves: cannot read the browser storage (' + err + '); starting afresh');
       Module.trundloSaves.loaded = !err;
+      writtenSignature = saveSignature();
       removeRunDependency('trundlo-saves');
     });
   });
 
-  // One write at a time; a request during a write is served by one more write after it.
-  Module.trundloPersist = function () {
+  // What the save folder holds: each file's name, size and change time (milliseconds, as the in-memory
+  // file system keeps them; the C library's stat has whole seconds only).
+  function saveSignature() {
+    try {
+      var dir = FS.lookupPath(saveFolder).node;
+      return Object.keys(dir.contents).sort().map(function (name) {
+        var node = dir.contents[name];
+        return name + ':' + (node.usedBytes || 0) + ':' + node.timestamp;
+      }).join('|');
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // Writes the folder to IndexedDB when it changed since the last write (or always, forced). One write at
+  // a time; a request during a write is served by one more write after it.
+  var writtenSignature = null;
+  Module.trundloPersist = function (force) {
     var s = Module.trundloSaves;
+    var signature = saveSignature();
+    if (!force && signature === writtenSignature) return;
+    writtenSignature = signature;
     if (s.busy) { s.again = true; return; }
     s.busy = true;
     FS.syncfs(false, function (err) {
       s.busy = false;
       if (err) { s.failed++; console.error('saves: cannot write the browser storage (' + err + ')'); }
       else s.written++;
-      if (s.again) { s.again = false; Module.trundloPersist(); }
+      if (s.again) { s.again = false; Module.trundloPersist(true); }
     });
   };
 
@@ -76,5 +96,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.trundloState = function () {
     if (!Module.calledRun) return null;
     return JSON.parse(UTF8ToString(Module._trundlo_state()));
+  };
+  // Where a UI element of the game is on the page: {x, y} in CSS pixels, or null.
+  Module.trundloLocate = function (name) {
+    if (!Module.calledRun) return null;
+    var text = Module.ccall('trundlo_locate', 'string', ['string'], [name]);
+    if (!text) return null;
+    var xy = text.split(' ').map(Number);
+    return { x: xy[0], y: xy[1] };
   };
 })();

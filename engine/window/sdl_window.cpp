@@ -173,6 +173,12 @@ Vec2 Window::ToGamePixels(float windowX, float windowY) const {
     return {px - area_.x, py - area_.y};
 }
 
+Vec2 Window::ToWindowPoint(Vec2 gamePixels) const {
+    const float sx = drawableW_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(drawableW_) : 1;
+    const float sy = drawableH_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(drawableH_) : 1;
+    return {(gamePixels.x + area_.x) * sx, (static_cast<float>(drawableH_) - gamePixels.y - area_.y) * sy};
+}
+
 void Window::PumpEvents(Scene& scene) {
     Input::BeginFrame();
     SDL_Event e;

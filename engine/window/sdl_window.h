@@ -56,6 +56,8 @@ public:
     bool fullscreen() const { return fullscreen_; }
     // The game area inside the drawable, pixels from the bottom-left: x, y, width, height.
     Vec4 gameArea() const { return area_; }
+    // A point of the game area (pixels from its bottom-left) in window coordinates (from the top-left).
+    Vec2 ToWindowPoint(Vec2 gamePixels) const;
     // The video driver SDL picked ("x11", "offscreen", ...).
     const std::string& driver() const { return driver_; }
     // Rumble for attached controllers (owned by the window, which sees them come and go).

@@ -1,19 +1,16 @@
-// WebPage: the frame loop on requestAnimationFrame, the page's events through web/page.js, and the save
-// folder's sync to IndexedDB when one of its files changed.
+// WebPage: the frame loop on requestAnimationFrame, the page's events and the save folder's sync to
+// IndexedDB through web/page.js.
 #include "engine/window/web_page.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
-#include <vector>
 
 // The page side (web/page.js keeps the save folder's name and the sync to IndexedDB).
 EM_JS(char*, web_save_folder, (), { return allocateUTF8(Module.trundloSaveFolder || ""); });
-EM_JS(void, web_persist, (), {
-    if (Module.trundloPersist) Module.trundloPersist();
+EM_JS(void, web_persist, (int force), {
+    if (Module.trundloPersist) Module.trundloPersist(!!force);
 });
 EM_JS(void, web_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(char*, web_query, (const char* name), {
@@ -34,7 +31,8 @@ std::string Adopt(char* text) {
 struct Hooks {
     WebPage::Callback frame, hidden, shown, closing, back;
     std::function<std::string()> state;
-    std::string stateText;
+    std::function<std::string(const std::string&)> locator;
+    std::string stateText, placeText;
 };
 
 Hooks& hooks() {
@@ -48,34 +46,6 @@ void RunFrame(void*) {
 
 void Call(const WebPage::Callback& callback) {
     if (callback) callback();
-}
-
-// What the save folder held at the last write: a name, size and change time per file.
-struct FileStamp {
-    std::string name;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::vector<FileStamp> ReadStamps(const std::string& folder) {
-    std::vector<FileStamp> stamps;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code fileError;
-        FileStamp s;
-        s.name = it->path().filename().string();
-        s.size = it->is_regular_file(fileError) ? it->file_size(fileError) : 0;
-        s.time = it->last_write_time(fileError);
-        stamps.push_back(std::move(s));
-    }
-    return stamps;
-}
-
-std::vector<FileStamp>& writtenStamps() {
-    static std::vector<FileStamp> stamps;
-    return stamps;
 }
 
 }  // namespace
@@ -109,16 +79,15 @@ std::string WebPage::SaveFolder() {
 }
 
 void WebPage::PersistSaves(bool force) {
-    const std::string folder = SaveFolder();
-    if (folder.empty()) return;
-    std::vector<FileStamp> now = ReadStamps(folder);
-    if (!force && now == writtenStamps()) return;
-    writtenStamps() = std::move(now);
-    web_persist();
+    web_persist(force ? 1 : 0);
 }
 
 void WebPage::SetStateReader(std::function<std::string()> reader) {
     hooks().state = std::move(reader);
+}
+
+void WebPage::SetLocator(std::function<std::string(const std::string&)> locator) {
+    hooks().locator = std::move(locator);
 }
 
 void WebPage::SetTitle(const std::string& title) {
@@ -150,5 +119,11 @@ EMSCRIPTEN_KEEPALIVE const char* trundlo_state() {
     auto& h = engine::hooks();
     h.stateText = h.state ? h.state() : std::string();
     return h.stateText.c_str();
+}
+// Where the named UI element is: "x y" in CSS pixels, or "" (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* trundlo_locate(const char* name) {
+    auto& h = engine::hooks();
+    h.placeText = h.locator && name ? h.locator(name) : std::string();
+    return h.placeText.c_str();
 }
 }

@@ -30,11 +30,14 @@ public:
     // before main starts).
     static std::string SaveFolder();
     // Writes the save folder to persistent storage when a file in it changed since the last write (or
-    // always, with force). A write already under way is followed by one more.
+    // always, with force): cheap when nothing changed. A write already under way is followed by one more.
     static void PersistSaves(bool force = false);
 
     // The text trundlo_state() hands the page: a reader called on demand, never per frame.
     static void SetStateReader(std::function<std::string()> reader);
+    // Where a UI element is, for the page's tests to touch it: a reader called with the element's name
+    // that returns "x y" in the page's CSS pixels from its top-left corner, or an empty text.
+    static void SetLocator(std::function<std::string(const std::string&)> locator);
     // The page's title.
     static void SetTitle(const std::string& title);
     // The page address's query parameter, or empty.

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Plays the browser build in headless Chromium (DevTools protocol over its debugging port) and checks
 // what a player would: the page at 540x960 shows the same frame as the desktop's --screenshot of the same
-// seed, the title screen comes up, a touch on the play area starts a run, the run ends, and after a
+// seed, the title screen comes up, a touch on TAP TO START starts a run, the run ends, and after a
 // focus loss and a reload the record is still there. Prints one line per check and the page's frame time;
 // exits non-zero on the first failure.
 //   node tests/web/page_check.js --page build/web/index.html --desktop-shot shot.png --out DIR
@@ -104,7 +104,10 @@ async function openPage(browserUrl) {
 
 async function evaluate(tab, expression) {
   const r = await tab.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) fail('page script failed: ' + expression + ': ' + r.exceptionDetails.text);
+  if (r.exceptionDetails) {
+    const d = r.exceptionDetails;
+    fail('page script failed: ' + expression + ': ' + ((d.exception && d.exception.description) || d.text));
+  }
   return r.result.value;
 }
 
@@ -122,7 +125,7 @@ async function waitFor(tab, what, expression, test, seconds) {
   fail(`${what}: not within ${seconds} s (last: ${JSON.stringify(value).slice(0, 300)}; page: ${state.slice(0, 600)})`);
 }
 
-const gameState = 'Module.trundloState ? Module.trundloState() : null';
+const gameState = "typeof Module !== 'undefined' && Module.trundloState ? Module.trundloState() : null";
 
 async function load(tab, query) {
   await tab.send('Page.navigate', { url: 'file://' + page + query });
@@ -157,11 +160,14 @@ async function main() {
 
     // 2. The title screen, a touch starts a run, the run ends with a record.
     await load(tab, `?seed=${seed}`);
-    await waitFor(tab, 'the title screen', gameState, (s) => s && s.game.state === 'MENU' && s.page.frames > 30, 90);
+    // past the logo and the title's entrance (the desktop's scripts wait as long before their first tap)
+    await waitFor(tab, 'the title screen', gameState, (s) => s && s.game.state === 'MENU' && s.game.t > 3, 90);
     console.log('web check ok: the title screen shows');
-    await touch(tab, 270, 600);
+    const button = await evaluate(tab, "Module.trundloLocate('TapToStart')");
+    if (!button) fail('the title screen has no TapToStart button');
+    await touch(tab, button.x, button.y);
     await waitFor(tab, 'a run after a touch', gameState, (s) => s && s.game.state === 'GAME', 30);
-    console.log('web check ok: a touch on the play area starts a run');
+    console.log('web check ok: a touch on TAP TO START starts a run');
     const perf = await evaluate(tab, `new Promise((done) => setTimeout(() => done(Module.trundloState().page), 4000))`);
     const ended = await waitFor(tab, 'the run to end', gameState,
       (s) => s && (s.game.isGameover || s.game.state !== 'GAME'), 180);
@@ -169,11 +175,15 @@ async function main() {
     if (!(record > 0)) fail('the ended run left no record (RECORD_BEST ' + record + ')');
     console.log(`web check ok: the run ended with a record of ${record}`);
 
-    // 3. A focus loss saves; the save survives a reload.
+    // 3. Hiding the page (a phone locked, another tab) is a focus loss: the game saves and the save
+    //    reaches the browser's storage at once; it survives a reload.
     const written = await evaluate(tab, 'Module.trundloSaves.written');
-    await evaluate(tab, "window.dispatchEvent(new FocusEvent('blur')), true");
-    await waitFor(tab, 'the save after a focus loss', 'Module.trundloSaves.written', (n) => n > written, 20);
-    await evaluate(tab, "window.dispatchEvent(new FocusEvent('focus')), true");
+    const hide = (hidden) => evaluate(tab, `(Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true }),
+      document.dispatchEvent(new Event('visibilitychange')), true)`);
+    await hide(true);
+    await waitFor(tab, 'the save when the page is hidden', 'Module.trundloSaves',
+      (s) => s.written > written && !s.busy, 20);
+    await hide(false);
     await tab.send('Page.reload', {});
     const again = await waitFor(tab, 'the title screen after a reload', gameState,
       (s) => s && s.game.state === 'MENU' && s.page.frames > 5, 90);
