@@ -22,8 +22,15 @@ const seed = args.seed || '7';
 const shotFrame = args.frame || '90';
 fs.mkdirSync(out, { recursive: true });
 
+let passed = 0;
+function ok(line) {
+  passed++;
+  console.log('web check ok: ' + line);
+}
+
 function fail(message) {
   console.log('web check FAILED: ' + message);
+  console.log(`web: ${passed} passed, 1 failed`);
   console.log('(page log and pictures in ' + out + ')');
   process.exitCode = 1;
   throw new Error(message);
@@ -155,25 +162,25 @@ async function main() {
       const line = `mean difference ${diff.mean.toFixed(2)}/255, ${(diff.differing * 100).toFixed(2)}% of pixels off by more than 48`;
       if (diff.sizeMismatch) fail(`screenshot sizes differ: ${diff.sizeMismatch}`);
       if (diff.mean > 6 || diff.differing > 0.03) fail('the page does not show the desktop\'s frame: ' + line);
-      console.log('web check ok: frame ' + shotFrame + ' matches the desktop (' + line + ')');
+      ok('frame ' + shotFrame + ' matches the desktop (' + line + ')');
     }
 
     // 2. The title screen, a touch starts a run, the run ends with a record.
     await load(tab, `?seed=${seed}`);
     // past the logo and the title's entrance (the desktop's scripts wait as long before their first tap)
     await waitFor(tab, 'the title screen', gameState, (s) => s && s.game.state === 'MENU' && s.game.t > 3, 90);
-    console.log('web check ok: the title screen shows');
+    ok('the title screen shows');
     const button = await evaluate(tab, "Module.trundloLocate('TapToStart')");
     if (!button) fail('the title screen has no TapToStart button');
     await touch(tab, button.x, button.y);
     await waitFor(tab, 'a run after a touch', gameState, (s) => s && s.game.state === 'GAME', 30);
-    console.log('web check ok: a touch on TAP TO START starts a run');
+    ok('a touch on TAP TO START starts a run');
     const perf = await evaluate(tab, `new Promise((done) => setTimeout(() => done(Module.trundloState().page), 4000))`);
     const ended = await waitFor(tab, 'the run to end', gameState,
       (s) => s && (s.game.isGameover || s.game.state !== 'GAME'), 180);
     const record = ended.game.RECORD_BEST;
     if (!(record > 0)) fail('the ended run left no record (RECORD_BEST ' + record + ')');
-    console.log(`web check ok: the run ended with a record of ${record}`);
+    ok(`the run ended with a record of ${record}`);
 
     // 3. Hiding the page (a phone locked, another tab) is a focus loss: the game saves and the save
     //    reaches the browser's storage at once; it survives a reload.
@@ -190,11 +197,12 @@ async function main() {
     if (again.game.RECORD_BEST !== record) {
       fail(`the record did not survive the reload (${record} before, ${again.game.RECORD_BEST} after)`);
     }
-    console.log(`web check ok: the record (${record}) survives a reload`);
+    ok(`the record (${record}) survives a reload`);
     console.log(`web frame time in a run (headless Chromium, software WebGL): the game's work ` +
       `${perf.frameMs.toFixed(2)} ms mean (${(perf.frameMs / 22.2).toFixed(3)} of the 22.2 ms budget), ` +
       `${perf.worstMs.toFixed(2)} ms worst; ${perf.intervalMs.toFixed(2)} ms between frames ` +
       `(${(perf.intervalMs / 22.2).toFixed(2)} of the budget) over ${perf.sampled} frames`);
+    console.log(`web: ${passed} passed, 0 failed`);
   } finally {
     if (tab) fs.writeFileSync(path.join(out, 'page-log.txt'), tab.log.join('\n') + '\n' + tab.errors.join('\n'));
     if (tab) tab.ws.close();
@@ -205,6 +213,9 @@ async function main() {
 }
 
 main().catch((e) => {
-  if (!process.exitCode) console.log('web check FAILED: ' + e.message);
+  if (!process.exitCode) {
+    console.log('web check FAILED: ' + e.message);
+    console.log(`web: ${passed} passed, 1 failed`);
+  }
   process.exitCode = 1;
 });
