@@ -85,6 +85,13 @@ void RunFrame(Page& page) {
     if (page.holdAfter && page.frames == page.holdAfter) {
         engine::WebPage::SetTitle("trundlo · frame " + std::to_string(page.frames));
     }
+    if (scene.quitRequested()) {
+        // The player quit (from the title's question): save, then the page says the game is over.
+        page.session->SaveOnQuit();
+        engine::WebPage::PersistSaves(true);
+        engine::WebPage::EndFrameLoop("Saved. Reload the page to play again.");
+        return;
+    }
     engine::WebPage::PersistSaves();
 }
 

@@ -92,6 +92,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 
+  // After the player quits: the last picture stays, with the message over it.
+  Module.trundloShowEnd = function (message) {
+    var note = document.createElement('div');
+    note.id = 'ended';
+    note.textContent = message;
+    note.style.cssText = 'position:fixed;left:0;right:0;bottom:12%;text-align:center;color:#fff;' +
+      'font:20px sans-serif;text-shadow:0 1px 3px #000;pointer-events:none';
+    document.body.appendChild(note);
+  };
+
   // The game's state line for the page and its tests (see trundlo_state in the game's web backend).
   Module.trundloState = function () {
     if (!Module.calledRun) return null;

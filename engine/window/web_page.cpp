@@ -7,26 +7,17 @@
 #include <cstdlib>
 #include <utility>
 
-// The page side (web/page.js keeps the save folder's name and the sync to IndexedDB).
-EM_JS(char*, web_save_folder, (), { return allocateUTF8(Module.trundloSaveFolder || ""); });
+// The page side (web/page.js mounts the save folder and syncs it to IndexedDB).
 EM_JS(void, web_persist, (int force), {
     if (Module.trundloPersist) Module.trundloPersist(!!force);
 });
 EM_JS(void, web_set_title, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(char*, web_query, (const char* name), {
-    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    return v === null ? 0 : allocateUTF8(v);
+EM_JS(void, web_show_end, (const char* message), {
+    if (Module.trundloShowEnd) Module.trundloShowEnd(UTF8ToString(message));
 });
 
 namespace engine {
 namespace {
-
-// Takes a string the page allocated.
-std::string Adopt(char* text) {
-    std::string s = text ? text : "";
-    std::free(text);
-    return s;
-}
 
 struct Hooks {
     WebPage::Callback frame, hidden, shown, closing, back;
@@ -57,6 +48,12 @@ void WebPage::RunFrameLoop(Callback frame) {
     std::abort();  // not reached: the call above hands the page to the browser
 }
 
+void WebPage::EndFrameLoop(const std::string& message) {
+    emscripten_cancel_main_loop();
+    hooks().frame = nullptr;
+    web_show_end(message.c_str());
+}
+
 double WebPage::Now() {
     return emscripten_get_now() / 1000.0;
 }
@@ -74,10 +71,6 @@ void WebPage::OnBack(Callback callback) {
     hooks().back = std::move(callback);
 }
 
-std::string WebPage::SaveFolder() {
-    return Adopt(web_save_folder());
-}
-
 void WebPage::PersistSaves(bool force) {
     web_persist(force ? 1 : 0);
 }
@@ -92,10 +85,6 @@ void WebPage::SetLocator(std::function<std::string(const std::string&)> locator)
 
 void WebPage::SetTitle(const std::string& title) {
     web_set_title(title.c_str());
-}
-
-std::string WebPage::QueryParameter(const std::string& name) {
-    return Adopt(web_query(name.c_str()));
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ public:
     // Calls frame once per display refresh for the life of the page. Does not return: the browser's event
     // loop takes over and the caller's stack, with everything on it, stays alive.
     [[noreturn]] static void RunFrameLoop(Callback frame);
+    // Stops the frame loop for good and shows the message over the canvas (the player quit: a page
+    // cannot close itself).
+    static void EndFrameLoop(const std::string& message);
     // Seconds on the page's monotonic clock.
     static double Now();
 
@@ -26,11 +29,10 @@ public:
     static void OnClosing(Callback callback);
     static void OnBack(Callback callback);
 
-    // The folder the game saves in, backed by the browser's persistent storage (mounted and read back
-    // before main starts).
-    static std::string SaveFolder();
-    // Writes the save folder to persistent storage when a file in it changed since the last write (or
-    // always, with force): cheap when nothing changed. A write already under way is followed by one more.
+    // The folder the game saves in is backed by the browser's persistent storage (web/page.js mounts it
+    // and reads it back before main starts). Writes the save folder to persistent storage when a file in it
+    // changed since the last write (or always, with force): cheap when nothing changed. A write already under
+    // way is followed by one more.
     static void PersistSaves(bool force = false);
 
     // The text trundlo_state() hands the page: a reader called on demand, never per frame.
@@ -40,8 +42,6 @@ public:
     static void SetLocator(std::function<std::string(const std::string&)> locator);
     // The page's title.
     static void SetTitle(const std::string& title);
-    // The page address's query parameter, or empty.
-    static std::string QueryParameter(const std::string& name);
 };
 
 }  // namespace engine

@@ -128,7 +128,8 @@ async function waitFor(tab, what, expression, test, seconds) {
     if (test(value)) return value;
     await sleep(100);
   }
-  const state = await evaluate(tab, `JSON.stringify([document.title, ${gameState}])`);
+  const state = await evaluate(tab, `(() => { const s = ${gameState};
+    return JSON.stringify([document.title, s && s.page, s && [s.game.state, s.game.popups, s.game.RECORD_BEST]]); })()`);
   fail(`${what}: not within ${seconds} s (last: ${JSON.stringify(value).slice(0, 300)}; page: ${state.slice(0, 600)})`);
 }
 
@@ -141,8 +142,20 @@ async function load(tab, query) {
 async function touch(tab, x, y) {
   const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
-  await sleep(120);
+  await sleep(200);
   await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Where a UI element is once it has stopped moving (popups slide and grow in).
+async function settledPlace(tab, name) {
+  let last = null;
+  for (let i = 0; i < 50; i++) {
+    const at = await evaluate(tab, `Module.trundloLocate(${JSON.stringify(name)})`);
+    if (at && last && at.x === last.x && at.y === last.y) return at;
+    last = at;
+    await sleep(300);
+  }
+  fail(last ? `${name} does not stop moving` : `the screen has no ${name}`);
 }
 
 async function main() {
@@ -170,8 +183,7 @@ async function main() {
     // past the logo and the title's entrance (the desktop's scripts wait as long before their first tap)
     await waitFor(tab, 'the title screen', gameState, (s) => s && s.game.state === 'MENU' && s.game.t > 3, 90);
     ok('the title screen shows');
-    const button = await evaluate(tab, "Module.trundloLocate('TapToStart')");
-    if (!button) fail('the title screen has no TapToStart button');
+    const button = await settledPlace(tab, 'TapToStart');
     await touch(tab, button.x, button.y);
     await waitFor(tab, 'a run after a touch', gameState, (s) => s && s.game.state === 'GAME', 30);
     ok('a touch on TAP TO START starts a run');
@@ -198,6 +210,34 @@ async function main() {
       fail(`the record did not survive the reload (${record} before, ${again.game.RECORD_BEST} after)`);
     }
     ok(`the record (${record}) survives a reload`);
+
+    // 4. The browser's back gesture is the game's back: on the title it asks whether to quit, and again
+    //    closes that question; the page stays.
+    await evaluate(tab, 'history.back(), true');
+    await waitFor(tab, 'the quit question after a back gesture', gameState,
+      (s) => s && s.game.popups.includes('UI_quitGamePopup'), 20);
+    await evaluate(tab, 'history.back(), true');
+    await waitFor(tab, 'the quit question closed by a second back gesture', gameState,
+      (s) => s && s.game.popups.length === 0, 20);
+    if (!(await evaluate(tab, 'location.href')).startsWith('file://' + page)) fail('the back gesture left the page');
+    ok('the browser\'s back gesture works as the back key');
+
+    // 5. Quitting ends the page's game with a word and a save, and nothing thrown.
+    await evaluate(tab, 'history.back(), true');
+    await waitFor(tab, 'the quit question', gameState, (s) => s && s.game.popups.includes('UI_quitGamePopup'), 20);
+    const quit = await settledPlace(tab, 'QuitConfirmButton');
+    await touch(tab, quit.x, quit.y);
+    // A tap while the machine is starved of frames can land between the button's states; a player
+    // taps again.
+    await sleep(2000);
+    if (!(await evaluate(tab, "!!document.getElementById('ended')"))) {
+      console.log('web check: the quit tap did not take; tapping again');
+      await touch(tab, quit.x, quit.y);
+    }
+    await waitFor(tab, 'the page to end after quitting', "!!document.getElementById('ended') && !Module.trundloSaves.busy",
+      (v) => v === true, 20);
+    ok('quitting ends the game in the page and saves');
+
     console.log(`web frame time in a run (headless Chromium, software WebGL): the game's work ` +
       `${perf.frameMs.toFixed(2)} ms mean (${(perf.frameMs / 22.2).toFixed(3)} of the 22.2 ms budget), ` +
       `${perf.worstMs.toFixed(2)} ms worst; ${perf.intervalMs.toFixed(2)} ms between frames ` +
