@@ -124,8 +124,14 @@ async function waitFor(tab, what, expression, test, seconds) {
   let value;
   while (Date.now() < end) {
     if (tab.errors.length) fail(what + ': the page threw: ' + tab.errors[0]);
-    value = await evaluate(tab, expression);
-    if (test(value)) return value;
+    try {
+      value = await evaluate(tab, expression);
+    } catch (e) {
+      // the page is between two documents (a reload): ask again
+      if (!/navigated or closed|context was destroyed|Cannot find context/.test(e.message)) throw e;
+      value = undefined;
+    }
+    if (value !== undefined && test(value)) return value;
     await sleep(100);
   }
   const state = await evaluate(tab, `(() => { const s = ${gameState};
@@ -146,12 +152,15 @@ async function touch(tab, x, y) {
   await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Where a UI element is once it has stopped moving (popups slide and grow in).
+// Where a UI element is once it has stopped moving: popups grow in from nothing (so at first every
+// button sits at the popup's centre), hence at least a second of game time and two equal readings.
 async function settledPlace(tab, name) {
+  const gameTime = async () => (await evaluate(tab, gameState)).game.t;
+  const since = await gameTime();
   let last = null;
-  for (let i = 0; i < 50; i++) {
+  for (let i = 0; i < 100; i++) {
     const at = await evaluate(tab, `Module.trundloLocate(${JSON.stringify(name)})`);
-    if (at && last && at.x === last.x && at.y === last.y) return at;
+    if (at && last && at.x === last.x && at.y === last.y && (await gameTime()) - since >= 1) return at;
     last = at;
     await sleep(300);
   }
@@ -187,6 +196,9 @@ async function main() {
     await touch(tab, button.x, button.y);
     await waitFor(tab, 'a run after a touch', gameState, (s) => s && s.game.state === 'GAME', 30);
     ok('a touch on TAP TO START starts a run');
+    const sound = await evaluate(tab, 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+    if (sound !== 'running') fail(`the game's sound did not start with the first touch (audio: ${sound})`);
+    ok('the first touch starts the sound');
     const perf = await evaluate(tab, `new Promise((done) => setTimeout(() => done(Module.trundloState().page), 4000))`);
     const ended = await waitFor(tab, 'the run to end', gameState,
       (s) => s && (s.game.isGameover || s.game.state !== 'GAME'), 180);
@@ -227,13 +239,6 @@ async function main() {
     await waitFor(tab, 'the quit question', gameState, (s) => s && s.game.popups.includes('UI_quitGamePopup'), 20);
     const quit = await settledPlace(tab, 'QuitConfirmButton');
     await touch(tab, quit.x, quit.y);
-    // A tap while the machine is starved of frames can land between the button's states; a player
-    // taps again.
-    await sleep(2000);
-    if (!(await evaluate(tab, "!!document.getElementById('ended')"))) {
-      console.log('web check: the quit tap did not take; tapping again');
-      await touch(tab, quit.x, quit.y);
-    }
     await waitFor(tab, 'the page to end after quitting', "!!document.getElementById('ended') && !Module.trundloSaves.busy",
       (v) => v === true, 20);
     ok('quitting ends the game in the page and saves');
