@@ -41,6 +41,7 @@ struct Page {
     std::uint64_t holdAfter = 0;  // 0: play on
     bool backPending = false;
     bool hidden = false;
+    bool ended = false;  // the player quit: the game is saved and stays still
     // What the last frames cost (milliseconds of work, not the refresh interval), for the state line.
     std::array<double, 120> frameMs{};
     std::array<double, 120> intervalMs{};  // between frames: the page's frame time
@@ -89,6 +90,7 @@ void RunFrame(Page& page) {
         // The player quit (from the title's question): save, then the page says the game is over.
         page.session->SaveOnQuit();
         engine::WebPage::PersistSaves(true);
+        page.ended = true;
         engine::WebPage::EndFrameLoop("Saved. Reload the page to play again.");
         return;
     }
@@ -126,7 +128,7 @@ int RunWindowed(const Options& options) {
     engine::WebPage::OnHidden([] {
         // Frames stop while hidden: the focus loss runs now, in one frame of its own, and its save is
         // written to the browser's storage before the page may be frozen or closed.
-        if (page.hidden) return;
+        if (page.hidden || page.ended) return;
         engine::Input::ReleaseAll();
         page.session->scene().QueueFocus(false);
         page.session->Frame(kFixedStep);
@@ -134,7 +136,7 @@ int RunWindowed(const Options& options) {
         engine::WebPage::PersistSaves(true);
     });
     engine::WebPage::OnShown([] {
-        if (!page.hidden) return;
+        if (!page.hidden || page.ended) return;
         page.hidden = false;
         page.lastTime = engine::WebPage::Now();
         page.session->scene().QueueFocus(true);
