@@ -1,18 +1,33 @@
 // Opening web addresses: http(s) only, xdg-open spawned directly with the address as one argument.
-// Needs posix_spawnp and waitpid; the opener is reaped on a detached thread.
+// Needs posix_spawnp and waitpid; the opener is reaped on a detached thread. In the browser build the
+// address opens in a new tab instead.
 #include "platform/web.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#endif
 
 #include "engine/core/dispatch_queue.h"
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+// In the browser the address opens in a new tab, cut off from the game's page.
+EM_JS(int, web_open_tab, (const char* url), {
+    const tab = window.open(UTF8ToString(url), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+#else
 extern char** environ;
+#endif
 
 namespace platform {
 namespace {
@@ -35,6 +50,11 @@ std::string Printable(std::string_view url) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+std::string SpawnDetached(const std::vector<std::string>& argv) {
+    return web_open_tab(argv.back().c_str()) ? std::string() : std::string("the browser refused a new tab");
+}
+#else
 std::string SpawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -56,6 +76,7 @@ std::string SpawnDetached(const std::vector<std::string>& argv) {
     }).detach();
     return {};
 }
+#endif
 
 Web::Spawner& CurrentSpawner() {
     static Web::Spawner spawner = SpawnDetached;

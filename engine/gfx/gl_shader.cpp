@@ -6,11 +6,20 @@
 #include <vector>
 
 namespace engine::gl {
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2: GLSL ES 3.00, which has no default float precision in fragment shaders.
+const char* const kVersionHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* const kVersionHeader = "#version 330 core\n";
+#endif
+
 namespace {
 
 unsigned int Compile(GLenum type, const char* source, std::string* error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {kVersionHeader, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -93,7 +102,6 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     "}\n"
 
 const char* const kLitVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
@@ -107,7 +115,6 @@ const char* const kLitVertex =
     "}\n";
 
 const char* const kLitFragment =
-    "#version 330 core\n"
     "in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vTint;\n"
     "uniform vec4 uColor; uniform vec2 uOffset; uniform vec2 uScale; uniform int uPattern; uniform int "
     "uUnlit;\n"
@@ -137,7 +144,6 @@ const char* const kLitFragment =
     "}\n";
 
 const char* const kQuadVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
@@ -148,7 +154,6 @@ const char* const kQuadVertex =
     "  gl_Position = uViewProj * vec4(aPos, 1.0); }\n";
 
 const char* const kQuadFragment =
-    "#version 330 core\n"
     "in vec3 vWorld; in vec2 vUv; in vec4 vColor; flat in int vMode;\n"
     "uniform sampler2D uAtlas; uniform int uAdditive; uniform int uPattern; uniform vec2 uOffset;\n"
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
@@ -176,7 +181,6 @@ const char* const kQuadFragment =
     "}\n";
 
 const char* const kSkyVertex =
-    "#version 330 core\n"
     "out float vHeight;\n"
     "void main() {\n"
     "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
@@ -185,13 +189,11 @@ const char* const kSkyVertex =
     "}\n";
 
 const char* const kSkyFragment =
-    "#version 330 core\n"
     "in float vHeight; uniform vec3 uTop; uniform vec3 uHorizon; out vec4 fragColor;\n"
     "void main() { float t = smoothstep(0.0, 1.0, clamp(vHeight * 1.3 - 0.15, 0.0, 1.0));\n"
     "  fragColor = vec4(mix(uHorizon, uTop, t), 1.0); }\n";
 
 const char* const kCanvasVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec2 aLocal;\n"
@@ -207,7 +209,6 @@ const char* const kCanvasVertex =
     "}\n";
 
 const char* const kCanvasFragment =
-    "#version 330 core\n"
     "in vec2 vUv; in vec2 vLocal; in vec4 vColor; flat in vec4 vShape; flat in vec4 vFill;\n"
     "uniform sampler2D uAtlas; out vec4 fragColor;\n"
     "float boxDistance(vec2 p, vec2 b, float r) {\n"

@@ -1,9 +1,14 @@
-// GL program helpers and the renderer's GLSL sources (GLSL 3.30 core kept within what ES 3.00 offers, so
-// a phone port changes only the version line).
+// GL program helpers and the renderer's GLSL sources. The sources carry no version line: they are kept
+// within what both GLSL 3.30 core and GLSL ES 3.00 offer, and BuildProgram puts the context's version (and
+// the precision ES needs) in front.
 #pragma once
 #include <string>
 
 namespace engine::gl {
+
+// What BuildProgram puts before each source: "#version 330 core", or for WebGL 2 "#version 300 es" and
+// the default precisions.
+extern const char* const kVersionHeader;
 
 // Compiles and links; 0 on failure with the compiler's log in error.
 unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);

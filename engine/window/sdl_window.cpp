@@ -110,9 +110,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_LoadLibrary(nullptr);
     // Controllers are optional: without them there is simply no rumble.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef __EMSCRIPTEN__
+    const int glMajor = 3, glMinor = 0, glProfile = SDL_GL_CONTEXT_PROFILE_ES;  // WebGL 2
+#else
+    const int glMajor = 3, glMinor = 3, glProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, glProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -127,7 +132,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     w->context_ = SDL_GL_CreateContext(Sdl(w->window_));
     if (!w->context_) return fail(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(Sdl(w->window_), w->context_);
-    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+    if (epoxy_gl_version() < glMajor * 10 + glMinor) return fail("OpenGL 3.3 is not available");
     SDL_GL_SetSwapInterval(0);  // the loop paces itself
     const char* driver = SDL_GetCurrentVideoDriver();
     w->driver_ = driver ? driver : "";
@@ -166,6 +171,12 @@ Vec2 Window::ToGamePixels(float windowX, float windowY) const {
     const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1;
     const float px = windowX * sx, py = static_cast<float>(drawableH_) - windowY * sy;
     return {px - area_.x, py - area_.y};
+}
+
+Vec2 Window::ToWindowPoint(Vec2 gamePixels) const {
+    const float sx = drawableW_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(drawableW_) : 1;
+    const float sy = drawableH_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(drawableH_) : 1;
+    return {(gamePixels.x + area_.x) * sx, (static_cast<float>(drawableH_) - gamePixels.y - area_.y) * sy};
 }
 
 void Window::PumpEvents(Scene& scene) {

@@ -67,6 +67,8 @@ public:
     bool away() const { return away_; }
     // Blocks until an event arrives or the timeout passes (the loop's rest while the player is away).
     void WaitForEvent(int timeoutMs);
+    // A point of the game area (pixels from its bottom-left) in window coordinates (from the top-left).
+    Vec2 ToWindowPoint(Vec2 gamePixels) const;
     // The video driver SDL picked ("x11", "offscreen", ...).
     const std::string& driver() const { return driver_; }
     // Rumble for attached controllers (owned by the window, which sees them come and go).
