@@ -5,6 +5,7 @@
 #include "app/input_log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +33,13 @@ std::string Encode(const std::string& s) {
         }
     }
     return out.empty() ? "-" : out;
+}
+
+template <class T>
+std::string Shortest(T value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
 int HexDigit(char c) {
@@ -67,9 +75,15 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 std::optional<float> ReadCoordinate(const std::string& text) {
-    const std::optional<double> v = ReadDecimal(text);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(*v);
+    if (!ReadDecimal(text)) return std::nullopt;
+    // read as a float directly, so the shortest form Format writes comes back bit for bit
+    std::string_view digits(text);
+    if (digits.front() == '+') digits.remove_prefix(1);
+    float value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // What the event's own fields must hold for the game to play it; empty when they do.
@@ -90,17 +104,25 @@ std::string CheckEvent(const LoggedInput& e) {
 
 }  // namespace
 
+std::string InputLog::Format() const {
+    // The shortest text that reads back to the same value: a replay must feed the very positions and
+    // frame time the recorded run had.
+    std::ostringstream f;
+    f << kMagic << " 1 seed " << seed << " fps " << Shortest(fps) << "\n";
+    for (const auto& e : events) {
+        f << e.frame << ' ' << e.kind << ' ' << e.id << ' ' << Shortest(e.x) << ' ' << Shortest(e.y) << ' '
+          << Encode(e.text) << "\n";
+    }
+    return f.str();
+}
+
 bool InputLog::Save(const std::string& path, std::string& error) const {
     std::ofstream f(path);
     if (!f) {
         error = path + ": cannot be written";
         return false;
     }
-    f << kMagic << " 1 seed " << seed << " fps " << fps << "\n";
-    for (const auto& e : events) {
-        f << e.frame << ' ' << e.kind << ' ' << e.id << ' ' << e.x << ' ' << e.y << ' ' << Encode(e.text)
-          << "\n";
-    }
+    f << Format();
     f.flush();
     if (!f) {
         error = path + ": write failed";

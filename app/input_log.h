@@ -25,6 +25,8 @@ public:
     std::vector<int> lines;  // the file line of each event, when read by Parse (for messages)
 
     void Add(LoggedInput e) { events.push_back(std::move(e)); }
+    // The file's text (what Save writes); Parse reads it back into the same log.
+    std::string Format() const;
     bool Save(const std::string& path, std::string& error) const;
     static std::optional<InputLog> Load(const std::string& path, std::string& error);
     // Reads a log's text; on a bad line returns nothing and sets error to "NAME:LINE: reason".

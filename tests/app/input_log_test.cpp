@@ -13,6 +13,7 @@ TEST(InputLog, SavedLogsReadBackExactly) {
     log.seed = 18446744073709551615u;
     log.fps = 59.94;
     log.Add({0, "down", 7, 270, 480.5f, ""});
+    log.Add({1, "move", 7, 123.456789f, -0.1f, ""});
     log.Add({3, "type", 0, 0, 0,
              "PLAYER_MAX_SPEED/Input\x1f"
              "30 %and\nmore"});
@@ -24,10 +25,13 @@ TEST(InputLog, SavedLogsReadBackExactly) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->seed, log.seed);
     EXPECT_DOUBLE_EQ(back->fps, 59.94);
-    ASSERT_EQ(back->events.size(), 3u);
+    ASSERT_EQ(back->events.size(), 4u);
     EXPECT_EQ(back->events[0].y, 480.5f);
-    EXPECT_EQ(back->events[1].text, log.events[1].text);
-    EXPECT_EQ(back->lines, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(back->events[1].x, 123.456789f) << "positions come back bit for bit";
+    EXPECT_EQ(back->events[1].y, -0.1f);
+    EXPECT_EQ(back->events[2].text, log.events[2].text);
+    EXPECT_EQ(back->lines, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(back->Format(), log.Format());
 }
 
 TEST(InputLog, BadLinesNameTheLineAndTheReason) {
