@@ -186,15 +186,15 @@ void HeadlessDriver::WriteTelemetry(bool) {
     telemetry_.Collect(session_.scene());
     errno = 0;
     telemetryFile_ << telemetry_.ToJsonLine() << '\n';
-    if (!telemetryFile_) TelemetryFailed();
+    if (!telemetryFile_) TelemetryFailed(true);
 }
 
-void HeadlessDriver::TelemetryFailed() {
+void HeadlessDriver::TelemetryFailed(bool running) {
     // What was asked for can no longer be written: say so at once and end the run (the record is still
     // saved as on quitting).
     telemetryError_ = "write failed (" + Reason() + ")";
     std::cerr << "trundlo: telemetry " << options_.telemetry << ": " << telemetryError_
-              << "; the run stops\n";
+              << (running ? "; the run stops\n" : "\n");
     telemetryFile_.close();
     quit_ = true;
 }
@@ -422,7 +422,7 @@ int HeadlessDriver::Run() {
     if (telemetryFile_.is_open()) {
         errno = 0;
         telemetryFile_.flush();
-        if (!telemetryFile_) TelemetryFailed();
+        if (!telemetryFile_) TelemetryFailed(false);
     }
     if (!replayError_.empty()) {
         std::cerr << replayError_ << "\n";

@@ -46,7 +46,7 @@ private:
     int RunCommand(const ScriptCommand& c);
     bool Holds(const Condition& condition);
     void WriteTelemetry(bool forced);
-    void TelemetryFailed();
+    void TelemetryFailed(bool running);
     static std::string Reason();
     std::string Summary() const;
     void Error(const ScriptCommand& c, const std::string& why);
