@@ -3,13 +3,17 @@
 #include "app/headless_driver.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <numeric>
 
 #include "app/autoplay.h"
 #include "app/input_log.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "app/tuning_registry.h"
 #include "data/DataControl.h"
 #include "engine/audio/audio_device.h"
@@ -58,7 +62,12 @@ public:
             const auto split = e.text.find('\x1f');
             const std::string name = e.text.substr(0, split);
             engine::HeadlessInput input(session_.scene());
-            auto* field = input.FindElement(name).Get<engine::UIInputField>();
+            engine::UIInputField* field = nullptr;
+            try {
+                field = input.FindElement(name).Get<engine::UIInputField>();
+            } catch (const std::exception& missing) {
+                return missing.what();
+            }
             if (!field) return "\"" + name + "\" is not an input field";
             field->ActivateInputField();
             field->SetText(split == std::string::npos ? "" : e.text.substr(split + 1));
@@ -106,7 +115,11 @@ HeadlessDriver::HeadlessDriver(Session& session, const Options& options, FrameHo
     log_->seed = options.seed.value_or(0);
     log_->fps = options.fps;
     telemetryEachFrame_ = options.telemetryEvery != "dump";
-    if (!options.telemetry.empty()) telemetryFile_.open(options.telemetry);
+    if (!options.telemetry.empty()) {
+        errno = 0;
+        telemetryFile_.open(options.telemetry);
+        if (!telemetryFile_) telemetryError_ = "cannot be written (" + Reason() + ")";
+    }
     if (options.autoplay) bot_ = std::make_unique<Autoplay>(session, *input_);
 }
 
@@ -116,6 +129,7 @@ void HeadlessDriver::Frame() {
     static thread_local std::vector<LoggedInput> now;
     now.clear();
     now.swap(pending_);
+    const std::size_t queued = now.size(), firstReplayed = replayIndex_;
     if (replay_) {
         while (replayIndex_ < replay_->events.size() && replay_->events[replayIndex_].frame == frames_) {
             now.push_back(replay_->events[replayIndex_++]);
@@ -127,10 +141,19 @@ void HeadlessDriver::Frame() {
         engine::Input::BeginFrame();
     }
     InputApplier applier(session_);
-    for (auto& e : now) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        LoggedInput& e = now[i];
         e.frame = frames_;
         const std::string err = applier.Apply(e);
-        if (!err.empty()) engine::Log::Line("input ignored: " + err);
+        if (!err.empty() && i >= queued && replayError_.empty()) {
+            // A replay must play exactly as recorded: an event the game cannot take ends it.
+            const std::size_t index = firstReplayed + (i - queued);
+            const int line = index < replay_->lines.size() ? replay_->lines[index] : 0;
+            replayError_ = options_.replay + ":" + std::to_string(line) + ": " + err;
+            quit_ = true;
+        } else if (!err.empty()) {
+            engine::Log::Line("input ignored: " + err);
+        }
         if (!options_.record.empty()) log_->Add(e);
     }
     const bool wasGame = StageControl::_instance && StageControl::_instance->state == GameState::GAME;
@@ -144,6 +167,7 @@ void HeadlessDriver::Frame() {
         if (!wasOver && stage->isGameover) distances_.push_back(stage->currentRailPassed);
     }
     if (telemetryFile_.is_open() && telemetryEachFrame_) WriteTelemetry(false);
+    if (StopSignal() != 0) quit_ = true;
     if (bot_) bot_->Decide(pending_);
     if (options_.frames && frames_ >= *options_.frames) quit_ = true;
     if (session_.scene().quitRequested()) quit_ = true;
@@ -155,9 +179,26 @@ void HeadlessDriver::Queue(LoggedInput e) {
     pending_.push_back(std::move(e));
 }
 
+std::string HeadlessDriver::Reason() {
+    return errno != 0 ? std::strerror(errno) : "unknown reason";
+}
+
 void HeadlessDriver::WriteTelemetry(bool) {
+    if (!telemetryError_.empty()) return;
     telemetry_.Collect(session_.scene());
+    errno = 0;
     telemetryFile_ << telemetry_.ToJsonLine() << '\n';
+    if (!telemetryFile_) TelemetryFailed(true);
+}
+
+void HeadlessDriver::TelemetryFailed(bool running) {
+    // What was asked for can no longer be written: say so at once and end the run (the record is still
+    // saved as on quitting).
+    telemetryError_ = "write failed (" + Reason() + ")";
+    std::cerr << "trundlo: telemetry " << options_.telemetry << ": " << telemetryError_
+              << (running ? "; the run stops\n" : "\n");
+    telemetryFile_.close();
+    quit_ = true;
 }
 
 bool HeadlessDriver::Holds(const Condition& c) {
@@ -303,6 +344,7 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
         case ScriptOp::Until: {
             const auto limit = static_cast<std::uint64_t>(std::ceil(c.number / frameTime_));
             for (std::uint64_t i = 0; !Holds(c.condition); ++i) {
+                if (quit_ && (StopSignal() != 0 || !telemetryError_.empty())) return 0;
                 if (i >= limit || quit_) {
                     const std::string* v = telemetry_.Find(c.condition.field);
                     std::string now = v ? *v : "(no such field)";
@@ -351,6 +393,10 @@ std::string HeadlessDriver::Summary() const {
 
 int HeadlessDriver::Run() {
     int code = 0;
+    if (!telemetryError_.empty()) {
+        std::cerr << "trundlo: telemetry " << options_.telemetry << ": " << telemetryError_ << "\n";
+        return 2;
+    }
     if (!options_.replay.empty()) {
         std::string err;
         auto log = InputLog::Load(options_.replay, err);
@@ -376,8 +422,26 @@ int HeadlessDriver::Run() {
         // With nothing to play, show that the game boots and stands on its title.
         for (int i = 0; i < 3 * 45 && !quit_; ++i) Frame();
     }
-    if (!session_.SaveOnQuit() && code == 0) code = 2;
-    if (telemetryFile_.is_open()) telemetryFile_.flush();
+    const bool saved = session_.SaveOnQuit();
+    if (!saved && code == 0) code = 2;
+    if (telemetryFile_.is_open()) {
+        errno = 0;
+        telemetryFile_.flush();
+        if (!telemetryFile_) TelemetryFailed(false);
+    }
+    if (!replayError_.empty()) {
+        std::cerr << replayError_ << "\n";
+        if (code == 0) code = 2;
+    }
+    if (!telemetryError_.empty() && code == 0) code = 2;
+    if (const int signal = StopSignal(); signal != 0) {
+        std::cerr << "trundlo: stopped by "
+                  << (signal == SIGINT    ? "SIGINT"
+                      : signal == SIGTERM ? "SIGTERM"
+                                          : "a signal")
+                  << (saved ? "; the record is saved\n" : "; the record could not be saved\n");
+        code = 128 + signal;
+    }
     if (!options_.record.empty()) {
         std::string err;
         if (!log_->Save(options_.record, err)) {

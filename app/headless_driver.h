@@ -35,7 +35,8 @@ public:
     };
     HeadlessDriver(Session& session, const Options& options, FrameHooks hooks = {});
     ~HeadlessDriver();
-    // Runs to the end; returns the process exit code (0, 2 for a bad script line, 3 for an until time-out).
+    // Runs to the end; returns the process exit code (0; 2 for a bad script line, replay event or a
+    // telemetry file that cannot be written; 3 for an until time-out; 128 + N after signal N).
     int Run();
 
 private:
@@ -45,6 +46,8 @@ private:
     int RunCommand(const ScriptCommand& c);
     bool Holds(const Condition& condition);
     void WriteTelemetry(bool forced);
+    void TelemetryFailed(bool running);
+    static std::string Reason();
     std::string Summary() const;
     void Error(const ScriptCommand& c, const std::string& why);
 
@@ -57,6 +60,8 @@ private:
     Telemetry telemetry_;
     std::ofstream telemetryFile_;
     bool telemetryEachFrame_ = true;
+    std::string telemetryError_;  // why the telemetry file cannot be written, once it cannot
+    std::string replayError_;     // "FILE:LINE: reason" of a replayed event the game could not take
     bool quit_ = false;
     std::uint64_t frames_ = 0;
     std::string scriptName_;

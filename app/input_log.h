@@ -11,7 +11,7 @@ namespace app {
 
 struct LoggedInput {
     std::uint64_t frame = 0;
-    std::string kind;  // down, up, move, keydown, keyup, text, focus, mode, video, signin, set
+    std::string kind;  // down, up, move, keydown, keyup, text, type, focus, mode, video, signin, set
     int id = 0;
     float x = 0, y = 0;
     std::string text;
@@ -22,10 +22,16 @@ public:
     std::uint64_t seed = 0;
     double fps = 45;
     std::vector<LoggedInput> events;
+    std::vector<int> lines;  // the file line of each event, when read by Parse (for messages)
 
     void Add(LoggedInput e) { events.push_back(std::move(e)); }
+    // The file's text (what Save writes); Parse reads it back into the same log.
+    std::string Format() const;
     bool Save(const std::string& path, std::string& error) const;
     static std::optional<InputLog> Load(const std::string& path, std::string& error);
+    // Reads a log's text; on a bad line returns nothing and sets error to "NAME:LINE: reason".
+    static std::optional<InputLog> Parse(const std::string& text, const std::string& name,
+                                         std::string& error);
 };
 
 }  // namespace app

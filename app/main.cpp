@@ -9,6 +9,7 @@
 #include "app/input_log.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/stop_signal.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         std::cerr << "trundlo: " << error << "\n";
         return 2;
     }
+    // Ctrl-C or SIGTERM ends a headless run the way quitting does: the record is saved.
+    app::InstallStopSignals();
     app::HeadlessDriver driver(*session, options);
     return driver.Run();
 }

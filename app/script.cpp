@@ -7,21 +7,37 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/number_rules.h"
+
 namespace app {
 namespace {
 
+// What separates words. Trimming, splitting and the rest-of-line reader all use this one set, so a line
+// that trims to something always has a first word.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
+    const auto b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r");
+    const auto e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
 std::vector<std::string> Words(const std::string& s) {
-    std::istringstream in(s);
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::size_t pos = s.find_first_not_of(kBlanks); pos != std::string::npos;
+         pos = s.find_first_not_of(kBlanks, pos)) {
+        const auto end = s.find_first_of(kBlanks, pos);
+        out.push_back(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end;
+    }
     return out;
+}
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
 }
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -46,12 +62,12 @@ std::optional<CompareOp> ParseOp(const std::string& s) {
 std::string RestAfterWords(const std::string& line, int n) {
     std::size_t pos = 0;
     for (int i = 0; i < n; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_not_of(kBlanks, pos);
         if (pos == std::string::npos) return "";
-        pos = line.find_first_of(" \t", pos);
+        pos = line.find_first_of(kBlanks, pos);
         if (pos == std::string::npos) return "";
     }
-    const auto start = line.find_first_not_of(" \t", pos);
+    const auto start = line.find_first_not_of(kBlanks, pos);
     return start == std::string::npos ? "" : line.substr(start);
 }
 
@@ -105,6 +121,7 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
         line = Trim(line);
         if (line.empty()) continue;
         const auto w = Words(line);
+        if (w.empty()) continue;
         ScriptCommand c{};
         c.line = lineNo;
         c.text = line;
@@ -117,11 +134,16 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
         const std::string& verb = w[0];
         if (verb == "wait" || verb == "frames") {
             if (!want(2)) return fail(verb + " takes one number");
-            if (!ParseNumber(w[1], c.number) || c.number < 0)
+            const std::optional<double> n = ReadDecimal(w[1]);
+            if (!n || *n < 0)
                 return fail("not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " +
                             w[1]);
-            if (verb == "frames" && c.number != std::floor(c.number))
-                return fail("frames takes a whole number");
+            if (verb == "wait" && *n > kMaxScriptSeconds)
+                return fail("wait takes at most " + Seconds(kMaxScriptSeconds) + " seconds: " + w[1]);
+            if (verb == "frames" && *n != std::floor(*n)) return fail("frames takes a whole number");
+            if (verb == "frames" && *n > static_cast<double>(kMaxFrames))
+                return fail("frames takes at most " + std::to_string(kMaxFrames) + ": " + w[1]);
+            c.number = *n;
             c.op = verb == "wait" ? ScriptOp::Wait : ScriptOp::Frames;
         } else if (verb == "tap" || verb == "down" || verb == "up" || verb == "print" || verb == "get") {
             if (!want(2)) return fail(verb + " takes one name");
@@ -180,8 +202,12 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
             c.number = 60;
             std::vector<std::string> cond(w.begin() + 1, w.end());
             if (cond.size() >= 2 && cond[cond.size() - 2] == "within") {
-                if (!ParseNumber(cond.back(), c.number) || c.number <= 0)
-                    return fail("within takes a number of seconds");
+                const std::optional<double> n = ReadDecimal(cond.back());
+                if (!n || *n <= 0) return fail("within takes a number of seconds: " + cond.back());
+                if (*n > kMaxScriptSeconds)
+                    return fail("within takes at most " + Seconds(kMaxScriptSeconds) +
+                                " seconds: " + cond.back());
+                c.number = *n;
                 cond.resize(cond.size() - 2);
             }
             if (cond.size() == 2 && cond[0] == "popup") {

@@ -1,6 +1,10 @@
 // The windowed loop: pump events, pace, run the session's frame, present.
 #include "app/windowed.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "app/headless_driver.h"
@@ -42,9 +46,32 @@ private:
     bool told_ = false;
 };
 
+// Whether a file can be written at path, tried by opening it for appending (nothing existing changes; a
+// file made by the test is removed again). Empty when it can, else the system's reason.
+std::string CannotWrite(const std::string& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return errno != 0 ? std::strerror(errno) : "cannot be opened";
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(path, ec);
+    return {};
+}
+
+int ScreenshotFailed(const std::string& path, const std::string& why) {
+    std::cerr << "trundlo: cannot write the screenshot " << path << ": " << why << "\n";
+    return 2;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
+    // Refused before a window opens, so a typo in the path never leaves a window waiting for nothing.
+    if (!options.screenshot.empty()) {
+        if (const std::string why = CannotWrite(options.screenshot); !why.empty())
+            return ScreenshotFailed(options.screenshot, why);
+    }
     engine::WindowOptions windowOptions;
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
@@ -87,19 +114,28 @@ int RunWindowed(const Options& options) {
                 window->RequestScreenshot(options.screenshot);
             }
         };
+        bool shotMissed = false;
         hooks.after = [&] {
             window->Present(scene);
             if (capture && window->screenshotWritten()) scene.RequestQuit();
+            if (capture && !window->screenshotWritten() &&
+                frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
+                shotMissed = true;  // requested on this frame and not written: the write failed
+                scene.RequestQuit();
+            }
             if (!capture) window->PaceFrame();
         };
         HeadlessDriver driver(*session, options, std::move(hooks));
         const int code = driver.Run();
+        if (shotMissed) return ScreenshotFailed(options.screenshot, "the write failed (see the line above)");
         if (capture && !window->screenshotWritten() && options.screenshotFrame == 0) {
             // no frame asked for: the picture is the moment the script ended
             window->PumpEvents(scene);
             window->RequestScreenshot(options.screenshot);
             session->Frame(1.0f / 45);
             window->Present(scene);
+            if (!window->screenshotWritten())
+                return ScreenshotFailed(options.screenshot, "the write failed (see the line above)");
         }
         if (capture && !window->screenshotWritten()) {
             std::cerr << "trundlo: the run ended before frame " << options.screenshotFrame
@@ -124,13 +160,16 @@ int RunWindowed(const Options& options) {
         window->Present(scene);
         ++frames;
         if (capture && window->screenshotWritten()) break;
+        if (capture && frames >= static_cast<std::uint64_t>(plainShotFrame)) break;  // asked for, not written
         if (options.frames && frames >= *options.frames) break;
         dt = window->PaceFrame();
     }
     session->SaveOnQuit();
     if (capture && !window->screenshotWritten()) {
-        std::cerr << "trundlo: the screenshot could not be written to " << options.screenshot << "\n";
-        return 1;
+        if (frames < static_cast<std::uint64_t>(plainShotFrame))
+            return ScreenshotFailed(options.screenshot,
+                                    "the game ended before frame " + std::to_string(plainShotFrame));
+        return ScreenshotFailed(options.screenshot, "the write failed (see the line above)");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Reading the settings file. The one file that includes the JSON library (it is slow to compile).
 // Needs nlohmann_json (ordered, comments allowed) and the table in settings_fields.h.
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -57,19 +58,47 @@ std::string Apply(Settings& settings, const SettingField& field, const json& val
         field.member);
 }
 
+// The library's message without its "[json.exception.kind.N] " prefix.
+std::string Plain(const json::exception& error) {
+    std::string what = error.what();
+    if (auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+        what = what.substr(end + 2);
+    return what;
+}
+
+// The line of the first place the key is written, for messages about a value the parser gave up on.
+int LineOfKey(std::string_view text, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\"");
+    if (at == std::string_view::npos) return 0;
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
 }  // namespace
 
 SettingsLoad ParseSettings(std::string_view jsonText, std::string_view sourceName) {
     SettingsLoad load;
     const std::string source(sourceName);
     json document;
+    // The last key read, so that a value the parser refuses (a number beyond double's range, which is
+    // not a syntax error) is reported at its key.
+    std::string lastKey;
+    const json::parser_callback_t noteKeys = [&lastKey](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && parsed.is_string()) lastKey = parsed.get<std::string>();
+        return true;
+    };
     try {
-        document = json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
+        document = json::parse(jsonText.begin(), jsonText.end(), noteKeys, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& error) {
-        std::string what = error.what();
-        if (auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what = what.substr(end + 2);
-        load.error = source + ": not valid JSON (" + what + ")";
+        load.error = source + ": not valid JSON (" + Plain(error) + ")";
+        return load;
+    } catch (const json::exception& error) {
+        if (lastKey.empty()) {
+            load.error = source + ": not valid JSON (" + Plain(error) + ")";
+        } else {
+            load.error = source + ":" + std::to_string(LineOfKey(jsonText, lastKey)) + ": \"" + lastKey +
+                         "\": " + Plain(error);
+        }
         return load;
     }
     if (!document.is_object()) {
@@ -81,7 +110,12 @@ SettingsLoad ParseSettings(std::string_view jsonText, std::string_view sourceNam
         const SettingField* field = nullptr;
         for (const auto& candidate : SettingFields())
             if (key == candidate.key) field = &candidate;
-        std::string problem = field ? Apply(load.settings, *field, value) : "unknown key \"" + key + "\"";
+        std::string problem;
+        try {
+            problem = field ? Apply(load.settings, *field, value) : "unknown key \"" + key + "\"";
+        } catch (const json::exception& error) {
+            problem = "\"" + key + "\": " + Plain(error);
+        }
         if (problem.empty()) continue;
         problems += problems.empty() ? "" : "; ";
         problems += problem;

@@ -56,15 +56,86 @@ TEST_F(HeadlessDriverTest, ABadLineStopsWithItsFileLineAndReason) {
         const char* script;
         int code;
     } cases[] = {
-        {"wait 1\nfly away\n", 2},          {"tap NoSuchButton\n", 2},           {"get NO_SUCH_VALUE\n", 2},
-        {"set PLAYER_MAX_SPEED fast\n", 2}, {"until score > 5 within 0.5\n", 3},
+        {"wait 1\nfly away\n", 2},
+        {"tap NoSuchButton\n", 2},
+        {"get NO_SUCH_VALUE\n", 2},
+        {"set PLAYER_MAX_SPEED fast\n", 2},
+        {"until score > 5 within 0.5\n", 3},
+        {"\v\n\f\nframes 99999999999999999999\n", 2},
+        {"frames 1e300\n", 2},
+        {"wait 1e300\n", 2},
+        {"until state == NEVER within 1e300\n", 2},
+        {"type NoSuchField/Input 3\n", 2},
+        {"type TapToStart 3\n", 2},
+        // blank lines of any kind are nothing to run: the script ends at once
+        {"\v\n", 0},
+        {"\f\n\v\f\n", 0},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
         const int code = RunScript(c.script, BaseOptions());
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.code) << c.script;
-        EXPECT_NE(err.find("script.txt:"), std::string::npos) << err;
+        if (c.code != 0) {
+            EXPECT_NE(err.find("script.txt:"), std::string::npos) << err;
+        }
+        game_test::ResetProcessState();
+    }
+}
+
+TEST_F(HeadlessDriverTest, AReplayedEventTheGameCannotTakeStopsWithItsLine) {
+    struct Case {
+        const char* events;
+        const char* message;
+    } cases[] = {
+        {"2 type 0 0 0 NoSuchField/Input%1F3\n", "run.log:3: no UI element named \"NoSuchField/Input\""},
+        {"2 set 0 0 0 PLAYER_MAX_SPEED%20fast\n", "run.log:3: not a number for PLAYER_MAX_SPEED: fast"},
+        {"2 video 0 0 0 finish\n", "run.log:3: no advert is showing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.events);
+        auto options = BaseOptions();
+        options.replay =
+            Write("run.log", std::string("trundlo-input-log 1 seed 7 fps 45\n1 focus 1 0 0 -\n") + c.events +
+                                 "400 focus 1 0 0 -\n")
+                .string();
+        std::string error;
+        auto session = app::Session::Create(options, 540, 960, error);
+        ASSERT_TRUE(session) << error;
+        app::HeadlessDriver driver(*session, options);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = driver.Run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(out.rfind("frames 3,", 0), 0u) << "the replay stops at the event: " << out;
+        session.reset();
+        game_test::ResetProcessState();
+    }
+}
+
+TEST_F(HeadlessDriverTest, ATelemetryFileThatCannotBeWrittenIsExitTwoWithThePathAndReason) {
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir.Path() / "no-such-folder" / "t.jsonl").string(),
+         ": cannot be written (No such file or directory)"},
+        {dir.Path().string(), ": cannot be written (Is a directory)"},
+        {"/dev/full", ": write failed (No space left on device); the run stops"},
+    };
+    for (const auto& c : cases) {
+        if (c.path == "/dev/full" && !std::filesystem::exists(c.path)) continue;
+        SCOPED_TRACE(c.path);
+        auto options = BaseOptions();
+        options.telemetry = c.path;
+        testing::internal::CaptureStderr();
+        const int code = RunScript("wait 30\n", options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find("trundlo: telemetry " + c.path + c.reason), std::string::npos) << err;
         game_test::ResetProcessState();
     }
 }

@@ -3,10 +3,6 @@
 // Xvfb, without racing the X smoke test for a display), then checked for the colours of their regions.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +13,8 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "tests/app/game_process.h"
 #include "tests/platform/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,36 +26,9 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     // Runs the game; returns its exit status, or -1 if it could not start.
     int RunGame(const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {std::string(TRUNDLO_BINARY_DIR) + "/trundlo", "--data-dir",
-                                         dir.Path().string(), "--seed", "2"};
+        std::vector<std::string> args = {"--data-dir", dir.Path().string(), "--seed", "2"};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string s = *e;
-            if (s.rfind("SDL_VIDEODRIVER=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0) continue;
-            env.push_back(s);
-        }
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the GL driver's own leaks are not ours
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (dir.Path() / "game.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game_test::WaitGame(game_test::StartGame(args, (dir.Path() / "game.log").string()));
     }
     std::string Log() {
         std::ifstream in(dir.Path() / "game.log");
@@ -169,6 +137,28 @@ TEST_F(ScreenshotTest, TheShopShowsItsCards) {
     EXPECT_TRUE(Light(At(40, 500))) << "the first skin card";
     EXPECT_TRUE(Greenish(At(100, 560))) << "its price tag";
     EXPECT_TRUE(Goldish(At(390, 52))) << "the shop's coin count";
+}
+
+TEST_F(ScreenshotTest, AnUnwritablePathIsExitTwoWithThePathAndTheReason) {
+    // Refused before any window opens, so this needs no GL.
+    const std::string script = Script("short.txt", "wait 0.5\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string path, reason;
+    } cases[] = {
+        {{}, "/no-such-folder/shot.png", "No such file or directory"},
+        {{"--script", script}, "/no-such-folder/shot.png", "No such file or directory"},
+        {{"--script", script, "--screenshot-frame", "5"}, dir.Path().string(), "Is a directory"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove(dir.Path() / "game.log");
+        c.args.insert(c.args.end(), {"--screenshot", c.path});
+        EXPECT_EQ(RunGame(c.args), 2) << Log();
+        EXPECT_NE(Log().find("trundlo: cannot write the screenshot " + c.path + ": " + c.reason),
+                  std::string::npos)
+            << Log();
+    }
 }
 
 }  // namespace

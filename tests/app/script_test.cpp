@@ -48,6 +48,17 @@ TEST(Script, BadLinesNameTheFileTheLineAndTheReason) {
         {"until score > 3 within -1\n", "f:1: within takes a number of seconds"},
         {"tap\n", "f:1: tap takes one name"},
         {"wait nan\n", "f:1: not a number of seconds: nan"},
+        {"wait inf\n", "f:1: not a number of seconds: inf"},
+        {"wait 0x10\n", "f:1: not a number of seconds: 0x10"},
+        {"wait 1e300\n", "f:1: wait takes at most 3600 seconds: 1e300"},
+        {"wait 3600.5\n", "f:1: wait takes at most 3600 seconds"},
+        {"frames 99999999999999999999\n", "f:1: frames takes at most 100000000: 99999999999999999999"},
+        {"frames 1e300\n", "f:1: frames takes at most 100000000: 1e300"},
+        {"frames -5\n", "f:1: not a number of frames: -5"},
+        {"until score > 3 within 1e300\n", "f:1: within takes at most 3600 seconds: 1e300"},
+        {"until score > 3 within 0\n", "f:1: within takes a number of seconds: 0"},
+        // a vertical tab or form feed separates words like a space does
+        {"\v\nfly\fhigh\n", "f:2: unknown command 'fly'"},
     };
     for (const auto& c : cases) {
         const auto s = app::ParseScript(c.text, "f");
@@ -55,6 +66,21 @@ TEST(Script, BadLinesNameTheFileTheLineAndTheReason) {
         EXPECT_EQ(s.error->rfind(c.expected, 0), 0u) << *s.error;
         EXPECT_TRUE(s.commands.empty());
     }
+}
+
+TEST(Script, BlanksOfEveryKindAreBlank) {
+    // Lines made only of white space are empty lines, whichever blank they use; the limits themselves are
+    // accepted.
+    const auto s = app::ParseScript(
+        "\v\n\f\n \t\r\n\v\f\nwait\v3600\f\nframes\t100000000\r\n"
+        "until score > 3 within 3600\ntype A/Input \va b\n",
+        "f");
+    ASSERT_FALSE(s.error) << *s.error;
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].line, 5);
+    EXPECT_DOUBLE_EQ(s.commands[0].number, 3600);
+    EXPECT_DOUBLE_EQ(s.commands[1].number, 100000000);
+    EXPECT_EQ(s.commands[3].argument, "a b");
 }
 
 TEST(Script, ComparesNumbersNumericallyAndNamesAsText) {
@@ -70,24 +96,49 @@ TEST(Script, ComparesNumbersNumericallyAndNamesAsText) {
 #include "app/options.h"
 
 namespace {
-TEST(Options, ContradictionsAreRefusedWithExitCodeTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--telemetry", "t.jsonl"},
-        {"--headless", "--runs", "3"},
-        {"--headless", "--record", "a", "--replay", "/dev/null"},
-        {"--headless", "--autoplay", "--replay", "/dev/null"},
-        {"--headless", "--screenshot", "x.png"},
-        {"--frames", "soon"},
+TEST(Options, ContradictionsAndUnusableNumbersAreRefusedWithExitCodeTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // the start of what is printed, after "trundlo: "
     };
-    for (const auto& args : cases) {
-        const auto parsed = app::ParseOptions(args, "test");
-        EXPECT_TRUE(parsed.exit) << args[0];
-        EXPECT_EQ(parsed.exitCode, 2) << args[0];
-        EXPECT_FALSE(parsed.message.empty());
+    const Case cases[] = {
+        {{"--telemetry", "t.jsonl"}, "--telemetry, --record and --replay need --headless"},
+        {{"--headless", "--runs", "3"}, "--runs goes with --autoplay"},
+        {{"--headless", "--record", "a", "--replay", "/dev/null"}, "--record and --replay cannot"},
+        {{"--headless", "--autoplay", "--replay", "/dev/null"}, "--replay plays its recorded inputs alone"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
+        {{"--frames", "soon"}, "--frames must be a whole number from 1 to 100000000 (got 'soon')"},
+        {{"--headless", "--fps", "nan"}, "--fps must be a number from 1 to 1000 (got 'nan')"},
+        {{"--headless", "--fps", "inf"}, "--fps must be a number from 1 to 1000"},
+        {{"--headless", "--fps", "0"}, "--fps must be a number from 1 to 1000"},
+        {{"--headless", "--fps=-45"}, "--fps must be a number from 1 to 1000 (got '-45')"},
+        {{"--headless", "--frames=-5"}, "--frames must be a whole number from 1 to 100000000 (got '-5')"},
+        {{"--headless", "--frames", "0"}, "--frames must be a whole number from 1"},
+        {{"--headless", "--frames", "1e3"}, "--frames must be a whole number from 1"},
+        {{"--headless", "--frames", "100000001"}, "--frames must be a whole number from 1 to 100000000"},
+        {{"--headless", "--seed=-1"}, "--seed must be a whole number from 0 to 18446744073709551615"},
+        {{"--headless", "--seed", "18446744073709551616"}, "--seed must be a whole number from 0"},
+        {{"--headless", "--seed", "99999999999999999999"}, "--seed must be a whole number from 0"},
+        {{"--headless", "--autoplay", "--runs", "0"}, "--runs must be a whole number from 1 to 1000000"},
+        {{"--screenshot", "x.png", "--screenshot-frame", "2.5"}, "--screenshot-frame must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = app::ParseOptions(c.args, "test");
+        SCOPED_TRACE(c.args.back());
+        EXPECT_TRUE(parsed.exit);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_EQ(parsed.message.rfind(std::string("trundlo: ") + c.message, 0), 0u) << parsed.message;
     }
     const auto ok = app::ParseOptions({"--headless", "--autoplay", "--runs", "3", "--seed", "9"}, "test");
     EXPECT_FALSE(ok.exit) << ok.message;
     EXPECT_EQ(ok.options.runs, 3);
     EXPECT_EQ(ok.options.seed, 9u);
+    const auto edges = app::ParseOptions(
+        {"--headless", "--seed", "18446744073709551615", "--fps", "59.94", "--frames", "100000000"}, "test");
+    EXPECT_FALSE(edges.exit) << edges.message;
+    EXPECT_EQ(edges.options.seed, 18446744073709551615u);
+    EXPECT_DOUBLE_EQ(edges.options.fps, 59.94);
+    EXPECT_EQ(edges.options.frames, 100000000u);
+    EXPECT_FALSE(app::ParseOptions({"--headless"}, "test").options.seed) << "no seed unless one is given";
 }
 }  // namespace

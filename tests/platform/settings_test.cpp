@@ -87,5 +87,29 @@ TEST(SettingsTest, ErrorsNameTheKeyAndNeverTheSecret) {
     EXPECT_EQ(missing.error, "cannot read the settings file /nonexistent/settings.json");
 }
 
+TEST(SettingsTest, NumbersBeyondRangeNameTheFileLineAndKey) {
+    // The parser itself gives up on these (they are valid syntax but no double holds them).
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"local_ads_load_delay": 1e400})",
+         "test:1: \"local_ads_load_delay\": number overflow parsing '1e400'"},
+        {"{\n  \"local_ads_mode\": \"ready\",\n  \"local_ads_video_seconds\": -1e999\n}",
+         "test:3: \"local_ads_video_seconds\": number overflow parsing '-1e999'"},
+        {R"({"unknown": {"deep": 1e400}})", "test:1: \"deep\": number overflow parsing '1e400'"},
+        {R"([1e400])", "test: not valid JSON (number overflow parsing '1e400')"},
+        // a long integer is read as a double and is then only out of the key's range
+        {R"({"local_ads_load_delay": 99999999999999999999999})",
+         "test: \"local_ads_load_delay\" must be between 0 and 60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        SettingsLoad load = ParseSettings(c.json, "test");
+        EXPECT_EQ(load.error, c.message);
+    }
+}
+
 }  // namespace
 }  // namespace platform
