@@ -49,7 +49,7 @@ echo "game exit $?"
 
 TEST(WindowFocusTest, LeavingTheWindowPausesTheRunUntilThePlayerIsBack) {
     if (!xvfb_test::XvfbInstalled()) GTEST_SKIP() << "xvfb-run / Xvfb not installed";
-    ASSERT_FALSE(xvfb_test::FindInPath("xdotool").empty()) << "scripts/deps installs xdotool";
+    ASSERT_FALSE(xvfb_test::FindProgram("xdotool").empty()) << "scripts/deps installs xdotool";
 
     platform_test::TempDir dir;
     const std::string script = (dir.Path() / "player.sh").string();
