@@ -73,6 +73,19 @@ public:
     void saveKinematicState(btScalar) override {}
 };
 
+// Boxes that follow their nodes slide with the belt, most of them every step: a leaf that reaches one box
+// size ahead along the motion is taken out of its tree and put back every few steps rather than every step.
+// Thrown and falling bodies keep tight leaves: a fat one would pair them with more neighbours, and each pair
+// is a box-box test every step.
+class BeltBroadphase : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        m_prediction = proxy->m_collisionFilterGroup & kGroupDynamic ? 0 : 2;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
 constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
@@ -170,7 +183,7 @@ struct BodyRec {
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    BeltBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     KinematicSyncedWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape emptyShape{0.05f};  // the stand-in shape of a body without solid colliders
@@ -286,9 +299,6 @@ BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     // Most of the world slides along with the belt every step: new pairs are found in one pass of the moving
     // tree against both trees per step, not by a search of both trees for every box that moved.
     impl_->broadphase.m_deferedcollide = true;
-    // A box's leaf reaches one box size ahead along its motion, so one sliding with the belt is taken out
-    // of its tree and put back every few steps rather than every step.
-    impl_->broadphase.m_prediction = 2;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
 }
