@@ -82,7 +82,7 @@ TEST_F(PhysicsTest, TurningKinematicColliderSweepsARestingBodyAlong) {
         Frames(1);
     }
     // Turning about y with a negative angle sweeps the +x arm toward +z, where the crate stands.
-    EXPECT_GT(crate->node().position().z - start.z, 0.3f);
+    EXPECT_GT(crate->node().position().z - start.z, 1.0f);  // pushed out of the way alone: 0.3
     EXPECT_EQ(Rec(crate).collisions, (std::vector<std::string>{"Plane", "Paddle"}));
 }
 
