@@ -1,8 +1,8 @@
 // Telemetry collection from the game's singletons and registries.
 #include "app/telemetry.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "data/DataControl.h"
 #include "engine/core/core.h"
@@ -27,11 +27,12 @@ namespace app {
 namespace {
 
 // JSON has no NaN or infinity: such a value is written as null, so every line stays valid JSON.
+// Six significant digits, as printf's %.6g writes them, without going through printf's machinery.
 std::string Num(double v) {
     if (!std::isfinite(v)) return "null";
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
 }
 std::string Bool(bool b) {
     return b ? "true" : "false";
@@ -91,12 +92,25 @@ void Telemetry::RefreshPopups() {
     if (UIControl::_instance) CollectPopups(UIControl::_instance->node(), popups_);
 }
 
-void Telemetry::Put(const char* name, std::string value, bool quoted) {
-    fields_.push_back({name, std::move(value), quoted, false});
+// The same fields in the same order every frame: each one's strings are reused in place.
+void Telemetry::Put(const char* name, std::string value, bool quoted, bool isList) {
+    if (count_ == fields_.size()) {
+        fields_.emplace_back();
+        names_.push_back(nullptr);
+    }
+    TelemetryField& f = fields_[count_];
+    if (names_[count_] != name) {  // names are literals: the same pointer is the same name
+        f.name = name;
+        names_[count_] = name;
+    }
+    ++count_;
+    f.value.swap(value);
+    f.quoted = quoted;
+    f.isList = isList;
 }
 
 void Telemetry::Collect(engine::Scene& scene) {
-    fields_.clear();
+    count_ = 0;
     Put("frame", std::to_string(engine::Time::frameCount()));
     Put("t", Num(engine::Time::unscaledTime()));
     StageControl* stage = StageControl::_instance;
@@ -140,8 +154,13 @@ void Telemetry::Collect(engine::Scene& scene) {
     Put("objects", std::to_string(scene.objectCount()));
     RefreshPopups();
     std::string list;
-    for (const auto& p : popups_) list += (list.empty() ? "" : ",") + p;
-    fields_.push_back({"popups", list, false, true});
+    for (const auto& p : popups_) {
+        if (!list.empty()) list += ',';
+        list += p;
+    }
+    Put("popups", std::move(list), false, true);
+    fields_.resize(count_);
+    names_.resize(count_);
 }
 
 const std::string* Telemetry::Find(const std::string& name) const {
@@ -152,23 +171,37 @@ const std::string* Telemetry::Find(const std::string& name) const {
 }
 
 std::string Telemetry::ToJsonLine() const {
-    std::string out = "{";
+    std::size_t size = 2;
+    for (const auto& f : fields_) size += f.name.size() + f.value.size() + 6;
+    for (const auto& p : popups_) size += p.size() + 3;
+    std::string out;
+    out.reserve(size);
+    out += '{';
     bool first = true;
     for (const auto& f : fields_) {
-        if (!first) out += ",";
+        if (!first) out += ',';
         first = false;
-        out += "\"" + f.name + "\":";
+        out += '"';
+        out += f.name;
+        out += "\":";
         if (f.isList) {
-            out += "[";
-            for (std::size_t i = 0; i < popups_.size(); ++i) out += (i ? ",\"" : "\"") + popups_[i] + "\"";
-            out += "]";
+            out += '[';
+            for (std::size_t i = 0; i < popups_.size(); ++i) {
+                if (i) out += ',';
+                out += '"';
+                out += popups_[i];
+                out += '"';
+            }
+            out += ']';
         } else if (f.quoted) {
-            out += "\"" + f.value + "\"";
+            out += '"';
+            out += f.value;
+            out += '"';
         } else {
             out += f.value;
         }
     }
-    out += "}";
+    out += '}';
     return out;
 }
 

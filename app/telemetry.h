@@ -35,8 +35,10 @@ public:
     void RefreshPopups();
 
 private:
-    void Put(const char* name, std::string value, bool quoted = false);
+    void Put(const char* name, std::string value, bool quoted = false, bool isList = false);
     std::vector<TelemetryField> fields_;
+    std::vector<const char*> names_;  // the literal each field's name was last set from
+    std::size_t count_ = 0;           // fields written so far by this Collect
     std::vector<std::string> popups_;
     const engine::Node* popupRoot_ = nullptr;  // the UI root and its structure version the list was read at
     std::uint64_t popupVersion_ = 0;

@@ -43,20 +43,24 @@ void Node::MarkStale() {
     }
 }
 
-// The same expressions, in the same order, as composing the chain on every read: cached values are exactly
-// what an uncached read would give.
+// The local matrix is put together column by column (rotation columns times the scale, the position last)
+// and the parent's applied as an affine transform: the products with the zeros and ones of a full 4 x 4
+// chain are left out.
 void Node::Refresh() const {
-    const Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                   glm::scale(Mat4(1.0f), localScale_);
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Vec4 c0(r[0] * localScale_.x, 0.0f), c1(r[1] * localScale_.y, 0.0f), c2(r[2] * localScale_.z, 0.0f);
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         const Mat4& pm = parent_->world_;
-        world_ = pm * m;
-        worldPosition_ = Vec3(pm * Vec4(localPosition_, 1.0f));
+        world_[0] = pm[0] * c0.x + pm[1] * c0.y + pm[2] * c0.z;
+        world_[1] = pm[0] * c1.x + pm[1] * c1.y + pm[2] * c1.z;
+        world_[2] = pm[0] * c2.x + pm[1] * c2.y + pm[2] * c2.z;
+        world_[3] = pm[0] * localPosition_.x + pm[1] * localPosition_.y + pm[2] * localPosition_.z + pm[3];
+        worldPosition_ = Vec3(world_[3]);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = m;
+        world_ = Mat4(c0, c1, c2, Vec4(localPosition_, 1.0f));
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;

@@ -64,6 +64,28 @@ public:
     }
 };
 
+// Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
+// whether they turned), so the world's own pass over all of them, which derives an angular velocity from
+// every pair of rotation matrices even when nothing turned, is left out.
+class KinematicSyncedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void saveKinematicState(btScalar) override {}
+};
+
+// Boxes that follow their nodes slide with the belt, most of them every step: a leaf that reaches one box
+// size ahead along the motion is taken out of its tree and put back every few steps rather than every step.
+// Thrown and falling bodies keep tight leaves: a fat one would pair them with more neighbours, and each pair
+// is a box-box test every step.
+class BeltBroadphase : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        m_prediction = proxy->m_collisionFilterGroup & kGroupDynamic ? 0 : 2;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+};
+
 constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
@@ -97,6 +119,18 @@ bool Doomed(const SceneObject& o) {
 }
 bool Live(const Behaviour& b) {
     return !b.isDestroyed() && !Doomed(b.sceneObject());
+}
+
+// Where a kinematic body stands for the coming step and how fast it got there (what the world's own pass
+// would have worked out from its last two transforms).
+void SetKinematicMotion(btRigidBody& o, const btTransform& t, const btVector3& linear,
+                        const btVector3& angular) {
+    o.setWorldTransform(t);
+    o.setInterpolationWorldTransform(t);
+    o.setLinearVelocity(linear);
+    o.setAngularVelocity(angular);
+    o.setInterpolationLinearVelocity(linear);
+    o.setInterpolationAngularVelocity(angular);
 }
 
 bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
@@ -149,9 +183,9 @@ struct BodyRec {
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    BeltBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    KinematicSyncedWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape emptyShape{0.05f};  // the stand-in shape of a body without solid colliders
     FamilyFilter familyFilter;
 
@@ -448,11 +482,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         // Kinematic before it is added, or the world files it as static and sleeping.
         o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                             (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        const btTransform t = ToBt(pos, rot);
-        o.setWorldTransform(t);
-        o.setInterpolationWorldTransform(t);
-        o.setLinearVelocity(btVector3(0, 0, 0));
-        o.setAngularVelocity(btVector3(0, 0, 0));
+        SetKinematicMotion(o, ToBt(pos, rot), btVector3(0, 0, 0), btVector3(0, 0, 0));
         world.addRigidBody(&o, c.isTrigger ? kGroupTrigger : kGroupKinematic,
                            c.isTrigger ? kMaskTrigger : kMaskKinematic);
         o.forceActivationState(DISABLE_DEACTIVATION);
@@ -460,8 +490,19 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         r.velocity = Vec3(0);
         r.stillSteps = 0;
     } else if (pos != r.lastPos || rot != r.lastRot) {
-        // Moving: awake, and Bullet derives its velocity from the old and new transforms.
-        o.setWorldTransform(ToBt(pos, rot));
+        // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
+        // dynamic bodies properly.
+        const btTransform from = o.getWorldTransform();
+        const btTransform to = ToBt(pos, rot);
+        const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
+        btVector3 angular(0, 0, 0);
+        if (rot != r.lastRot) {
+            btVector3 axis;
+            btScalar angle;
+            btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
+            angular = axis * angle / dt;
+        }
+        SetKinematicMotion(o, to, linear, angular);
         if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
         r.velocity = (pos - r.lastPos) / dt;
         r.stillSteps = 0;
@@ -471,9 +512,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         // still paired with anything awake). Something that moves once a frame is not put to sleep between
         // the two steps of a long frame: a sleeping box drops out of Bullet's moving tree, and waking moves
         // it back and searches both trees for its pairs again.
-        o.setInterpolationWorldTransform(o.getWorldTransform());
-        o.setLinearVelocity(btVector3(0, 0, 0));
-        o.setAngularVelocity(btVector3(0, 0, 0));
+        SetKinematicMotion(o, o.getWorldTransform(), btVector3(0, 0, 0), btVector3(0, 0, 0));
         r.velocity = Vec3(0);
         if (r.stillSteps < kStillStepsBeforeSleep) ++r.stillSteps;
         if (r.stillSteps >= kStillStepsBeforeSleep && o.getActivationState() != ISLAND_SLEEPING)

@@ -114,9 +114,41 @@ const std::vector<SceneObject*>& UICanvas::OrderedRoots(const Scene& scene) cons
     return rootScratch_;
 }
 
+void UICanvas::Register(UIRect& rect) {
+    if (searched_) rects_.emplace_back(&rect);
+}
+
+const std::vector<const SceneObject*>& UICanvas::UiRoots(const Scene& scene) const {
+    if (!searched_) {
+        searched_ = true;
+        std::vector<UIRect*> found;
+        for (const SceneObject* root : scene.roots()) root->GetAllInChildren<UIRect>(found, true);
+        rects_.assign(found.begin(), found.end());
+    }
+    uiRoots_.clear();
+    for (std::size_t i = 0; i < rects_.size();) {
+        const UIRect* rect = rects_[i].get();
+        if (!rect) {  // freed: forget it
+            rects_[i] = rects_.back();
+            rects_.pop_back();
+            continue;
+        }
+        const Node* n = &rect->node();
+        while (n->parent()) n = n->parent();
+        uiRoots_.push_back(&n->object());
+        ++i;
+    }
+    std::sort(uiRoots_.begin(), uiRoots_.end());
+    uiRoots_.erase(std::unique(uiRoots_.begin(), uiRoots_.end()), uiRoots_.end());
+    return uiRoots_;
+}
+
 void UICanvas::CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const {
     out.clear();
-    for (const SceneObject* root : OrderedRoots(scene)) Walk(*root, UIFrame::Canvas(), false, 0, out);
+    const std::vector<const SceneObject*>& ui = UiRoots(scene);
+    for (const SceneObject* root : OrderedRoots(scene)) {
+        if (std::binary_search(ui.begin(), ui.end(), root)) Walk(*root, UIFrame::Canvas(), false, 0, out);
+    }
 }
 
 SceneObject* UICanvas::Raycast(const Scene& scene, Vec2 canvasPoint) const {

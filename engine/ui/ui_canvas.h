@@ -75,6 +75,9 @@ public:
     SceneObject* PressedObject(int pointerId) const;
     UIInputField* focusedField() const { return focused_.get(); }
     void SetFocusedField(UIInputField* field);
+    // A UIRect made in this canvas's scene (UIRect::Awake). Rects made before the canvas are found by one
+    // search of the whole scene at the first walk.
+    void Register(UIRect& rect);
 
 private:
     struct Press {
@@ -97,6 +100,12 @@ private:
     const std::vector<SceneObject*>& OrderedRoots(const Scene& scene) const;
     mutable std::vector<UIDrawItem> scratch_;
     mutable std::vector<SceneObject*> rootScratch_;
+    // Every rect known to hold UI, and the roots above them this walk: the 3D world's thousands of objects
+    // under their own roots are not visited.
+    const std::vector<const SceneObject*>& UiRoots(const Scene& scene) const;
+    mutable std::vector<Ref<UIRect>> rects_;
+    mutable bool searched_ = false;
+    mutable std::vector<const SceneObject*> uiRoots_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 
@@ -15,6 +16,10 @@ Vec2 NodeScale(const SceneObject& o) {
     return {s.x, s.y};
 }
 }  // namespace
+
+void UIRect::Awake() {
+    if (auto* canvas = scene().GetSystem<UICanvas>()) canvas->Register(*this);
+}
 
 UIWorldRect UIFrame::World() const {
     UIWorldRect w;

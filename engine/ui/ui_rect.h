@@ -50,6 +50,8 @@ public:
     // top of the next scene (the loading screen) gives its root a UIRect with a higher sortOrder.
     int sortOrder = 0;
 
+    void Awake() override;  // known to the scene's canvas, which then walks only the roots that hold UI
+
     // The Node's local scale (the UI reads x and y).
     Vec3 localScale() const;
     void SetLocalScale(const Vec3& s);

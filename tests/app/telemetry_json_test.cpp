@@ -1,4 +1,5 @@
 // Telemetry lines are JSON whatever the game's state: a number that is not finite is written as null.
+#include <cstdio>
 #include <limits>
 
 #include "tests/app/game_fixture.h"
@@ -42,6 +43,30 @@ TEST_F(TelemetryJsonTest, EveryLineOfARunWithNonFiniteValuesParses) {
                                                             "juggernautAppearStack"}));
     }
     EXPECT_GT(poked, 30);
+}
+
+// Numbers keep the text printf's %.6g gives them (replays and tools compare lines byte for byte), and a
+// second collection rewrites every field in place.
+TEST(TelemetryNumbers, WrittenAsPrintfSixSignificantDigits) {
+    const float kept = StageControl::GAME_SPEED;
+    engine::Scene scene;
+    app::Telemetry telemetry;
+    for (float v : {0.0f, -0.0f, 1.0f, 0.1f, 1.0f / 3, -2.5f, 123456.0f, 1234567.0f, 1e-5f, 0.0001f, 3e38f,
+                    -1.5e-30f, 999999.5f, 0.00012345678f}) {
+        StageControl::GAME_SPEED = v;
+        telemetry.Collect(scene);
+        char want[48];
+        std::snprintf(want, sizeof want, "%.6g", static_cast<double>(v));
+        const std::string* got = telemetry.Find("GAME_SPEED");
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(*got, want) << v;
+        EXPECT_NE(telemetry.ToJsonLine().find(std::string("\"GAME_SPEED\":") + want + ","),
+                  std::string::npos);
+    }
+    const std::size_t fields = telemetry.fields().size();
+    telemetry.Collect(scene);
+    EXPECT_EQ(telemetry.fields().size(), fields);
+    StageControl::GAME_SPEED = kept;
 }
 
 TEST(JsonLineReader, RefusesWhatIsNotJson) {

@@ -69,6 +69,23 @@ TEST_F(PhysicsTest, MovingKinematicColliderPushesRestingBody) {
     EXPECT_EQ(Rec(crate).collisions, (std::vector<std::string>{"Plane", "Pusher"}));
 }
 
+// A kinematic box that only turns has no linear velocity of its own: what throws the crate is the angular
+// velocity of the turn, which the step must give it.
+TEST_F(PhysicsTest, TurningKinematicColliderSweepsARestingBodyAlong) {
+    Ground();
+    auto* crate = Box("Crate", {1.6f, 0.5f, 1.0f}, {0.6f, 1, 0.6f}, true);
+    auto* paddle = Box("Paddle", {0, 0.5f, 0}, {4, 1, 0.4f});
+    Frames(20);
+    const engine::Vec3 start = crate->node().position();
+    for (int i = 0; i < 30; ++i) {
+        paddle->node().SetLocalEulerAngles({0, -3.0f * static_cast<float>(i + 1), 0});
+        Frames(1);
+    }
+    // Turning about y with a negative angle sweeps the +x arm toward +z, where the crate stands.
+    EXPECT_GT(crate->node().position().z - start.z, 1.0f);  // pushed out of the way alone: 0.3
+    EXPECT_EQ(Rec(crate).collisions, (std::vector<std::string>{"Plane", "Paddle"}));
+}
+
 TEST_F(PhysicsTest, DisabledColliderOnDynamicBodyFallsThroughUntilEnabled) {
     Ground();
     auto* box = Box("Crate", {0, 0.6f, 0}, {1, 1, 1}, true);

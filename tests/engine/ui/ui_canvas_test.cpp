@@ -212,6 +212,46 @@ TEST_F(UICanvasRoots, AKeptOverlayStaysOnTopOfTheNextScene) {
     EXPECT_EQ(items.back().object, overlay);
 }
 
+namespace {
+std::vector<std::string> DrawnNames(engine::UICanvas& canvas, const engine::Scene& scene) {
+    std::vector<engine::UIDrawItem> items;
+    canvas.CollectDrawList(scene, items);
+    std::vector<std::string> names;
+    for (const auto& item : items) names.push_back(item.object->name());
+    return names;
+}
+}  // namespace
+
+// The walk skips roots without UI: every way a rect comes to be under a root still draws it.
+TEST(UICanvasUiRoots, RectsMadeBeforeTheCanvasAfterTheFirstWalkOrMovedToAnotherRootAreDrawn) {
+    engine::Time::Reset();
+    engine::Scene scene;
+    auto* early = uitest::Element(scene, nullptr, "early", {0, 0}, {100, 100});
+    early->Add<engine::UIImage>();
+    auto* canvas = scene.AddSystem<engine::UICanvas>();
+    auto* world = scene.CreateObject("world");  // a 3D root: no UI yet
+    world->CreateChild("rail")->CreateChild("wagon");
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"early"}));
+
+    // A rect made deep under the 3D root after the first walk.
+    auto* wagon = world->node().child(0)->child(0);
+    auto* label = uitest::Element(scene, &wagon->object(), "label", {0, 0}, {10, 10});
+    label->Add<engine::UIText>()->SetText("7");
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"early", "label"}));
+
+    // A UI subtree moved under another root, then a rect destroyed and freed.
+    auto* late = uitest::Element(scene, nullptr, "late", {0, 0}, {100, 100});
+    late->Add<engine::UIImage>();
+    late->node().SetParent(&world->node());
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"early", "label", "late"}));
+    scene.Destroy(label);
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"early", "late"}));
+    scene.Destroy(early);
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"late"}));
+}
+
 }  // namespace
 
 namespace {
