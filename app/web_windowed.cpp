@@ -21,6 +21,7 @@
 #include "engine/input/key.h"
 #include "engine/window/sdl_window.h"
 #include "engine/window/web_page.h"
+#include "platform/local_platform.h"
 #include "platform/rumble_haptics.h"
 
 namespace app {
@@ -133,6 +134,9 @@ int RunWindowed(const Options& options) {
         page.session->scene().QueueFocus(false);
         page.session->Frame(kFixedStep);
         page.hidden = true;
+        // The storage writes inline at the next frame's start, and a hidden page has none: what the focus
+        // loss queued after its save (its events) commits now, before the folder is written.
+        if (page.session->platform().writer) page.session->platform().writer->WaitIdle();
         engine::WebPage::PersistSaves(true);
     });
     engine::WebPage::OnShown([] {

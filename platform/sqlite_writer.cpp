@@ -1,5 +1,6 @@
-// The database's writer thread: batches of queued writes in one transaction each, reads in order with
-// them, flushes that wait for the disk, and a failure count for the exit report.
+// The database's writer thread (or, without threads, the same work inline): batches of queued writes in
+// one transaction each, reads in order with them, flushes that wait for the disk, and a failure count for
+// the exit report.
 #include "platform/sqlite_writer.h"
 
 #include <algorithm>
@@ -7,16 +8,32 @@
 #include "engine/core/log.h"
 
 namespace platform {
+namespace {
 
-SqliteWriter::SqliteWriter(std::shared_ptr<Database> db, engine::DispatchQueue& queue)
-    : db_(std::move(db)), queue_(queue), persistent_(db_->IsPersistent()) {
+SqliteWriter::Mode Available(SqliteWriter::Mode mode) {
+#ifdef TRUNDLO_NO_THREADS
+    static_cast<void>(mode);
+    return SqliteWriter::Mode::Inline;
+#else
+    return mode;
+#endif
+}
+
+}  // namespace
+
+SqliteWriter::SqliteWriter(std::shared_ptr<Database> db, engine::DispatchQueue& queue, Mode mode)
+    : db_(std::move(db)), queue_(queue), persistent_(db_->IsPersistent()), mode_(Available(mode)) {
     // The writer reports its own failures, with what was lost; the connection stays quiet.
     db_->SetErrorSink(nullptr);
     db_->Exec("PRAGMA synchronous=NORMAL");
-    thread_ = std::thread([this] { Loop(); });
+    if (mode_ == Mode::Thread) thread_ = std::thread([this] { Loop(); });
 }
 
 SqliteWriter::~SqliteWriter() {
+    if (mode_ == Mode::Inline) {
+        RunPending();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -29,16 +46,30 @@ SqliteWriter::~SqliteWriter() {
 
 std::uint64_t SqliteWriter::Enqueue(Item item) {
     std::uint64_t seq;
+    bool first;
     {
         std::lock_guard lock(mutex_);
         seq = item.seq = nextSeq_++;
+        first = pending_.empty() && item.kind == Kind::Write;
         pending_.push_back(std::move(item));
     }
-    wake_.notify_one();
+    if (mode_ == Mode::Thread) {
+        wake_.notify_one();
+    } else if (first) {
+        // Whatever the frame queues after this joins the same batch, run when the frame loop drains.
+        queue_.Post([this, alive = std::weak_ptr<int>(alive_)] {
+            if (alive.lock()) RunPending();
+        });
+    }
     return seq;
 }
 
 void SqliteWriter::WaitFor(std::uint64_t seq) {
+    if (mode_ == Mode::Inline) {
+        // Runs everything up to seq and beyond; from inside a write or read it cannot, and does not wait.
+        RunPending();
+        return;
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return doneSeq_ >= seq; });
 }
@@ -81,22 +112,41 @@ void SqliteWriter::Loop() {
             if (pending_.empty()) return;  // stopping, and nothing is left to write
             batch.swap(pending_);
         }
-        // Writes up to each read commit together, so a read sees every write queued before it.
-        std::size_t begin = 0;
-        while (begin < batch.size()) {
-            std::size_t end = begin;
-            while (end < batch.size() && batch[end].kind != Kind::Read) ++end;
-            if (end > begin) Commit(batch, begin, end);
-            if (end < batch.size()) (*batch[end++].read)(*db_);
-            {
-                std::lock_guard lock(mutex_);
-                doneSeq_ = batch[end - 1].seq;
-            }
-            done_.notify_all();
-            begin = end;
-        }
-        batch.clear();
+        RunBatch(batch);
     }
+}
+
+void SqliteWriter::RunPending() {
+    if (running_) return;
+    running_ = true;
+    std::vector<Item> batch;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) break;
+            batch.swap(pending_);
+        }
+        RunBatch(batch);
+    }
+    running_ = false;
+}
+
+void SqliteWriter::RunBatch(std::vector<Item>& batch) {
+    // Writes up to each read commit together, so a read sees every write queued before it.
+    std::size_t begin = 0;
+    while (begin < batch.size()) {
+        std::size_t end = begin;
+        while (end < batch.size() && batch[end].kind != Kind::Read) ++end;
+        if (end > begin) Commit(batch, begin, end);
+        if (end < batch.size()) (*batch[end++].read)(*db_);
+        {
+            std::lock_guard lock(mutex_);
+            doneSeq_ = batch[end - 1].seq;
+        }
+        done_.notify_all();
+        begin = end;
+    }
+    batch.clear();
 }
 
 void SqliteWriter::UseSync(bool full) {

@@ -23,16 +23,44 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdirTree(saveFolder);
-    FS.mount(IDBFS, {}, saveFolder);
     addRunDependency('trundlo-saves');
-    FS.syncfs(true, function (err) {
-      if (err) console.error('saves: cannot read the browser storage (' + err + '); starting afresh');
-      Module.trundloSaves.loaded = !err;
-      writtenSignature = saveSignature();
-      removeRunDependency('trundlo-saves');
+    oneTabAtATime(function () {
+      FS.mkdirTree(saveFolder);
+      FS.mount(IDBFS, {}, saveFolder);
+      FS.syncfs(true, function (err) {
+        if (err) console.error('saves: cannot read the browser storage (' + err + '); starting afresh');
+        Module.trundloSaves.loaded = !err;
+        writtenSignature = saveSignature();
+        removeRunDependency('trundlo-saves');
+      });
     });
   });
+
+  // One game at a time on the save: every tab has a file system of its own, so the folder's lock file
+  // keeps nothing from another tab, and two tabs would each write their own save over the other's. The
+  // browser's lock across tabs does: the save is read, and the game starts, once no other tab holds it.
+  // An address that is not a secure context has no such lock: the game plays on without one, as on a
+  // file system without locks.
+  Module.trundloWaitingForTab = false;
+  function oneTabAtATime(start) {
+    if (!(navigator.locks && navigator.locks.request)) {
+      console.log('saves: this address has no lock across tabs; playing on without one');
+      start();
+      return;
+    }
+    var status = document.getElementById('status');
+    var waiting = setTimeout(function () {  // a reload's own previous page lets go at once
+      Module.trundloWaitingForTab = true;
+      if (status) status.textContent = 'The game is open in another tab. It starts here when that tab is closed.';
+    }, 1000);
+    navigator.locks.request('trundlo-save', function () {
+      clearTimeout(waiting);
+      Module.trundloWaitingForTab = false;
+      if (status) status.textContent = 'Loading…';
+      start();
+      return new Promise(function () {});  // held for the page's life
+    });
+  }
 
   // What the save folder holds: each file's name, size and change time (milliseconds, as the in-memory
   // file system keeps them; the C library's stat has whole seconds only).

@@ -41,10 +41,16 @@ const std::vector<std::int16_t>& AudioClip::samples() const {
 }
 
 void AudioClip::PrepareInBackground() const {
+#ifdef TRUNDLO_NO_THREADS
+    // No worker to hand it to: made now, where the caller can afford the pause (a loading screen), rather
+    // than where it first plays (the tap that starts a run).
+    static_cast<void>(samples());
+#else
     if (made_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_.load(std::memory_order_relaxed) || pending_.valid() || !make_) return;
     pending_ = std::async(std::launch::async, make_);
+#endif
 }
 
 std::vector<std::int16_t> AudioClip::ToPcm(const std::vector<float>& samples) {

@@ -2,6 +2,8 @@
 // channel count. Clips are shared (sources and the device hold them by shared_ptr) and never change. A clip
 // may be made of a known length by a function that runs when its samples are first read (or earlier, on a
 // worker thread, after PrepareInBackground): a long synthesised tune costs nothing where nothing plays it.
+// Without threads (the browser) there is no worker: PrepareInBackground makes it at once on the caller's
+// thread, and a clip nobody prepared is made on first read.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -34,7 +36,8 @@ public:
     const std::string& name() const { return name_; }
     // Makes them first if they are not made yet (waiting for the worker if it is at it).
     const std::vector<std::int16_t>& samples() const;
-    // Starts making the samples on a worker thread now; harmless when they are made or being made.
+    // Starts making the samples on a worker thread now; harmless when they are made or being made. Without
+    // threads it makes them before it returns.
     void PrepareInBackground() const;
     bool made() const { return made_.load(std::memory_order_acquire); }
     int sampleRate() const { return sampleRate_; }

@@ -1,6 +1,6 @@
-// The database's writer thread: the frame thread never waits for it, reads come after the writes before
-// them, a flush waits for the disk, and a failed write is counted, reported once through the queue and
-// turns the next flush false.
+// The database's writer, on its thread and inline: the frame thread never waits for the thread, the inline
+// writer commits a frame's writes together, reads come after the writes before them, a flush waits for the
+// disk, and a failed write is counted, reported once through the queue and turns the next flush false.
 #include "platform/sqlite_writer.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +23,53 @@ namespace {
 namespace fs = std::filesystem;
 using platform_test::TempDir;
 
-class SqliteWriterTest : public ::testing::Test {
+using Mode = SqliteWriter::Mode;
+
+// Every behaviour below holds in both modes; the thread and the inline batching each have a test of their
+// own.
+class SqliteWriterTest : public ::testing::TestWithParam<Mode> {
 protected:
     TempDir dir;
     engine::DispatchQueue queue;
     std::shared_ptr<SqliteWriter> writer =
-        std::make_shared<SqliteWriter>(Database::Open(dir.Path() / kDatabaseFileName), queue);
+        std::make_shared<SqliteWriter>(Database::Open(dir.Path() / kDatabaseFileName), queue, GetParam());
+
+    // Rows of prefs another connection sees in the file.
+    std::int64_t PrefsInFile() {
+        auto other = Database::Open(dir.Path() / kDatabaseFileName);
+        auto count = other->Prepare("SELECT count(*) FROM prefs");
+        return count.Step() ? count.Int64(0) : -1;
+    }
 };
 
-TEST_F(SqliteWriterTest, WritesQueueBehindABusyWriterAndReadsSeeThemInOrder) {
+INSTANTIATE_TEST_SUITE_P(Modes, SqliteWriterTest, ::testing::Values(Mode::Thread, Mode::Inline),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return info.param == Mode::Thread ? "Thread" : "Inline";
+                         });
+
+class SqliteThreadWriterTest : public SqliteWriterTest {};
+INSTANTIATE_TEST_SUITE_P(Thread, SqliteThreadWriterTest, ::testing::Values(Mode::Thread));
+class SqliteInlineWriterTest : public SqliteWriterTest {};
+INSTANTIATE_TEST_SUITE_P(Inline, SqliteInlineWriterTest, ::testing::Values(Mode::Inline));
+
+TEST_P(SqliteWriterTest, ReadsSeeEveryWriteQueuedBeforeThemInOrder) {
+    SqlitePrefsStore prefs(writer);
+    SqliteEventTable events(writer, "analytics_events");
+    prefs.SetString("k", "first");
+    events.Append("App Opened");
+    EXPECT_EQ(prefs.GetString("k", ""), "first");
+    prefs.SetString("k", "second");
+    events.Append("af_appstart", {{"appstartlog", "1"}});
+    EXPECT_EQ(prefs.GetString("k", ""), "second");
+    const auto rows = events.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "App Opened");
+    EXPECT_EQ(rows[1].values.at("appstartlog"), "1");
+    EXPECT_TRUE(writer->Flush());
+    EXPECT_EQ(writer->Status().failedWrites, 0u);
+}
+
+TEST_P(SqliteThreadWriterTest, WritesQueueBehindABusyWriterAndReadsSeeThemInOrder) {
     SqlitePrefsStore prefs(writer);
     SqliteEventTable events(writer, "analytics_events");
     // Hold the writer inside a write, as a slow disk would.
@@ -61,7 +99,7 @@ TEST_F(SqliteWriterTest, WritesQueueBehindABusyWriterAndReadsSeeThemInOrder) {
     EXPECT_EQ(writer->Status().failedWrites, 0u);
 }
 
-TEST_F(SqliteWriterTest, AFlushedValueIsInTheFileForAnyoneWhoOpensIt) {
+TEST_P(SqliteWriterTest, AFlushedValueIsInTheFileForAnyoneWhoOpensIt) {
     SqlitePrefsStore prefs(writer);
     prefs.SetString("record", "1%2%3");
     SqliteEventTable(writer, "social_events").Append("init");
@@ -76,7 +114,7 @@ TEST_F(SqliteWriterTest, AFlushedValueIsInTheFileForAnyoneWhoOpensIt) {
     EXPECT_EQ(count.Int64(0), 1);
 }
 
-TEST_F(SqliteWriterTest, FailedWritesAreCountedReportedOnceAndFailTheNextFlushOnly) {
+TEST_P(SqliteWriterTest, FailedWritesAreCountedReportedOnceAndFailTheNextFlushOnly) {
     SqlitePrefsStore prefs(writer);
     ASSERT_TRUE(prefs.Flush());
     queue.Clear();
@@ -103,7 +141,7 @@ TEST_F(SqliteWriterTest, FailedWritesAreCountedReportedOnceAndFailTheNextFlushOn
     EXPECT_EQ(writer->Status().failedWrites, 3u);
 }
 
-TEST_F(SqliteWriterTest, AFileThatCannotGrowFailsTheSaveAndKeepsTheLastGoodRecord) {
+TEST_P(SqliteWriterTest, AFileThatCannotGrowFailsTheSaveAndKeepsTheLastGoodRecord) {
     // A full disk, in a child process so the file-size limit stays there.
     writer.reset();
     const fs::path file = dir.Path() / kDatabaseFileName;
@@ -112,7 +150,7 @@ TEST_F(SqliteWriterTest, AFileThatCannotGrowFailsTheSaveAndKeepsTheLastGoodRecor
     if (child == 0) {
         engine::Log::SetStderr(false);
         signal(SIGXFSZ, SIG_IGN);
-        SqlitePrefsStore prefs(std::make_shared<SqliteWriter>(Database::Open(file)));
+        SqlitePrefsStore prefs(std::make_shared<SqliteWriter>(Database::Open(file), queue, GetParam()));
         prefs.SetString("record", "good");
         if (!prefs.Flush()) _exit(10);
         std::error_code ec;
@@ -126,8 +164,54 @@ TEST_F(SqliteWriterTest, AFileThatCannotGrowFailsTheSaveAndKeepsTheLastGoodRecor
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the first save failed, 11: the save past the limit succeeded";
-    SqlitePrefsStore reopened(std::make_shared<SqliteWriter>(Database::Open(file)));
+    SqlitePrefsStore reopened(std::make_shared<SqliteWriter>(Database::Open(file), queue, GetParam()));
     EXPECT_EQ(reopened.GetString("record", ""), "good");
+}
+
+TEST_P(SqliteInlineWriterTest, AFramesWritesCommitTogetherWhenTheQueueDrains) {
+    {
+        SqlitePrefsStore prefs(writer);
+        ASSERT_TRUE(prefs.Flush());
+        queue.Clear();
+        // Three writes in one frame: nothing runs inside the calls, one task waits on the queue for all.
+        int runs = 0;
+        writer->Post("a counted write", [&runs](Database&) { return ++runs > 0; });
+        prefs.SetString("a", "1");
+        prefs.SetString("b", "2");
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(queue.Pending(), 1u);
+        EXPECT_EQ(PrefsInFile(), 0);
+        queue.Drain();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(PrefsInFile(), 2) << "committed, so another connection sees them";
+
+        // The next frame's write posts a task of its own; a read before the drain runs it at once, and
+        // the task finds nothing left.
+        prefs.SetString("c", "3");
+        EXPECT_EQ(queue.Pending(), 1u);
+        EXPECT_EQ(prefs.GetString("c", ""), "3");
+        EXPECT_EQ(PrefsInFile(), 3);
+        queue.Drain();
+        EXPECT_EQ(PrefsInFile(), 3);
+
+        // The last store lets go of the writer before the drain: what it held is committed all the same.
+        prefs.SetString("d", "4");
+        writer.reset();
+    }
+    EXPECT_EQ(PrefsInFile(), 4);
+    EXPECT_EQ(queue.Pending(), 1u);
+    queue.Drain();  // the gone writer's task does nothing
+}
+
+TEST_P(SqliteInlineWriterTest, AWriteThatQueuesAnotherRunsItInTheSameRun) {
+    SqlitePrefsStore prefs(writer);
+    writer->Post("a write that saves", [&prefs](Database&) {
+        prefs.SetString("nested", "yes");  // the writer is mid-run: queued, not run inside this write
+        return true;
+    });
+    EXPECT_TRUE(writer->Flush());
+    EXPECT_EQ(prefs.GetString("nested", ""), "yes");
+    EXPECT_EQ(PrefsInFile(), 1);
 }
 
 }  // namespace

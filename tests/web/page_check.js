@@ -2,7 +2,7 @@
 // Plays the browser build in headless Chromium (DevTools protocol over its debugging port) and checks
 // what a player would: the page at 540x960 shows the same frame as the desktop's --screenshot of the same
 // seed, the title screen comes up, a touch on TAP TO START starts a run, the run ends, and after a
-// focus loss and a reload the record is still there. Prints one line per check and the page's frame time;
+// focus loss and a reload the record is still there; a second tab waits until the first is closed. Prints one line per check and the page's frame time;
 // exits non-zero on the first failure.
 //   node tests/web/page_check.js --page build/web/index.html --desktop-shot shot.png --out DIR
 'use strict';
@@ -73,10 +73,10 @@ function getJson(url) {
 }
 
 // A DevTools session on one page: send() and the page's console and errors collected.
-async function openPage(browserUrl) {
+async function openPage(browserUrl, chosen) {
   const port = new URL(browserUrl).port;
   const targets = await getJson(`http://127.0.0.1:${port}/json/list`);
-  const target = targets.find((t) => t.type === 'page');
+  const target = chosen || targets.find((t) => t.type === 'page');
   if (!target) fail('chromium shows no page');
   const ws = new WebSocket(target.webSocketDebuggerUrl, { perMessageDeflate: false });
   await new Promise((resolve, reject) => { ws.on('open', resolve); ws.on('error', reject); });
@@ -106,7 +106,26 @@ async function openPage(browserUrl) {
   await send('Page.enable');
   await send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: true });
   await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-  return { ws, send, log, errors };
+  return { ws, send, log, errors, id: target.id, port };
+}
+
+// A second tab of the browser on url, and a DevTools session on it.
+async function openTab(browserUrl, url) {
+  const port = new URL(browserUrl).port;
+  const target = await new Promise((resolve, reject) => {
+    const req = http.request(`http://127.0.0.1:${port}/json/new?${url}`, { method: 'PUT' }, (res) => {
+      let body = '';
+      res.on('data', (d) => (body += d));
+      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(new Error('json/new: ' + body)); } });
+    });
+    req.on('error', reject);
+    req.end();
+  });
+  return openPage(browserUrl, target);
+}
+
+function closeTab(tab) {
+  return getJson(`http://127.0.0.1:${tab.port}/json/close/${tab.id}`).catch(() => null);
 }
 
 async function evaluate(tab, expression) {
@@ -169,7 +188,7 @@ async function settledPlace(tab, name) {
 
 async function main() {
   const { browser, endpoint, profile } = startBrowser();
-  let tab;
+  let tab, second;
   try {
     tab = await openPage(await endpoint);
 
@@ -223,6 +242,16 @@ async function main() {
     }
     ok(`the record (${record}) survives a reload`);
 
+    // A second tab of the game waits: two pages would each write their own save over the other's.
+    second = await openTab(await endpoint, 'file://' + page + `?seed=${seed}`);
+    await waitFor(second, 'the second tab to say it waits for the first', "Module.trundloWaitingForTab === true && !Module.calledRun && document.getElementById('status').textContent",
+      (t) => /open in another tab/.test(t), 30);
+    await sleep(2000);
+    if (await evaluate(second, '!!Module.calledRun')) fail('the second tab started a game beside the first');
+    ok('a second tab waits while the game is open in the first');
+    await tab.send('Page.bringToFront');  // the new tab hid the first one
+    await waitFor(tab, 'the first tab in front again', "document.visibilityState", (v) => v === 'visible', 20);
+
     // 4. The browser's back gesture is the game's back: on the title it asks whether to quit, and again
     //    closes that question; the page stays.
     await evaluate(tab, 'history.back(), true');
@@ -243,6 +272,18 @@ async function main() {
       (v) => v === true, 20);
     ok('quitting ends the game in the page and saves');
 
+    // Once the first tab is closed the waiting one starts, on the first one's save.
+    fs.writeFileSync(path.join(out, 'page-log.txt'), tab.log.join('\n') + '\n' + tab.errors.join('\n'));
+    tab.ws.close();
+    await closeTab(tab);
+    tab = null;
+    const took = await waitFor(second, 'the second tab to start once the first closed', gameState,
+      (s) => s && s.game.state === 'MENU' && s.page.frames > 5, 90);
+    if (took.game.RECORD_BEST !== record) {
+      fail(`the second tab did not start on the first's save (record ${record}, there ${took.game.RECORD_BEST})`);
+    }
+    ok('the waiting tab starts when the first is closed, with its record');
+
     console.log(`web frame time in a run (headless Chromium, software WebGL): the game's work ` +
       `${perf.frameMs.toFixed(2)} ms mean (${(perf.frameMs / 22.2).toFixed(3)} of the 22.2 ms budget), ` +
       `${perf.worstMs.toFixed(2)} ms worst; ${perf.intervalMs.toFixed(2)} ms between frames ` +
@@ -251,6 +292,8 @@ async function main() {
   } finally {
     if (tab) fs.writeFileSync(path.join(out, 'page-log.txt'), tab.log.join('\n') + '\n' + tab.errors.join('\n'));
     if (tab) tab.ws.close();
+    if (second) fs.writeFileSync(path.join(out, 'second-tab-log.txt'), second.log.join('\n') + '\n' + second.errors.join('\n'));
+    if (second) second.ws.close();
     browser.kill('SIGTERM');
     await sleep(300);
     fs.rmSync(profile, { recursive: true, force: true });
