@@ -37,7 +37,7 @@
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
-#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
 #include "ui/shop/SkinControl.h"
@@ -232,8 +232,8 @@ protected:
             ui->retryPrefab = RetryTemplate();
             ui->pausePopupPrefab = DimmedPopupTemplate<UI_pauseGamePopup>("PausePopup");
             ui->offpopupPrefab = DimmedPopupTemplate<UI_quitGamePopup>("QuitPopup");
-            ui->movetogoogleplayPrefab =
-                engine::Template("MoreGames", [](engine::SceneObject& r) { r.Add<UI_movetogoogleplay>(); });
+            ui->moreGamesPopupPrefab =
+                engine::Template("MoreGames", [](engine::SceneObject& r) { r.Add<UI_moreGamesPopup>(); });
             ui->gameoverPrefab =
                 engine::Template("GameOverPopup", [](engine::SceneObject& r) { r.Add<UI_GameOverPopup>(); });
             ui->devoptionPrefab = engine::Template(

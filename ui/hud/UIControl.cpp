@@ -238,7 +238,7 @@ void UIControl::OpenAchievement() {
 }
 
 void UIControl::OpenMoreGame() {
-    scene().Spawn(movetogoogleplayPrefab);
+    scene().Spawn(moreGamesPopupPrefab);
     PlayButtonSound();
 }
 

@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::SceneObject> maintitle;
     engine::Ref<engine::SceneObject> ingameUI;
     engine::Ref<engine::SceneObject> skinUI;
-    engine::Template movetogoogleplayPrefab;
+    engine::Template moreGamesPopupPrefab;
     static inline UIControl* _instance = nullptr;
     engine::UIText* score = nullptr;
     UI_customFontHandle* bestScore = nullptr;
