@@ -11,7 +11,6 @@
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
 #include "services/PlatformServices.h"
-#include "services/SocialControl.h"
 
 void DataControl::SetupWagonPatternRate() {
     // Only rows present in both tables are paired; a row shorter in the rate table leaves the
@@ -214,7 +213,7 @@ bool DataControl::CheckRecordBook(int _curRec) {
 void DataControl::RecordDistance(int _rec) {
     if (RECORD_BEST < _rec) {
         RECORD_BEST = _rec;
-        if (SocialControl::_instance) SocialControl::_instance->ReportLeaderboard(leaderboardKey_, _rec);
+        onNewBest.Invoke(leaderboardKey_, _rec);
     }
     RECORD_LAST = _rec;
     AddRecordBook(_rec);

@@ -9,6 +9,7 @@
 
 #include "data/TuningTable.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "engine/core/template.h"
 
 namespace platform {
@@ -58,6 +59,10 @@ public:
     std::string skin4key = "trundlo.achievement.skincollector2";
     std::string skin6key = "trundlo.achievement.skincollector3";
     std::string skin8key = "trundlo.achievement.skincollector4";
+
+    // A run beat the best distance: the build's leaderboard identifier and the new best. Called
+    // synchronously from RecordDistance, before the record is saved.
+    engine::Event<const std::string&, int> onNewBest;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 // SocialControl, advert side: the banner, the one-at-a-time interstitial and the rewarded video that pays
 // for the continue. Every network event reaches these handlers on the frame thread (dispatch queue).
+#include "data/DataControl.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "platform/ad_network.h"
@@ -18,6 +19,13 @@ const platform::Settings& SocialControl::settings() const {
 void SocialControl::Awake() {
     services_ = PlatformServices::Installed();
     _instance = this;
+    // New bests go to the leaderboard. The record keeper is created first (it lives below the services).
+    if (DataControl* data = DataControl::_instance) {
+        engine::Ref<SocialControl> self(this);
+        data->onNewBest.AddListener([self](const std::string& board, int best) {
+            if (SocialControl* social = self.get()) social->ReportLeaderboard(board, best);
+        });
+    }
     InitAds();
     InitRewardedVideo();
     RequestBanner();

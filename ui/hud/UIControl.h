@@ -97,7 +97,15 @@ public:
     // The last random overlay colour of the boost flicker.
     const engine::Color& lastGaugeColor() const { return fgc; }
 
+    // Places the fever gauge next to the cart on screen and fills it (0 to 1): the end of every run frame.
+    void FollowCart(float _fill);
+
 private:
+    // Subscribes to the run controller's events once (from Awake, or from Start when the run controller
+    // was created after the HUD).
+    void ListenToStage();
+    engine::Ref<engine::Behaviour> listenedStage_;
+
     void BackKey();
     void PausePopupRequest();
     // The fever gauge (its anchor and everything under it) shows only during a run.
