@@ -43,7 +43,6 @@ const std::set<std::string> kKnownViolations = {
     "rails/rail/RailControl.cpp -> run/StageControl.h",
     "rails/specials/BombControl.cpp -> run/StageControl.h",
     "rails/specials/CoinControl.cpp -> run/StageControl.h",
-    "rails/specials/CoinControl.cpp -> ui/hud/UIControl.h",
     "rails/specials/CoinWagonControl.cpp -> run/StageControl.h",
     "rails/specials/JuggernautScript.cpp -> run/StageControl.h",
     "rails/wagon/WagonControl.cpp -> run/StageControl.h",

@@ -51,6 +51,20 @@ void UIControl::Awake() {
     _instance = this;
     HideIngameUI();
     ListenToStage();
+    ListenToCart();
+}
+
+void UIControl::ListenToCart() {
+    PlayerControl* cart = PlayerControl::_instance;
+    if (!cart || listenedCart_.get() == cart) return;
+    listenedCart_ = cart;
+    const engine::Ref<UIControl> self(this);
+    cart->onCoinCollected.AddListener([self] {
+        if (UIControl* hud = self.get()) {
+            hud->RefreshUserCoin();
+            hud->VibeCoin();
+        }
+    });
 }
 
 void UIControl::ListenToStage() {
@@ -113,6 +127,7 @@ void UIControl::FollowCart(float _fill) {
 
 void UIControl::Start() {
     ListenToStage();
+    ListenToCart();
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
     RefreshUserCoin();  // the title's counter shows the saved coins from the first frame

@@ -105,6 +105,9 @@ private:
     // was created after the HUD).
     void ListenToStage();
     engine::Ref<engine::Behaviour> listenedStage_;
+    // The same for the cart's coin pick-ups.
+    void ListenToCart();
+    engine::Ref<engine::Behaviour> listenedCart_;
 
     void BackKey();
     void PausePopupRequest();
