@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/fake_game_services.h"
+#include "platform/testing/fake_game_services.h"
 #include "services/SocialControl.h"
 #include "tests/data/DataFixture.h"
 
