@@ -134,6 +134,9 @@ void UIControl::Start() {
 }
 
 void UIControl::Update() {
+    // A run controller or cart that joined the scene after the HUD's first frame is listened to from now on.
+    ListenToStage();
+    ListenToCart();
     BackKey();
     PausePopupRequest();
 }

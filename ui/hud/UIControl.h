@@ -47,7 +47,7 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
-    void Update() override;  // back key, then the pause request
+    void Update() override;  // late listeners, the back key, then the pause request
     void OnFocus(bool focused) override;
     void OnDestroy() override;
 
@@ -101,8 +101,8 @@ public:
     void FollowCart(float _fill);
 
 private:
-    // Subscribes to the run controller's events once (from Awake, or from Start when the run controller
-    // was created after the HUD).
+    // Subscribes to the run controller's events once per run controller: from Awake, and again from Start
+    // and every frame in case one was created after the HUD.
     void ListenToStage();
     engine::Ref<engine::Behaviour> listenedStage_;
     // The same for the cart's coin pick-ups.
