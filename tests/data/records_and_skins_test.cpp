@@ -5,7 +5,7 @@
 
 #include "platform/testing/fake_game_services.h"
 #include "services/SocialControl.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/data_fixture.h"
 
 namespace {
 

@@ -118,7 +118,7 @@ TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {
         {"data/DataControl.cpp", "data/UserRecord.h", false},
         {"platform/settings.cpp", "engine/core/log.h", false},
         {"app/session.cpp", "scene/scenes.h", false},
-        {"ui/hud/UIControl.cpp", "tests/ui/ScreensFixture.h", false},
+        {"ui/hud/UIControl.cpp", "tests/ui/screens_fixture.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Forbidden(c.file, c.header), c.forbidden) << c.file << " -> " << c.header;

@@ -4,7 +4,7 @@
 // address from the settings through the browser seam and removes itself.
 #include "engine/ui/ui_image.h"
 #include "platform/web.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {
