@@ -47,7 +47,6 @@ const std::set<std::string> kKnownViolations = {
     "rails/specials/JuggernautScript.cpp -> run/StageControl.h",
     "rails/wagon/WagonControl.cpp -> run/StageControl.h",
     "rails/wagon/WagonControlShade.cpp -> run/StageControl.h",
-    "run/InputControl.cpp -> ui/hud/UIControl.h",
 };
 
 std::string TopFolder(const std::string& path) {

@@ -2,6 +2,8 @@
 // debug text, and the per-frame back key and pause request with the focus rule that feeds it.
 #include "ui/hud/UIControl.h"
 
+#include <vector>
+
 #include "data/DataControl.h"
 #include "engine/gfx/camera.h"
 #include "engine/input/input.h"
@@ -13,6 +15,7 @@
 #include "platform/haptics.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
+#include "run/InputControl.h"
 #include "run/StageControl.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
@@ -52,6 +55,15 @@ void UIControl::Awake() {
     HideIngameUI();
     ListenToStage();
     ListenToCart();
+    // The play area under the HUD: its presses get the brake haptic.
+    std::vector<InputControl*> playAreas;
+    sceneObject().GetAllInChildren(playAreas);
+    const engine::Ref<UIControl> self(this);
+    for (InputControl* area : playAreas) {
+        area->onBrakePressed.AddListener([self] {
+            if (UIControl* hud = self.get()) hud->VibeBreaks();
+        });
+    }
 }
 
 void UIControl::ListenToCart() {

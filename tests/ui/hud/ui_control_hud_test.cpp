@@ -3,6 +3,7 @@
 // hooks, the debug label, and the title/run transitions.
 #include "engine/ui/ui_text.h"
 #include "player/PlayerControl.h"
+#include "run/InputControl.h"
 #include "tests/ui/screens_fixture.h"
 
 namespace uitest {
@@ -270,6 +271,22 @@ TEST_F(Hud, ACoinPickedUpRefreshesBothCoinLabelsAndAsksForTheHaptic) {
         engine::Destroy(&cart->sceneObject());
         Frames();
     }
+}
+
+// A press on the play area under the HUD brakes and asks the haptics whether the brake can buzz.
+TEST_F(Hud, APressOnThePlayAreaUnderTheHudAsksForTheBrakeHaptic) {
+    engine::Template withPlayArea("HudWithPlayArea", [](engine::SceneObject& root) {
+        root.Add<UIControl>();
+        root.CreateChild("PlayArea")->Add<InputControl>();
+    });
+    auto* area = scene->Spawn(withPlayArea)->GetInChildren<InputControl>();
+    ASSERT_NE(area, nullptr);
+    const int queries = haptics.supportQueries;
+    area->OnPointerDown(engine::PointerEvent{});
+    EXPECT_EQ(haptics.supportQueries, queries + 1);
+    EXPECT_TRUE(stage->isBreaking);
+    area->OnPointerUp(engine::PointerEvent{});
+    EXPECT_EQ(haptics.supportQueries, queries + 1) << "releasing is silent";
 }
 
 }  // namespace
