@@ -59,12 +59,14 @@ std::string LevelRowLabel(const char* pattern, std::size_t index);
 
 // tuning::types::NAME is the value's type and tuning::defaults::NAME() its launch default.
 namespace tuning {
-#define TRUNDLO_TUNING_TYPE_AND_DEFAULT(NAME, TYPE, ...)              \
-    namespace types {                                                 \
-    using NAME = TYPE;                                                \
-    }                                                                 \
-    namespace defaults {                                              \
-    inline TYPE NAME() { return TYPE{__VA_ARGS__}; }                  \
+#define TRUNDLO_TUNING_TYPE_AND_DEFAULT(NAME, TYPE, ...) \
+    namespace types {                                    \
+    using NAME = TYPE;                                   \
+    }                                                    \
+    namespace defaults {                                 \
+    inline TYPE NAME() {                                 \
+        return TYPE{__VA_ARGS__};                        \
+    }                                                    \
     }
 #define TRUNDLO_PANEL_TYPE_AND_DEFAULT(NAME, TYPE, FORMAT, LABEL, ...) \
     TRUNDLO_TUNING_TYPE_AND_DEFAULT(NAME, TYPE, __VA_ARGS__)

@@ -38,8 +38,8 @@ void StageControl::UpdateGame() {
     // 2. Speed follows the stack: its share of the time to top speed.
     PLAYER_SPEED = accTimeStack / topTime * topSpeed;
 
-    // 3. Fever: a boost drains the gauge over its runtime and spills coins; otherwise driving fills it, braking
-    // empties it, and a full gauge starts the boost.
+    // 3. Fever: a boost drains the gauge over its runtime and spills coins; otherwise driving fills it,
+    // braking empties it, and a full gauge starts the boost.
     if (isBoosting) {
         feverStack -= dt / feverTime * gaugeSize;
         coinWagonTimestack += dt;
