@@ -19,7 +19,7 @@
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
-#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
 
@@ -75,7 +75,7 @@ void CollectPopups(engine::Node& node, std::vector<std::string>& out) {
         NamePopups<UI_GameOverPopup>(o, "UI_GameOverPopup", out);
         NamePopups<UI_pauseGamePopup>(o, "UI_pauseGamePopup", out);
         NamePopups<UI_quitGamePopup>(o, "UI_quitGamePopup", out);
-        NamePopups<UI_movetogoogleplay>(o, "UI_movetogoogleplay", out);
+        NamePopups<UI_moreGamesPopup>(o, "UI_moreGamesPopup", out);
         CollectPopups(*c, out);
     }
 }

@@ -1,4 +1,4 @@
-// Name table over DataControl's tuning statics.
+// Name table over DataControl's tuning statics, generated from the tuning table.
 #include "app/tuning_registry.h"
 
 #include <charconv>
@@ -13,46 +13,64 @@
 namespace app {
 namespace {
 
-struct Scalar {
+// One tuning value of the table: a scalar, a list, or a per-level table addressed as NAME_<level>.
+struct Entry {
     const char* name;
-    float* value;
+    float* scalar = nullptr;
+    std::vector<float>* list = nullptr;
+    tuning::FloatRows* rows = nullptr;
 };
 
-const Scalar kScalars[] = {
-    {"PLAYER_MAX_SPEED", &DataControl::PLAYER_MAX_SPEED},
-    {"PLAYER_INITIAL_SPEED", &DataControl::PLAYER_INITIAL_SPEED},
-    {"BOOST_SPEED", &DataControl::BOOST_SPEED},
-    {"ZERO_MAX_TIME", &DataControl::ZERO_MAX_TIME},
-    {"BREAK_RATIO", &DataControl::BREAK_RATIO},
-    {"FEVER_STACK_CAPACITY", &DataControl::FEVER_STACK_CAPACITY},
-    {"FEVER_STACK_PER_SECOND", &DataControl::FEVER_STACK_PER_SECOND},
-    {"FEVER_STACK_LOSS_PER_SECOND", &DataControl::FEVER_STACK_LOSS_PER_SECOND},
-    {"FEVER_RUNTIME", &DataControl::FEVER_RUNTIME},
-    {"ENEMY_MIN_SPEED", &DataControl::ENEMY_MIN_SPEED},
-    {"ENEMY_MAX_SPEED", &DataControl::ENEMY_MAX_SPEED},
-    {"GAME_OVER_DELAY", &DataControl::GAME_OVER_DELAY},
-    {"COIN_WAGON_APPEAR_DELAY", &DataControl::COIN_WAGON_APPEAR_DELAY},
-    {"JUGGERNAUT_SPEED", &DataControl::JUGGERNAUT_SPEED},
-};
+Entry Make(const char* name, float& v) {
+    return {name, &v, nullptr, nullptr};
+}
+Entry Make(const char* name, std::vector<float>& v) {
+    return {name, nullptr, &v, nullptr};
+}
+Entry Make(const char* name, tuning::FloatRows& v) {
+    return {name, nullptr, nullptr, &v};
+}
 
-std::vector<float>* Table(const std::string& name) {
-    if (name == "RAIL_APPEAR_RATE") return &DataControl::RAIL_APPEAR_RATE;
-    if (name == "LEVEL_INTERVAL_PER_RAIL") return &DataControl::LEVEL_INTERVAL_PER_RAIL;
-    const std::string prefix = "WAGON_PATTERN_RATE_";
-    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size()) {
-        // Digits only, read without throwing: an index too long for any integer is simply no row.
-        const std::string_view index = std::string_view(name).substr(prefix.size());
-        std::size_t i = 0;
-        const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), i, 10);
-        if (ec != std::errc() || end != index.data() + index.size()) return nullptr;
-        if (i < DataControl::WAGON_PATTERN_RATE.size()) return &DataControl::WAGON_PATTERN_RATE[i];
+const std::vector<Entry>& Entries() {
+#define TRUNDLO_REGISTRY_ENTRY(NAME, ...) Make(#NAME, DataControl::NAME),
+    static const std::vector<Entry> entries{TRUNDLO_PANEL_TUNING(TRUNDLO_REGISTRY_ENTRY)};
+#undef TRUNDLO_REGISTRY_ENTRY
+    return entries;
+}
+
+// The level row `name` stands for in a per-level table: NAME_ then digits, read without throwing (an
+// index too long for any integer is simply no row).
+std::vector<float>* LevelRow(const Entry& e, const std::string& name) {
+    const std::string prefix = std::string(e.name) + "_";
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size()) return nullptr;
+    const std::string_view index = std::string_view(name).substr(prefix.size());
+    std::size_t i = 0;
+    const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), i, 10);
+    if (ec != std::errc() || end != index.data() + index.size()) return nullptr;
+    return i < e.rows->size() ? &(*e.rows)[i] : nullptr;
+}
+
+// The list `name` stands for, and whether it is a level row.
+std::vector<float>* List(const std::string& name, bool& levelRow) {
+    for (const Entry& e : Entries()) {
+        if (e.list && name == e.name) {
+            levelRow = false;
+            return e.list;
+        }
+        if (e.rows) {
+            if (std::vector<float>* row = LevelRow(e, name)) {
+                levelRow = true;
+                return row;
+            }
+        }
     }
     return nullptr;
 }
 
-bool IsPatternRow(const std::vector<float>* table) {
-    const auto& rows = DataControl::WAGON_PATTERN_RATE;
-    return !rows.empty() && table >= rows.data() && table < rows.data() + rows.size();
+float* Scalar(const std::string& name) {
+    for (const Entry& e : Entries())
+        if (e.scalar && name == e.name) return e.scalar;
+    return nullptr;
 }
 
 std::string Format(float v) {
@@ -64,10 +82,9 @@ std::string Format(float v) {
 }  // namespace
 
 std::optional<std::string> GetTuning(const std::string& name) {
-    for (const auto& s : kScalars) {
-        if (name == s.name) return Format(*s.value);
-    }
-    if (std::vector<float>* t = Table(name)) {
+    if (const float* s = Scalar(name)) return Format(*s);
+    bool levelRow = false;
+    if (std::vector<float>* t = List(name, levelRow)) {
         std::string out;
         for (std::size_t i = 0; i < t->size(); ++i) out += (i ? "," : "") + Format((*t)[i]);
         return out;
@@ -76,14 +93,14 @@ std::optional<std::string> GetTuning(const std::string& name) {
 }
 
 std::string SetTuning(const std::string& name, const std::string& value) {
-    for (const auto& s : kScalars) {
-        if (name != s.name) continue;
+    if (float* s = Scalar(name)) {
         const std::optional<float> v = tuningtext::ParseFloat(value);
         if (!v) return "not a number for " + name + ": " + value;
-        *s.value = *v;
+        *s = *v;
         return "";
     }
-    std::vector<float>* t = Table(name);
+    bool levelRow = false;
+    std::vector<float>* t = List(name, levelRow);
     if (!t) return "unknown tuning value '" + name + "'";
     // The panel's own reading of a list, but strict: a script line that does not parse is an error.
     std::vector<float> parsed;
@@ -94,7 +111,7 @@ std::string SetTuning(const std::string& name, const std::string& value) {
     }
     *t = std::move(parsed);
     // As the panel's commit does: the rails read the cumulative rows.
-    if (IsPatternRow(t)) DataControl::SetupWagonPatternRate();
+    if (levelRow) DataControl::SetupWagonPatternRate();
     return "";
 }
 

@@ -11,20 +11,6 @@
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
 #include "services/PlatformServices.h"
-#include "services/SocialControl.h"
-
-std::vector<std::vector<float>> DataControl::DefaultWagonPatternRate() {
-    const std::vector<float> A{0, 0, 0, 0, 0, 10, 10, 10, 10, 0, 0, 0, 0};
-    const std::vector<float> B{0, 4, 2, 0, 0, 10, 10, 10, 10, 2, 2, 2, 0};
-    const std::vector<float> C{0, 8, 4, 0, 0, 10, 10, 10, 10, 2, 2, 2, 0};
-    const std::vector<float> D{0, 12, 6, 0, 0, 10, 10, 10, 10, 2, 2, 2, 0};
-    const std::vector<float> E{0, 16, 8, 0, 0, 10, 10, 10, 10, 4, 4, 4, 3};
-    const std::vector<float> F{0, 20, 10, 0, 0, 10, 10, 10, 10, 4, 4, 4, 3};
-    const std::vector<float> G{0, 24, 12, 0, 0, 10, 10, 10, 10, 4, 4, 4, 3};
-    const std::vector<float> H{0, 28, 14, 0, 0, 10, 10, 10, 10, 4, 4, 4, 3};
-    // Levels 0 to 2 each get their own copy of row A.
-    return {A, A, A, B, C, D, E, F, G, H};
-}
 
 void DataControl::SetupWagonPatternRate() {
     // Only rows present in both tables are paired; a row shorter in the rate table leaves the
@@ -44,26 +30,10 @@ void DataControl::SetupWagonPatternRate() {
 }
 
 void DataControl::ResetTuning() {
-    PLAYER_MAX_SPEED = 25.0f;
-    PLAYER_INITIAL_SPEED = 5.0f;
-    BOOST_SPEED = 25.0f;
-    ZERO_MAX_TIME = 1.5f;
-    BREAK_RATIO = 6.0f;
-    FEVER_STACK_CAPACITY = 6.0f;
-    FEVER_STACK_PER_SECOND = 1.0f;
-    FEVER_STACK_LOSS_PER_SECOND = 4.0f;
-    FEVER_RUNTIME = 3.0f;
-    ENEMY_MIN_SPEED = 4.0f;
-    ENEMY_MAX_SPEED = 6.0f;
-    GAME_OVER_DELAY = 1.5f;
-    JUGGERNAUT_SPEED = 6.0f;
-    COIN_WAGON_APPEAR_DELAY = 0.1f;
-    REWARD_VIDEO_USED = false;
-    RAIL_APPEAR_RATE = {5, 8, 12, 16, 20, 24, 28, 34, 40, 50};
-    LEVEL_INTERVAL_PER_RAIL = {150, 300, 450, 600, 750, 900, 1200, 1600, 2000, 999999};
-    WAGON_PATTERN_RATE = DefaultWagonPatternRate();
-    WAGON_PATTERN_RATE_SUM = DefaultWagonPatternRate();
-    SKIN_PRICE_LIST = {0, 0, 0, 200, 500, 1000, 1000, 1000, 1500, 1500, 2000, 2000, 2000};
+#define TRUNDLO_TUNING_RESET(NAME, ...) NAME = tuning::defaults::NAME();
+    TRUNDLO_PANEL_TUNING(TRUNDLO_TUNING_RESET)
+    TRUNDLO_OTHER_TUNING(TRUNDLO_TUNING_RESET)
+#undef TRUNDLO_TUNING_RESET
 }
 
 void DataControl::ResetSavedValues() {
@@ -243,7 +213,7 @@ bool DataControl::CheckRecordBook(int _curRec) {
 void DataControl::RecordDistance(int _rec) {
     if (RECORD_BEST < _rec) {
         RECORD_BEST = _rec;
-        if (SocialControl::_instance) SocialControl::_instance->ReportLeaderboard(leaderboardKey_, _rec);
+        onNewBest.Invoke(leaderboardKey_, _rec);
     }
     RECORD_LAST = _rec;
     AddRecordBook(_rec);

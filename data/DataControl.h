@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/TuningTable.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "engine/core/template.h"
 
 namespace platform {
@@ -21,36 +23,12 @@ public:
     DataControl();
     ~DataControl() override;
 
-    // ---- Tuning set (overwritten live by the developer panel, never saved) ----
-    static inline float PLAYER_MAX_SPEED = 25.0f;
-    static inline float PLAYER_INITIAL_SPEED = 5.0f;
-    static inline float BOOST_SPEED = 25.0f;
-    static inline float ZERO_MAX_TIME = 1.5f;
-    static inline float BREAK_RATIO = 6.0f;
-    static inline float FEVER_STACK_CAPACITY = 6.0f;
-    static inline float FEVER_STACK_PER_SECOND = 1.0f;
-    static inline float FEVER_STACK_LOSS_PER_SECOND = 4.0f;
-    static inline float FEVER_RUNTIME = 3.0f;
-    static inline float ENEMY_MIN_SPEED = 4.0f;
-    static inline float ENEMY_MAX_SPEED = 6.0f;
-    static inline float GAME_OVER_DELAY = 1.5f;
-    static inline float JUGGERNAUT_SPEED = 6.0f;
-    static inline float COIN_WAGON_APPEAR_DELAY = 0.1f;
-    static inline bool REWARD_VIDEO_USED = false;
-
-    // Per level (index = level). The panel may swap these for vectors of other lengths.
-    static inline std::vector<float> RAIL_APPEAR_RATE{5, 8, 12, 16, 20, 24, 28, 34, 40, 50};
-    static inline std::vector<float> LEVEL_INTERVAL_PER_RAIL{150, 300,  450,  600,  750,
-                                                             900, 1200, 1600, 2000, 999999};
-
-    // Percent share of each of the 13 wagon patterns, per level. Every level owns its own row.
-    static std::vector<std::vector<float>> DefaultWagonPatternRate();
-    static inline std::vector<std::vector<float>> WAGON_PATTERN_RATE = DefaultWagonPatternRate();
-    // Cumulative rows the rails draw from; rebuilt from WAGON_PATTERN_RATE by SetupWagonPatternRate.
-    static inline std::vector<std::vector<float>> WAGON_PATTERN_RATE_SUM = DefaultWagonPatternRate();
-
-    static inline std::vector<int> SKIN_PRICE_LIST{0,    0,    0,    200,  500,  1000, 1000,
-                                                   1000, 1500, 1500, 2000, 2000, 2000};
+    // ---- Tuning set (overwritten live by the developer panel, never saved; see data/TuningTable.h) ----
+    // The per-level tables are indexed by level; the panel may swap them for vectors of other lengths.
+#define TRUNDLO_TUNING_STATIC(NAME, ...) static inline tuning::types::NAME NAME = tuning::defaults::NAME();
+    TRUNDLO_PANEL_TUNING(TRUNDLO_TUNING_STATIC)
+    TRUNDLO_OTHER_TUNING(TRUNDLO_TUNING_STATIC)
+#undef TRUNDLO_TUNING_STATIC
 
     // ---- Saved player values (replaced by the loaded record) ----
     static constexpr int kLastTenSize = 10;
@@ -82,6 +60,10 @@ public:
     std::string skin6key = "trundlo.achievement.skincollector3";
     std::string skin8key = "trundlo.achievement.skincollector4";
 
+    // A run beat the best distance: the build's leaderboard identifier and the new best. Called
+    // synchronously from RecordDistance, before the record is saved.
+    engine::Event<const std::string&, int> onNewBest;
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -101,7 +83,9 @@ public:
     // write since the previous one, failed.
     static bool SaveOnQuit();
     // Whether the last SaveUserData reached the disk.
-    bool lastSaveOk() const { return lastSaveOk_; }
+    bool lastSaveOk() const {
+        return lastSaveOk_;
+    }
 
     // Adds coins to PLAYER_COIN, stopping at the largest int.
     static void EarnCoins(int _coins);
@@ -117,7 +101,9 @@ public:
     // Skins the game can dress the cart in (prices, and models when the scene supplies them).
     static int SkinCount();
     // The build's leaderboard identifier (no default; supplied by the settings).
-    const std::string& leaderboardKey() const { return leaderboardKey_; }
+    const std::string& leaderboardKey() const {
+        return leaderboardKey_;
+    }
 
     // Puts every saved value back to its launch default (tests, a fresh profile).
     static void ResetSavedValues();

@@ -2,32 +2,27 @@
 // every row back into the tuning set on commit (a row that is not understood stores 0 and turns red), and
 // closes by destroying itself. Nothing it writes is ever saved.
 #pragma once
+#include <string>
+#include <type_traits>
 #include <vector>
 
+#include "data/TuningTable.h"
 #include "engine/core/core.h"
 
 class DebugInputControl;
 
 class DevOptionControl : public engine::Behaviour {
 public:
-    DebugInputControl* PLAYER_MAX_SPEED = nullptr;
-    DebugInputControl* PLAYER_INITIAL_SPEED = nullptr;
-    DebugInputControl* BOOST_SPEED = nullptr;
-    DebugInputControl* ZERO_MAX_TIME = nullptr;
-    DebugInputControl* BREAK_RATIO = nullptr;
-    DebugInputControl* FEVER_STACK_CAPACITY = nullptr;
-    DebugInputControl* FEVER_STACK_PER_SECOND = nullptr;
-    DebugInputControl* FEVER_STACK_LOSS_PER_SECOND = nullptr;
-    DebugInputControl* FEVER_RUNTIME = nullptr;
-    DebugInputControl* ENEMY_MIN_SPEED = nullptr;
-    DebugInputControl* ENEMY_MAX_SPEED = nullptr;
-    DebugInputControl* GAME_OVER_DELAY = nullptr;
-    DebugInputControl* RAIL_APPEAR_RATE = nullptr;
-    DebugInputControl* LEVEL_INTERVAL_PER_RAIL = nullptr;
-    DebugInputControl* COIN_WAGON_APPEAR_DELAY = nullptr;
-    DebugInputControl* JUGGERNAUT_SPEED = nullptr;
-    // Row i shows and replaces level i of DataControl::WAGON_PATTERN_RATE.
-    std::vector<DebugInputControl*> WAGON_PATTERN_RATE;
+    // What a panel format needs in the panel: one row, or a row per level.
+    template <class Format>
+    using RowsFor = std::conditional_t<std::is_same_v<Format, tuning::LevelRows>,
+                                       std::vector<DebugInputControl*>, DebugInputControl*>;
+
+    // One row per tuning value of data/TuningTable.h, named after it; a per-level table has one row per
+    // level (row i shows and replaces level i).
+#define TRUNDLO_PANEL_ROW_FIELD(NAME, TYPE, FORMAT, ...) RowsFor<tuning::FORMAT> NAME{};
+    TRUNDLO_PANEL_TUNING(TRUNDLO_PANEL_ROW_FIELD)
+#undef TRUNDLO_PANEL_ROW_FIELD
 
     void Start() override;
 
@@ -39,6 +34,16 @@ public:
     void CLose();
 
 private:
-    void FillScalar(DebugInputControl* _row, const char* _label, float _value);
-    void FillArray(DebugInputControl* _row, const std::string& _label, const std::vector<float>& _value);
+    static void Fill(DebugInputControl* _row, const char* _label, float _value, tuning::Fixed2);
+    static void Fill(DebugInputControl* _row, const char* _label, const tuning::FloatList& _value,
+                     tuning::WholeList);
+    static void Fill(const std::vector<DebugInputControl*>& _rows, const char* _label,
+                     const tuning::FloatRows& _value, tuning::LevelRows);
+    void Commit(DebugInputControl* _row, float& _var) {
+        CommitInd(_row, _var);
+    }
+    void Commit(DebugInputControl* _row, tuning::FloatList& _var) {
+        CommitInd(_row, _var);
+    }
+    void Commit(const std::vector<DebugInputControl*>& _rows, tuning::FloatRows& _var);
 };

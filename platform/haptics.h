@@ -1,7 +1,7 @@
 // platform::Haptics: short vibrations by kind. Supported only where a rumble-capable device is present; the
-// backend lives with the input layer. NullHaptics is the "unsupported" stand-in, FakeHaptics records plays.
+// backend lives with the input layer. NullHaptics is the "unsupported" stand-in (the recording one
+// for tests is platform/testing/fake_haptics.h).
 #pragma once
-#include <vector>
 
 namespace platform {
 
@@ -19,19 +19,6 @@ class NullHaptics final : public Haptics {
 public:
     bool IsSupported() const override { return false; }
     void Play(HapticKind) override {}
-};
-
-class FakeHaptics final : public Haptics {
-public:
-    bool IsSupported() const override {
-        ++supportQueries;
-        return supported;
-    }
-    void Play(HapticKind kind) override { played.push_back(kind); }
-
-    bool supported = true;
-    mutable int supportQueries = 0;
-    std::vector<HapticKind> played;
 };
 
 }  // namespace platform

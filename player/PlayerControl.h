@@ -18,6 +18,8 @@ class WagonControl;
 class PlayerControl : public engine::Behaviour {
 public:
     static inline PlayerControl* _instance = nullptr;
+    // The cart picked up a coin (already counted in the purse); called synchronously by the coin.
+    engine::Event<> onCoinCollected;
 
     engine::Node* cameraTarget = nullptr;     // what the camera looks at while the cart is intact
     engine::Node* playerModelSlot = nullptr;  // parent of the current skin model

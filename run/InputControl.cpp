@@ -1,12 +1,11 @@
-// InputControl: pointer down brakes, pointer up releases; the HUD gets its brake haptic hook.
+// InputControl: pointer down brakes, pointer up releases; the HUD hears of each press for its brake haptic.
 #include "run/InputControl.h"
 
 #include "run/StageControl.h"
-#include "ui/hud/UIControl.h"
 
 void InputControl::OnPointerDown(const engine::PointerEvent& /*e*/) {
     if (StageControl::_instance) StageControl::_instance->BreakPlayer(true);
-    if (UIControl::_instance) UIControl::_instance->VibeBreaks();
+    onBrakePressed.Invoke();
 }
 
 void InputControl::OnPointerUp(const engine::PointerEvent& /*e*/) {

@@ -7,4 +7,7 @@ class InputControl : public engine::Behaviour {
 public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
+
+    // A pointer went down on the play area (after the brake is applied); the HUD plays its brake haptic.
+    engine::Event<> onBrakePressed;
 };

@@ -8,7 +8,6 @@
 #include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/JuggernautScript.h"
-#include "ui/hud/UIControl.h"
 
 namespace {
 constexpr int kTargetFrameRate = 45;
@@ -54,7 +53,6 @@ void StageControl::RetreiveData() {
 
 void StageControl::StartGame() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
-    if (UIControl::_instance) UIControl::_instance->RefreshUserCoin();
     DataControl::REWARD_VIDEO_USED = false;
     currentLevel = 0;
     currentRailPassed = 0;
@@ -65,10 +63,7 @@ void StageControl::StartGame() {
     GAME_SPEED = 1;
     railPopupStack = 0;
     score = 0;
-    if (UIControl::_instance) {
-        UIControl::_instance->SetPlayerScore(0);
-        UIControl::_instance->RefreshPlayerBestScore();
-    }
+    onRunStarted.Invoke();
     RetreiveData();
     juggernautAppearStack = 0;
     // Starts the speed formula exactly at the initial speed; with no top speed every stack gives 0.
@@ -102,7 +97,7 @@ void StageControl::CheckGameOver() {
     isCheckingGameover = true;
     GAME_SPEED = 0;
     engine::Time::SetTimeScale(0);
-    if (UIControl::_instance) UIControl::_instance->ShowVideoChance();
+    onContinueOffered.Invoke();
 }
 
 void StageControl::ResumeGameAndMakePlayerInvincible() {
@@ -116,13 +111,11 @@ void StageControl::GameOver() {
     if (isGameover) return;
     DataControl::REWARD_VIDEO_USED = false;
     if (DataControl::_instance) DataControl::_instance->RecordDistance(currentRailPassed);
-    // The game-over screen shows the best with this run counted.
-    if (UIControl::_instance) UIControl::_instance->RefreshPlayerBestScore();
-    if (UIControl::_instance) UIControl::_instance->VibeDeath();
     isBoosting = false;
     distanceStack = 0;
     feverStack = 0;
-    if (UIControl::_instance) UIControl::_instance->HideIngameUI();
+    // The game-over screen shows the best with this run counted.
+    onRunEnded.Invoke();
     isGameover = true;
     isCheckingGameover = false;
     engine::Time::SetTimeScale(kGameOverTimeScale);
@@ -165,7 +158,7 @@ void StageControl::GoToMenu() {
     state = GameState::MENU;
     engine::Time::SetTimeScale(1);
     if (PlayerControl::_instance) PlayerControl::_instance->InitPlayer();
-    if (UIControl::_instance) UIControl::_instance->EndGame();
+    onBackToMenu.Invoke();
     GAME_SPEED = 1;
     isGameover = false;
 }

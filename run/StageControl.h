@@ -33,6 +33,16 @@ public:
 
     static inline StageControl* _instance = nullptr;
 
+    // --- what the run tells the screens above it, synchronously, at the point it happens ---
+    engine::Event<> onRunStarted;          // StartGame: score back to 0
+    engine::Event<int> onScoreChanged;     // a point scored, with the new score
+    engine::Event<> onContinueOffered;     // CheckGameOver: the run froze on a fatal contact
+    engine::Event<> onRunEnded;            // GameOver: the distance is recorded
+    engine::Event<> onBackToMenu;          // GoToMenu: the cart is reset
+    engine::Event<> onBoostFrame;          // every frame of a boost
+    engine::Event<> onBoostEnded;          // OffBoost
+    engine::Event<float> onRunFrameShown;  // the end of a run frame, with the fever gauge's fill (0 to 1)
+
     // --- scene-wired fields and run state, in the controller's own order ---
     engine::Template railPrefab;
     engine::Template enemyPrefab;

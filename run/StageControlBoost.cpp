@@ -5,7 +5,6 @@
 #include "engine/gfx/particle_emitter.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
-#include "ui/hud/UIControl.h"
 
 namespace {
 constexpr float kStageBoostParticles = 20.0f;
@@ -39,7 +38,7 @@ void StageControl::OffBoost() {
     CameraControl* rig = CameraControl::_instance;
     if (boostpps) boostpps->emissionRate = 0;
     if (cart && cart->boostParticle) cart->boostParticle->emissionRate = 0;
-    if (UIControl::_instance) UIControl::_instance->BoostAnimEnd();
+    onBoostEnded.Invoke();
     isBoosting = false;
     if (cart) cart->SetInvincibleFor(kInvincibleAfterBoost);
     if (rig) {

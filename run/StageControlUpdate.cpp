@@ -1,17 +1,10 @@
 // StageControl: the run update. Every frame of a run it turns the brake into speed, fills or drains the
 // fever gauge, sends juggernauts and boost coins, turns distance into score and rails, publishes the
-// world's displacement for the frame and keeps the fever gauge next to the cart on screen.
+// world's displacement for the frame and tells the screens the gauge's fill.
 #include "data/DataControl.h"
 #include "data/TuningLimits.h"
-#include "engine/gfx/camera.h"
-#include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_image.h"
-#include "engine/ui/ui_rect.h"
-#include "player/CameraControl.h"
-#include "player/PlayerControl.h"
 #include "rails/debris/SkidMarkControl.h"
 #include "run/StageControl.h"
-#include "ui/hud/UIControl.h"
 
 void StageControl::UpdateGame() {
     const float dt = engine::Time::deltaTime() * GAME_SPEED;
@@ -42,10 +35,11 @@ void StageControl::UpdateGame() {
         }
     }
 
-    // 2. Speed.
+    // 2. Speed follows the stack: its share of the time to top speed.
     PLAYER_SPEED = accTimeStack / topTime * topSpeed;
 
-    // 3. Fever.
+    // 3. Fever: a boost drains the gauge over its runtime and spills coins; otherwise driving fills it,
+    // braking empties it, and a full gauge starts the boost.
     if (isBoosting) {
         feverStack -= dt / feverTime * gaugeSize;
         coinWagonTimestack += dt;
@@ -56,7 +50,7 @@ void StageControl::UpdateGame() {
                 --coinEmit;
             }
         }
-        if (UIControl::_instance) UIControl::_instance->RefreshBoostGaugeColor();
+        onBoostFrame.Invoke();
         if (feverStack < 0) {
             feverStack = 0;
             OffBoost();
@@ -82,7 +76,7 @@ void StageControl::UpdateGame() {
     if (distanceStack >= DISTANCE_RATE_PER_SCORE) {
         distanceStack -= DISTANCE_RATE_PER_SCORE;
         score += 1;
-        if (UIControl::_instance) UIControl::_instance->SetPlayerScore(score);
+        onScoreChanged.Invoke(score);
     }
 
     // 5. Rails: as many as the distance covers (a spacing of 0 or less would never end the loop).
@@ -98,21 +92,6 @@ void StageControl::UpdateGame() {
     // 6. The world's displacement for this frame.
     currentPlayerRailSpeed.z = -(dt * PLAYER_SPEED);
 
-    // 7. The fever gauge follows the cart on screen: the node gets the pixel point with the distance from
-    // the camera as z, and the gauge's rect is moved onto the matching canvas point.
-    UIControl* hud = UIControl::_instance;
-    if (!hud) return;
-    const CameraControl* rig = CameraControl::_instance;
-    const PlayerControl* cart = PlayerControl::_instance;
-    if (hud->feverGaugePosition && rig && rig->mainCamera && cart) {
-        const engine::Vec3 screen = rig->mainCamera->WorldToScreenPoint(cart->node().position());
-        hud->feverGaugePosition->SetPosition(screen);
-        auto* rect = hud->feverGaugePosition->object().Get<engine::UIRect>();
-        const auto* canvas = scene().GetSystem<engine::UICanvas>();
-        if (rect && canvas) rect->SetCanvasPosition(canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y)));
-    }
-    if (hud->feverGauge) {
-        hud->feverGauge->SetFillAmount(feverStack / gaugeSize);
-        if (hud->feverGaugeWhite) hud->feverGaugeWhite->SetFillAmount(hud->feverGauge->fillAmount());
-    }
+    // 7. The screens follow: the fever gauge next to the cart, filled to the gauge's share.
+    onRunFrameShown.Invoke(feverStack / gaugeSize);
 }

@@ -9,7 +9,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
-#include "platform/secret.h"
 #include "services/PlatformServices.h"
 
 namespace platform {
@@ -23,16 +22,6 @@ class SocialControl : public engine::Behaviour {
 public:
     SocialControl();
     ~SocialControl() override;
-
-    // ---- Advert settings (the build's settings replace these on creation) ----
-    std::string adNetwork_Android_AppId = "local-test~app-android";
-    std::string adNetwork_Android_bannerId = "local-test/banner-android";
-    std::string adNetwork_Android_interstitialId = "local-test/interstitial-android";
-    std::string adNetwork_Android_rewardedId = "local-test/rewarded-android";
-    std::string adNetwork_IOS_AppId = "local-test~app-ios";
-    std::string adNetwork_IOS_bannerId = "local-test/banner-ios";
-    std::string adNetwork_IOS_interstitialId = "local-test/interstitial-ios";
-    std::string adNetwork_IOS_rewardedId = "local-test/rewarded-ios";
 
     // The ad units in use, filled by InitAdsIds.
     static inline std::string ads_appid;
@@ -49,11 +38,8 @@ public:
 
     static inline SocialControl* _instance = nullptr;
 
-    // ---- Attribution and page settings ----
-    std::string attribution_android_package;
-    std::string attribution_ios_id;
-    platform::Secret attribution_dev_key;  // never logged
-    std::string socialPageUrl;
+    // The build's identifiers and addresses: the installed settings, or their compiled-in defaults.
+    const platform::Settings& settings() const;
     // Name of the object that receives the attribution service's callbacks.
     static constexpr const char* kAttributionReceiver = "SocialControl";
 
@@ -94,7 +80,6 @@ public:
     static constexpr const char* kDeferredLinkLine = "Deferred app link answered";
 
 private:
-    void ApplySettings(const platform::Settings& settings);
     bool SignedIn() const;
     // The title screen is up (the run controller is in its menu state).
     static bool OnTitle();

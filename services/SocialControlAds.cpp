@@ -1,5 +1,6 @@
 // SocialControl, advert side: the banner, the one-at-a-time interstitial and the rewarded video that pays
 // for the continue. Every network event reaches these handlers on the frame thread (dispatch queue).
+#include "data/DataControl.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "platform/ad_network.h"
@@ -10,25 +11,21 @@
 SocialControl::SocialControl() = default;
 SocialControl::~SocialControl() = default;
 
-void SocialControl::ApplySettings(const platform::Settings& settings) {
-    adNetwork_Android_AppId = settings.adNetwork_Android_AppId;
-    adNetwork_Android_bannerId = settings.adNetwork_Android_bannerId;
-    adNetwork_Android_interstitialId = settings.adNetwork_Android_interstitialId;
-    adNetwork_Android_rewardedId = settings.adNetwork_Android_rewardedId;
-    adNetwork_IOS_AppId = settings.adNetwork_IOS_AppId;
-    adNetwork_IOS_bannerId = settings.adNetwork_IOS_bannerId;
-    adNetwork_IOS_interstitialId = settings.adNetwork_IOS_interstitialId;
-    adNetwork_IOS_rewardedId = settings.adNetwork_IOS_rewardedId;
-    attribution_android_package = settings.attribution_android_package;
-    attribution_ios_id = settings.attribution_ios_id;
-    attribution_dev_key = settings.attribution_dev_key;
-    socialPageUrl = settings.social_page_url;
+const platform::Settings& SocialControl::settings() const {
+    static const platform::Settings kDefaults;
+    return services_.settings ? *services_.settings : kDefaults;
 }
 
 void SocialControl::Awake() {
     services_ = PlatformServices::Installed();
-    if (services_.settings) ApplySettings(*services_.settings);
     _instance = this;
+    // New bests go to the leaderboard. The record keeper is created first (it lives below the services).
+    if (DataControl* data = DataControl::_instance) {
+        engine::Ref<SocialControl> self(this);
+        data->onNewBest.AddListener([self](const std::string& board, int best) {
+            if (SocialControl* social = self.get()) social->ReportLeaderboard(board, best);
+        });
+    }
     InitAds();
     InitRewardedVideo();
     RequestBanner();
@@ -52,10 +49,10 @@ void SocialControl::InitAds() {
 }
 
 void SocialControl::InitAdsIds() {
-    ads_appid = adNetwork_Android_AppId;
-    ads_bannerid = adNetwork_Android_bannerId;
-    ads_interstitialid = adNetwork_Android_interstitialId;
-    ads_rewardedid = adNetwork_Android_rewardedId;
+    ads_appid = settings().adNetwork_Android_AppId;
+    ads_bannerid = settings().adNetwork_Android_bannerId;
+    ads_interstitialid = settings().adNetwork_Android_interstitialId;
+    ads_rewardedid = settings().adNetwork_Android_rewardedId;
 }
 
 void SocialControl::RequestBanner() {

@@ -6,6 +6,7 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/game_services.h"
+#include "platform/settings.h"
 #include "platform/social.h"
 #include "platform/web.h"
 #include "services/SocialControl.h"
@@ -51,10 +52,11 @@ void SocialControl::InitPlatform() {
 void SocialControl::InitAttribution() {
     platform::Attribution* attribution = services_.attribution;
     if (!attribution) return;
-    attribution->SetDeveloperKey(attribution_dev_key);
-    attribution->SetAppId(attribution_android_package);
+    attribution->SetDeveloperKey(settings().attribution_dev_key);
+    attribution->SetAppId(settings().attribution_android_package);
     const std::string& receiver = sceneObject().name();
-    attribution->Initialise(attribution_dev_key, receiver.empty() ? kAttributionReceiver : receiver);
+    attribution->Initialise(settings().attribution_dev_key,
+                            receiver.empty() ? kAttributionReceiver : receiver);
     attribution->TrackRichEvent("af_appstart", {{"appstartlog", "1"}});
 }
 
@@ -93,5 +95,5 @@ void SocialControl::ReportLeaderboard(const std::string& _board, std::int64_t _s
 }
 
 void SocialControl::OpenSocialPage() {
-    platform::Web::Open(socialPageUrl);
+    platform::Web::Open(settings().social_page_url);
 }

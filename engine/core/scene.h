@@ -156,7 +156,7 @@ private:
     bool behavioursDirty_ = false;
 };
 
-// Shorthands for game code, as the rules phrase them.
+// Shorthands for game code.
 void Destroy(SceneObject* object);
 void Destroy(Behaviour* behaviour);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/liveness.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
@@ -108,17 +109,6 @@ Quat FromBt(const btQuaternion& q) {
 }
 btTransform ToBt(const Vec3& p, const Quat& q) {
     return btTransform(ToBt(q), ToBt(p));
-}
-
-// Destroy() marks only the root it was called on until the end of the frame: look up the whole chain.
-bool Doomed(const SceneObject& o) {
-    for (const Node* n = &o.node(); n; n = n->parent()) {
-        if (n->object().isDestroyed()) return true;
-    }
-    return false;
-}
-bool Live(const Behaviour& b) {
-    return !b.isDestroyed() && !Doomed(b.sceneObject());
 }
 
 // Where a kinematic body stands for the coming step and how fast it got there (what the world's own pass

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/liveness.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -28,16 +29,6 @@ constexpr double kStepSlack = 1e-7;
 using PairKey = std::uint64_t;
 PairKey Key(std::uint32_t a, std::uint32_t b) {
     return (PairKey(a) << 32) | b;
-}
-
-bool Doomed(const SceneObject& o) {
-    for (const Node* n = &o.node(); n; n = n->parent()) {
-        if (n->object().isDestroyed()) return true;
-    }
-    return false;
-}
-bool Live(const Behaviour& b) {
-    return !b.isDestroyed() && !Doomed(b.sceneObject());
 }
 
 // Every live behaviour on the object, as it stands when delivery starts (a handler may add components).

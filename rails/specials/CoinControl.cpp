@@ -8,7 +8,6 @@
 #include "player/PlayerControl.h"
 #include "run/StageControl.h"
 #include "services/SoundControl.h"
-#include "ui/hud/UIControl.h"
 
 void CoinControl::Awake() {
     if (coinModel) modelinitposition = coinModel->localPosition();
@@ -40,10 +39,7 @@ void CoinControl::DoEatAnim() {
     if (isEatten) return;
     isEatten = true;
     DataControl::EarnCoins(1);
-    if (UIControl* hud = UIControl::_instance) {
-        hud->RefreshUserCoin();
-        hud->VibeCoin();
-    }
+    if (PlayerControl* cart = PlayerControl::_instance) cart->onCoinCollected.Invoke();
     if (SoundControl* sound = SoundControl::_instance) sound->PlayIngameSound(IngameSounds::COIN);
     engine::Destroy(&sceneObject());
 }

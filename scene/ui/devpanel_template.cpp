@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/DataControl.h"
+#include "data/TuningTable.h"
 #include "devpanel/DebugInputControl.h"
 #include "devpanel/DevOptionControl.h"
 #include "scene/art/palette.h"
@@ -39,6 +39,20 @@ DebugInputControl* Row(engine::SceneObject& frame, const std::string& name, int 
     return control;
 }
 
+// One row for a value, named after it.
+template <class Value>
+void AddRows(engine::SceneObject& frame, const char* name, const Value&, int& index,
+             DebugInputControl*& row) {
+    row = Row(frame, name, index++);
+}
+
+// One row per level, named NAME_0, NAME_1 ...
+void AddRows(engine::SceneObject& frame, const char* name, const tuning::FloatRows& levels, int& index,
+             std::vector<DebugInputControl*>& rows) {
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        rows.push_back(Row(frame, std::string(name) + "_" + std::to_string(i), index++));
+}
+
 }  // namespace
 
 engine::Template DevPanelTemplate() {
@@ -56,28 +70,12 @@ engine::Template DevPanelTemplate() {
 
         auto* panel = root.Add<DevOptionControl>();
         int index = 0;
-        // Rows in the order the panel fills them.
-        panel->PLAYER_INITIAL_SPEED = Row(*frame, "PLAYER_INITIAL_SPEED", index++);
-        panel->PLAYER_MAX_SPEED = Row(*frame, "PLAYER_MAX_SPEED", index++);
-        panel->BOOST_SPEED = Row(*frame, "BOOST_SPEED", index++);
-        panel->ZERO_MAX_TIME = Row(*frame, "ZERO_MAX_TIME", index++);
-        panel->BREAK_RATIO = Row(*frame, "BREAK_RATIO", index++);
-        panel->FEVER_STACK_CAPACITY = Row(*frame, "FEVER_STACK_CAPACITY", index++);
-        panel->FEVER_STACK_PER_SECOND = Row(*frame, "FEVER_STACK_PER_SECOND", index++);
-        panel->FEVER_STACK_LOSS_PER_SECOND = Row(*frame, "FEVER_STACK_LOSS_PER_SECOND", index++);
-        panel->FEVER_RUNTIME = Row(*frame, "FEVER_RUNTIME", index++);
-        panel->ENEMY_MIN_SPEED = Row(*frame, "ENEMY_MIN_SPEED", index++);
-        panel->ENEMY_MAX_SPEED = Row(*frame, "ENEMY_MAX_SPEED", index++);
-        panel->GAME_OVER_DELAY = Row(*frame, "GAME_OVER_DELAY", index++);
-        panel->RAIL_APPEAR_RATE = Row(*frame, "RAIL_APPEAR_RATE", index++);
-        // One row per level of the launch table: never more rows than levels.
-        const std::size_t levels = DataControl::DefaultWagonPatternRate().size();
-        for (std::size_t i = 0; i < levels; ++i)
-            panel->WAGON_PATTERN_RATE.push_back(
-                Row(*frame, "WAGON_PATTERN_RATE_" + std::to_string(i), index++));
-        panel->LEVEL_INTERVAL_PER_RAIL = Row(*frame, "LEVEL_INTERVAL_PER_RAIL", index++);
-        panel->COIN_WAGON_APPEAR_DELAY = Row(*frame, "COIN_WAGON_APPEAR_DELAY", index++);
-        panel->JUGGERNAUT_SPEED = Row(*frame, "JUGGERNAUT_SPEED", index++);
+        // Rows in the order the panel fills them; a per-level table gets one row per level of its launch
+        // default, never more rows than levels.
+#define TRUNDLO_PANEL_TEMPLATE_ROW(NAME, TYPE, FORMAT, ...) \
+    AddRows(*frame, #NAME, tuning::defaults::NAME(), index, panel->NAME);
+        TRUNDLO_PANEL_TUNING(TRUNDLO_PANEL_TEMPLATE_ROW)
+#undef TRUNDLO_PANEL_TEMPLATE_ROW
 
         engine::Ref<DevOptionControl> ref(panel);
         auto* commit = Rect(*frame, "DevCommitButton", kBottom, {-130, 34}, {240, 52});

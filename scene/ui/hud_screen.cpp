@@ -188,7 +188,7 @@ UIControl* BuildHud(engine::Scene& scene) {
     control->gameoverPrefab = GameOverPopupTemplate();
     control->pausePopupPrefab = PausePopupTemplate();
     control->offpopupPrefab = QuitPopupTemplate();
-    control->movetogoogleplayPrefab = MoreGamesPopupTemplate();
+    control->moreGamesPopupPrefab = MoreGamesPopupTemplate();
     control->devoptionPrefab = DevPanelTemplate();
     return control;
 }

@@ -6,7 +6,7 @@
 #include "scene/ui/ui_kit.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
-#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
 
@@ -158,7 +158,7 @@ engine::Template QuitPopupTemplate() {
 engine::Template MoreGamesPopupTemplate() {
     return engine::Template("MoreGamesPopup", [](engine::SceneObject& root) {
         FullScreen(root);
-        auto* popup = root.Add<UI_movetogoogleplay>();
+        auto* popup = root.Add<UI_moreGamesPopup>();
         auto ref = RefTo(popup);
         Dimmer(root, "Dimmer", Color(0, 0, 0, 0.4f));
         auto* frame = Panel(root, "Frame", {0, 60}, {820, 560});

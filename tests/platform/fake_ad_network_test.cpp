@@ -1,6 +1,6 @@
 // The scriptable advert network: the event sequences a test can script, recorded calls, and delivery only
 // through the dispatch queue.
-#include "platform/fake_ad_network.h"
+#include "platform/testing/fake_ad_network.h"
 
 #include <gtest/gtest.h>
 

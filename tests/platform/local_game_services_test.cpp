@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "platform/fake_game_services.h"
 #include "platform/local_platform.h"
 #include "platform/sqlite_game_services_records.h"
+#include "platform/testing/fake_game_services.h"
 #include "temp_dir.h"
 
 namespace platform {

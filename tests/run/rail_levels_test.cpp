@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/fake_game_services.h"
+#include "platform/testing/fake_game_services.h"
 #include "rails/rail/RailControl.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"

@@ -94,7 +94,7 @@ TEST_F(GameSceneTest, EveryControllerIsWired) {
     UIControl* hud = UIControl::_instance;
     ASSERT_NE(hud, nullptr);
     for (const engine::Template* t : {&hud->gameoverPrefab, &hud->retryPrefab, &hud->offpopupPrefab,
-                                      &hud->pausePopupPrefab, &hud->movetogoogleplayPrefab}) {
+                                      &hud->pausePopupPrefab, &hud->moreGamesPopupPrefab}) {
         EXPECT_TRUE(t->valid()) << t->name();
     }
     EXPECT_TRUE(hud->maintitle);

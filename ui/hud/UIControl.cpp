@@ -2,13 +2,20 @@
 // debug text, and the per-frame back key and pause request with the focus rule that feeds it.
 #include "ui/hud/UIControl.h"
 
+#include <vector>
+
 #include "data/DataControl.h"
+#include "engine/gfx/camera.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_tween.h"
 #include "platform/haptics.h"
+#include "player/CameraControl.h"
+#include "player/PlayerControl.h"
+#include "run/InputControl.h"
 #include "run/StageControl.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
@@ -46,15 +53,102 @@ void UIControl::Awake() {
     if (engine::SceneObject* title = maintitle.get()) title->SetActive(true);
     _instance = this;
     HideIngameUI();
+    ListenToStage();
+    ListenToCart();
+    // The play area under the HUD: its presses get the brake haptic.
+    std::vector<InputControl*> playAreas;
+    sceneObject().GetAllInChildren(playAreas);
+    const engine::Ref<UIControl> self(this);
+    for (InputControl* area : playAreas) {
+        area->onBrakePressed.AddListener([self] {
+            if (UIControl* hud = self.get()) hud->VibeBreaks();
+        });
+    }
+}
+
+void UIControl::ListenToCart() {
+    PlayerControl* cart = PlayerControl::_instance;
+    if (!cart || listenedCart_.get() == cart) return;
+    listenedCart_ = cart;
+    const engine::Ref<UIControl> self(this);
+    cart->onCoinCollected.AddListener([self] {
+        if (UIControl* hud = self.get()) {
+            hud->RefreshUserCoin();
+            hud->VibeCoin();
+        }
+    });
+}
+
+void UIControl::ListenToStage() {
+    StageControl* stage = StageControl::_instance;
+    if (!stage || listenedStage_.get() == stage) return;
+    listenedStage_ = stage;
+    const engine::Ref<UIControl> self(this);
+    // Each listener does what the run controller used to call, in the same place of its step.
+    stage->onRunStarted.AddListener([self] {
+        if (UIControl* hud = self.get()) {
+            hud->RefreshUserCoin();
+            hud->SetPlayerScore(0);
+            hud->RefreshPlayerBestScore();
+        }
+    });
+    stage->onScoreChanged.AddListener([self](int score) {
+        if (UIControl* hud = self.get()) hud->SetPlayerScore(score);
+    });
+    stage->onContinueOffered.AddListener([self] {
+        if (UIControl* hud = self.get()) hud->ShowVideoChance();
+    });
+    stage->onRunEnded.AddListener([self] {
+        if (UIControl* hud = self.get()) {
+            hud->RefreshPlayerBestScore();
+            hud->VibeDeath();
+            hud->HideIngameUI();
+        }
+    });
+    stage->onBackToMenu.AddListener([self] {
+        if (UIControl* hud = self.get()) hud->EndGame();
+    });
+    stage->onBoostFrame.AddListener([self] {
+        if (UIControl* hud = self.get()) hud->RefreshBoostGaugeColor();
+    });
+    stage->onBoostEnded.AddListener([self] {
+        if (UIControl* hud = self.get()) hud->BoostAnimEnd();
+    });
+    stage->onRunFrameShown.AddListener([self](float fill) {
+        if (UIControl* hud = self.get()) hud->FollowCart(fill);
+    });
+}
+
+void UIControl::FollowCart(float _fill) {
+    // The node gets the pixel point with the distance from the camera as z, and the gauge's rect is moved
+    // onto the matching canvas point.
+    const CameraControl* rig = CameraControl::_instance;
+    const PlayerControl* cart = PlayerControl::_instance;
+    if (feverGaugePosition && rig && rig->mainCamera && cart) {
+        const engine::Vec3 screen = rig->mainCamera->WorldToScreenPoint(cart->node().position());
+        feverGaugePosition->SetPosition(screen);
+        auto* rect = feverGaugePosition->object().Get<engine::UIRect>();
+        const auto* canvas = scene().GetSystem<engine::UICanvas>();
+        if (rect && canvas) rect->SetCanvasPosition(canvas->ScreenToCanvas(engine::Vec2(screen.x, screen.y)));
+    }
+    if (feverGauge) {
+        feverGauge->SetFillAmount(_fill);
+        if (feverGaugeWhite) feverGaugeWhite->SetFillAmount(feverGauge->fillAmount());
+    }
 }
 
 void UIControl::Start() {
+    ListenToStage();
+    ListenToCart();
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
     RefreshUserCoin();  // the title's counter shows the saved coins from the first frame
 }
 
 void UIControl::Update() {
+    // A run controller or cart that joined the scene after the HUD's first frame is listened to from now on.
+    ListenToStage();
+    ListenToCart();
     BackKey();
     PausePopupRequest();
 }
@@ -238,7 +332,7 @@ void UIControl::OpenAchievement() {
 }
 
 void UIControl::OpenMoreGame() {
-    scene().Spawn(movetogoogleplayPrefab);
+    scene().Spawn(moreGamesPopupPrefab);
     PlayButtonSound();
 }
 

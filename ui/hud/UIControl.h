@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::SceneObject> maintitle;
     engine::Ref<engine::SceneObject> ingameUI;
     engine::Ref<engine::SceneObject> skinUI;
-    engine::Template movetogoogleplayPrefab;
+    engine::Template moreGamesPopupPrefab;
     static inline UIControl* _instance = nullptr;
     engine::UIText* score = nullptr;
     UI_customFontHandle* bestScore = nullptr;
@@ -47,7 +47,7 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
-    void Update() override;  // back key, then the pause request
+    void Update() override;  // late listeners, the back key, then the pause request
     void OnFocus(bool focused) override;
     void OnDestroy() override;
 
@@ -97,7 +97,18 @@ public:
     // The last random overlay colour of the boost flicker.
     const engine::Color& lastGaugeColor() const { return fgc; }
 
+    // Places the fever gauge next to the cart on screen and fills it (0 to 1): the end of every run frame.
+    void FollowCart(float _fill);
+
 private:
+    // Subscribes to the run controller's events once per run controller: from Awake, and again from Start
+    // and every frame in case one was created after the HUD.
+    void ListenToStage();
+    engine::Ref<engine::Behaviour> listenedStage_;
+    // The same for the cart's coin pick-ups.
+    void ListenToCart();
+    engine::Ref<engine::Behaviour> listenedCart_;
+
     void BackKey();
     void PausePopupRequest();
     // The fever gauge (its anchor and everything under it) shows only during a run.

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "engine/core/core.h"
-
-namespace engine {
-class UIText;
-}
+#include "engine/ui/ui_text.h"  // engine::Ref<UIText>::get needs the whole class
 
 class UI_customFontHandle : public engine::Behaviour {
 public:

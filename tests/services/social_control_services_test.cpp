@@ -8,7 +8,7 @@
 
 #include "platform/game_services.h"
 #include "platform/web.h"
-#include "tests/services/ServicesFixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/fake_game_services.h"
+#include "platform/testing/fake_game_services.h"
 #include "services/SocialControl.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/data_fixture.h"
 
 namespace {
 

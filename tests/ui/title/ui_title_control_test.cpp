@@ -3,7 +3,7 @@
 // title off once the blinder has faded, and a show on a shown title moves nothing.
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {

@@ -3,7 +3,7 @@
 // (0.35 s) before the overlay removes itself (0.4 s).
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 #include "ui/title/LoadBlock.h"
 
 namespace uitest {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/devpanel/DevPanelFixture.h"
+#include "tests/devpanel/dev_panel_fixture.h"
 
 namespace devpaneltest {
 namespace {

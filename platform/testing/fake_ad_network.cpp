@@ -1,6 +1,6 @@
 // Scriptable advert network for tests: records calls, the test triggers loads, rewards and closes.
 // Events go through the dispatch queue like the shipped network's, so tests see the same order.
-#include "platform/fake_ad_network.h"
+#include "platform/testing/fake_ad_network.h"
 
 #include <stdexcept>
 

@@ -11,7 +11,7 @@
 #include "player/PlayerControl.h"
 #include "rails/wagon/WagonControl.h"
 #include "scene/ui/shop_screen.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 #include "ui/shop/SkinControl.h"
 #include "ui/shop/UI_SkinSelectorItem.h"
 #include "ui/shop/UI_skinControl.h"

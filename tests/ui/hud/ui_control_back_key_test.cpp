@@ -1,6 +1,6 @@
 // The back key through the HUD: the quit popup toggles on the title (a press during its closing fade does
 // nothing), a run without popups ignores it, and an open pause popup closes in any state.
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {

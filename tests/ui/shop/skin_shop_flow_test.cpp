@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/gfx/renderer.h"
-#include "tests/ui/shop/ShopFixture.h"
+#include "tests/ui/shop/shop_fixture.h"
 
 namespace shoptest {
 namespace {

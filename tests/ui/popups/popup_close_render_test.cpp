@@ -14,7 +14,7 @@
 #include "engine/window/sdl_window.h"
 #include "scene/ui/popup_templates.h"
 #include "tests/engine/gfx/offscreen_gl_test.h"
-#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
 
@@ -62,7 +62,7 @@ TEST_F(PopupCloseRenderTest, NothingIsDrawnOutsideTheShrinkingPanel) {
         {"pause popup, RESUME", &scene::ui::PausePopupTemplate,
          [](engine::SceneObject& o) { o.Get<UI_pauseGamePopup>()->OffPopup(); }},
         {"more-games popup, LATER", &scene::ui::MoreGamesPopupTemplate,
-         [](engine::SceneObject& o) { o.Get<UI_movetogoogleplay>()->Close(); }},
+         [](engine::SceneObject& o) { o.Get<UI_moreGamesPopup>()->Close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,7 @@
 // address from the settings through the browser seam and removes itself.
 #include "engine/ui/ui_image.h"
 #include "platform/web.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(Popups, MoreGamesOpensTheStorePageFromTheSettingsAndGoes) {
     });
     hud->OpenMoreGame();
     Frames();
-    auto* popup = Find<UI_movetogoogleplay>();
+    auto* popup = Find<UI_moreGamesPopup>();
     ASSERT_NE(popup, nullptr);
     popup->Open();
     Frames();
@@ -108,14 +108,14 @@ TEST_F(Popups, MoreGamesOpensTheStorePageFromTheSettingsAndGoes) {
     settings.store_developer_page_android = "file:///etc/passwd";
     hud->OpenMoreGame();
     Frames();
-    Find<UI_movetogoogleplay>()->Open();
+    Find<UI_moreGamesPopup>()->Open();
     Frames();
     EXPECT_EQ(launched.size(), 1u);
     EXPECT_EQ(Count("MoreGames"), 0);
 
     hud->OpenMoreGame();
     Frames();
-    Find<UI_movetogoogleplay>()->Close();
+    Find<UI_moreGamesPopup>()->Close();
     Frames();
     EXPECT_EQ(launched.size(), 1u);
     EXPECT_EQ(Count("MoreGames"), 0);

@@ -2,7 +2,9 @@
 // own flags, the gauge colours, the boost banner and its guard, the toggles' value table, the haptic
 // hooks, the debug label, and the title/run transitions.
 #include "engine/ui/ui_text.h"
-#include "tests/ui/ScreensFixture.h"
+#include "player/PlayerControl.h"
+#include "run/InputControl.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {
@@ -248,6 +250,43 @@ TEST_F(Hud, RankingAndAchievementsGoThroughTheServicesWithTheSound) {
     EXPECT_EQ(games.leaderboardScreens, 1);
     EXPECT_EQ(games.achievementScreens, 1);
     EXPECT_EQ(ButtonSounds(), 2);
+}
+
+// The cart announces a coin picked up and the HUD listens, however late the cart joins the scene: before
+// the HUD's first frame or after it.
+TEST_F(Hud, ACoinPickedUpRefreshesBothCoinLabelsAndAsksForTheHaptic) {
+    for (bool afterFirstFrame : {false, true}) {
+        SCOPED_TRACE(afterFirstFrame ? "cart after the first frame" : "cart before the first frame");
+        if (afterFirstFrame) Frames();
+        auto* cart = scene->CreateObject("Cart")->Add<PlayerControl>();
+        cart->enabled = false;
+        Frames();
+        DataControl::PLAYER_COIN = afterFirstFrame ? 8 : 7;
+        const int queries = haptics.supportQueries;
+        cart->onCoinCollected.Invoke();
+        const std::string coins = afterFirstFrame ? "8" : "7";
+        EXPECT_EQ(hud->ingameCoin->label()->text(), coins);
+        EXPECT_EQ(hud->userCoin->label()->text(), coins);
+        EXPECT_EQ(haptics.supportQueries, queries + 1);
+        engine::Destroy(&cart->sceneObject());
+        Frames();
+    }
+}
+
+// A press on the play area under the HUD brakes and asks the haptics whether the brake can buzz.
+TEST_F(Hud, APressOnThePlayAreaUnderTheHudAsksForTheBrakeHaptic) {
+    engine::Template withPlayArea("HudWithPlayArea", [](engine::SceneObject& root) {
+        root.Add<UIControl>();
+        root.CreateChild("PlayArea")->Add<InputControl>();
+    });
+    auto* area = scene->Spawn(withPlayArea)->GetInChildren<InputControl>();
+    ASSERT_NE(area, nullptr);
+    const int queries = haptics.supportQueries;
+    area->OnPointerDown(engine::PointerEvent{});
+    EXPECT_EQ(haptics.supportQueries, queries + 1);
+    EXPECT_TRUE(stage->isBreaking);
+    area->OnPointerUp(engine::PointerEvent{});
+    EXPECT_EQ(haptics.supportQueries, queries + 1) << "releasing is silent";
 }
 
 }  // namespace

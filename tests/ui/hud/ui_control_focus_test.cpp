@@ -1,6 +1,6 @@
 // The focus rule: the record is saved on every loss; a return during a live run asks for a pause popup
 // that the next Update opens, never a second one, and never during the continue offer or a game over.
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/services/ServicesFixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Buying and choosing skins: prices, owned skins, free skins, the collector achievements, the item looks.
 #include <algorithm>
 
-#include "tests/ui/shop/ShopFixture.h"
+#include "tests/ui/shop/shop_fixture.h"
 
 namespace shoptest {
 namespace {

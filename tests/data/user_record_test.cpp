@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/UserRecord.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/data_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // back key per stage, a second crash after a continue, and the interstitial draw on the way back.
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
-#include "tests/ui/ScreensFixture.h"
+#include "tests/ui/screens_fixture.h"
 
 namespace uitest {
 namespace {

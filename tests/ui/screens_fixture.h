@@ -22,13 +22,14 @@
 #include "engine/ui/ui.h"
 #include "platform/analytics.h"
 #include "platform/event_table.h"
-#include "platform/fake_ad_network.h"
-#include "platform/fake_game_services.h"
 #include "platform/haptics.h"
 #include "platform/local_attribution.h"
 #include "platform/local_social.h"
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
+#include "platform/testing/fake_ad_network.h"
+#include "platform/testing/fake_game_services.h"
+#include "platform/testing/fake_haptics.h"
 #include "run/StageControl.h"
 #include "services/PlatformServices.h"
 #include "services/SocialControl.h"
@@ -37,7 +38,7 @@
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
-#include "ui/popups/UI_movetogoogleplay.h"
+#include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
 #include "ui/shop/SkinControl.h"
@@ -232,8 +233,8 @@ protected:
             ui->retryPrefab = RetryTemplate();
             ui->pausePopupPrefab = DimmedPopupTemplate<UI_pauseGamePopup>("PausePopup");
             ui->offpopupPrefab = DimmedPopupTemplate<UI_quitGamePopup>("QuitPopup");
-            ui->movetogoogleplayPrefab =
-                engine::Template("MoreGames", [](engine::SceneObject& r) { r.Add<UI_movetogoogleplay>(); });
+            ui->moreGamesPopupPrefab =
+                engine::Template("MoreGames", [](engine::SceneObject& r) { r.Add<UI_moreGamesPopup>(); });
             ui->gameoverPrefab =
                 engine::Template("GameOverPopup", [](engine::SceneObject& r) { r.Add<UI_GameOverPopup>(); });
             ui->devoptionPrefab = engine::Template(

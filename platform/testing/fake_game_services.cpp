@@ -1,6 +1,6 @@
 // Scriptable game services for tests.
 // Outcomes go through the dispatch queue; the script fields are public on purpose.
-#include "platform/fake_game_services.h"
+#include "platform/testing/fake_game_services.h"
 
 namespace platform {
 
