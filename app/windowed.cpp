@@ -34,10 +34,12 @@ public:
             told_ = true;  // this frame delivers the focus loss
             return false;
         }
+        engine::AudioDevice::Current().SetPaused(true);  // the sound stops with the game
         while (window.away() && !scene.quitRequested()) {
             window.WaitForEvent(100);
             window.PumpEvents(scene);
         }
+        engine::AudioDevice::Current().SetPaused(false);
         told_ = false;
         return true;
     }

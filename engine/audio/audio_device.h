@@ -26,6 +26,9 @@ public:
     }
     // Called once per frame on the frame thread (frees finished voices).
     virtual void Update() {}
+    // Holds every voice where it is while the game is stopped (the player left the window); false lets
+    // them go on from there. Voices started while paused wait too.
+    virtual void SetPaused(bool paused) { (void)paused; }
     virtual bool IsReal() const { return false; }
 
     static AudioDevice& Current();

@@ -108,7 +108,8 @@ VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, std::size_t startFrame, f
     v.id = next_++;
     v.chunk = chunk;
     v.data = std::move(data);
-    v.startMs = SDL_GetTicks64();
+    v.startMs = paused_ ? pausedAtMs_ : SDL_GetTicks64();
+    if (paused_) Mix_Pause(channel);
     v.startSeconds = static_cast<double>(startFrame) / clip->sampleRate();
     v.length = clip->length();
     v.loop = loop;
@@ -148,9 +149,26 @@ double SdlAudioDevice::Position(VoiceId voice) const {
     int ch = -1;
     const Voice* v = Find(voice, &ch);
     if (!v || !Mix_Playing(ch)) return -1;
-    double t = v->startSeconds + static_cast<double>(SDL_GetTicks64() - v->startMs) / 1000.0;
+    const std::uint64_t now = paused_ ? pausedAtMs_ : SDL_GetTicks64();
+    double t = v->startSeconds + static_cast<double>(now - v->startMs) / 1000.0;
     if (v->loop && v->length > 0) t = std::fmod(t, v->length);
     return std::min(t, v->length);
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        pausedAtMs_ = SDL_GetTicks64();
+    } else {
+        // A voice's position is read from the clock since its start: move each start by the time away.
+        const std::uint64_t away = SDL_GetTicks64() - pausedAtMs_;
+        for (Voice& v : voices_) {
+            if (v.chunk) v.startMs += away;
+        }
+        Mix_Resume(-1);
+    }
+    paused_ = paused;
 }
 
 void SdlAudioDevice::Update() {

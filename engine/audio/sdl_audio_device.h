@@ -25,6 +25,8 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     double Position(VoiceId voice) const override;
     void Update() override;
+    void SetPaused(bool paused) override;
+    bool paused() const { return paused_; }
     bool IsReal() const override { return true; }
 
     int frequency() const { return frequency_; }
@@ -56,6 +58,8 @@ private:
     int outChannels_ = 2;
     unsigned short format_ = 0;
     int frameBytes_ = 4;
+    bool paused_ = false;
+    std::uint64_t pausedAtMs_ = 0;  // voices' clocks stand still from here while paused
 };
 
 }  // namespace engine

@@ -108,3 +108,32 @@ TEST(SdlAudioDeviceTest, NoDeviceMeansSilenceNotFailure) {
 }
 
 }  // namespace
+
+// Leaving the window pauses the sound: voices hold their place (the music's position is read back by the
+// game) and go on from it, not from where the clock would have taken them; a voice started meanwhile waits.
+TEST(SdlAudioDeviceTest, PausedVoicesHoldTheirPlaceAndGoOnFromIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto device = engine::SdlAudioDevice::Open(4);
+    if (!device) GTEST_SKIP() << "SDL's dummy audio driver is not available here";
+    auto clip = Ramp(44100 * 4);  // 4 s
+    const engine::VoiceId music = device->Play(clip, 0, 1, true);
+    ASSERT_NE(music, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    device->SetPaused(true);
+    device->SetPaused(true);  // twice is harmless
+    const double held = device->Position(music);
+    ASSERT_GT(held, 0.05);
+    const engine::VoiceId late = device->Play(clip, 0, 1, false);
+    ASSERT_NE(late, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    device->Update();
+    EXPECT_TRUE(device->IsPlaying(music)) << "a paused voice is not over";
+    EXPECT_DOUBLE_EQ(device->Position(music), held);
+    EXPECT_DOUBLE_EQ(device->Position(late), 0.0);
+    device->SetPaused(false);
+    EXPECT_FALSE(device->paused());
+    EXPECT_LT(device->Position(music) - held, 0.2) << "the 0.4 s away does not count";
+    EXPECT_LT(device->Position(late), 0.2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(device->Position(music), held + 0.05) << "and the voice goes on";
+}
