@@ -26,8 +26,8 @@ std::set<std::string> HelpOptions(const std::string& help) {
     while (std::getline(lines, line)) {
         std::smatch m;
         if (!std::regex_search(line, m, item)) continue;
-        const std::string spec = m[1];
-        for (std::sregex_iterator it(spec.begin(), spec.end(), name), end; it != end; ++it)
+        const std::string optionText = m[1];
+        for (std::sregex_iterator it(optionText.begin(), optionText.end(), name), end; it != end; ++it)
             names.insert(it->str());
     }
     return names;
