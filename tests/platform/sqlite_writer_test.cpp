@@ -47,6 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, SqliteWriterTest, ::testing::Values(Mode::Thread
                              return info.param == Mode::Thread ? "Thread" : "Inline";
                          });
 
+// The two events the ordering tests append, read back in order, and a clean flush after them.
+void ExpectTheTwoEventsInOrderAndNothingFailed(SqliteEventTable& events, SqliteWriter& writer) {
+    const auto rows = events.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "App Opened");
+    EXPECT_EQ(rows[1].values.at("appstartlog"), "1");
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(writer.Status().failedWrites, 0u);
+}
+
 class SqliteThreadWriterTest : public SqliteWriterTest {};
 INSTANTIATE_TEST_SUITE_P(Thread, SqliteThreadWriterTest, ::testing::Values(Mode::Thread));
 class SqliteInlineWriterTest : public SqliteWriterTest {};
@@ -61,12 +71,7 @@ TEST_P(SqliteWriterTest, ReadsSeeEveryWriteQueuedBeforeThemInOrder) {
     prefs.SetString("k", "second");
     events.Append("af_appstart", {{"appstartlog", "1"}});
     EXPECT_EQ(prefs.GetString("k", ""), "second");
-    const auto rows = events.Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].name, "App Opened");
-    EXPECT_EQ(rows[1].values.at("appstartlog"), "1");
-    EXPECT_TRUE(writer->Flush());
-    EXPECT_EQ(writer->Status().failedWrites, 0u);
+    ExpectTheTwoEventsInOrderAndNothingFailed(events, *writer);
 }
 
 TEST_P(SqliteThreadWriterTest, WritesQueueBehindABusyWriterAndReadsSeeThemInOrder) {
@@ -91,12 +96,7 @@ TEST_P(SqliteThreadWriterTest, WritesQueueBehindABusyWriterAndReadsSeeThemInOrde
 
     release.set_value();
     EXPECT_EQ(prefs.GetString("k", ""), "second");
-    const auto rows = events.Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].name, "App Opened");
-    EXPECT_EQ(rows[1].values.at("appstartlog"), "1");
-    EXPECT_TRUE(writer->Flush());
-    EXPECT_EQ(writer->Status().failedWrites, 0u);
+    ExpectTheTwoEventsInOrderAndNothingFailed(events, *writer);
 }
 
 TEST_P(SqliteWriterTest, AFlushedValueIsInTheFileForAnyoneWhoOpensIt) {
