@@ -3,8 +3,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace engine {
 namespace {
@@ -186,16 +184,6 @@ MeshPtr Sphere() {
 }
 MeshPtr Quad() {
     static const MeshPtr m = BuildQuad();
-    return m;
-}
-MeshPtr Cached(const std::string& name, const std::function<MeshPtr()>& build) {
-    static std::mutex mutex;
-    static std::map<std::string, MeshPtr> cache;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    MeshPtr m = build ? build() : nullptr;
-    cache.emplace(name, m);
     return m;
 }
 }  // namespace Meshes

@@ -3,7 +3,6 @@
 // built-in shapes are made once per process and cached.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +66,6 @@ MeshPtr Box();       // 1 x 1 x 1
 MeshPtr Cylinder();  // axis along y, diameter 1, height 1
 MeshPtr Sphere();    // diameter 1
 MeshPtr Quad();      // 1 x 1 in XY, facing -z
-// A mesh built once per name and shared after that (composites of the scene's templates).
-MeshPtr Cached(const std::string& name, const std::function<MeshPtr()>& build);
 }  // namespace Meshes
 
 }  // namespace engine

@@ -33,15 +33,7 @@ TEST(MeshTest, UnitShapesHaveUnitBoundsAndConsistentWinding) {
 
 TEST(MeshTest, SharedShapesAreBuiltOnce) {
     EXPECT_EQ(engine::Meshes::Box(), engine::Meshes::Box());
-    int builds = 0;
-    auto build = [&] {
-        ++builds;
-        return engine::MeshBuilder().AddBox({0, 0, 0}, {1, 1, 1}).Build("once");
-    };
-    auto a = engine::Meshes::Cached("test-once", build);
-    auto b = engine::Meshes::Cached("test-once", build);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(engine::Meshes::Sphere(), engine::Meshes::Sphere());
 }
 
 TEST(MeshTest, CompositesPlaceTheirPartsAndKeepWindingUnderMirroring) {
