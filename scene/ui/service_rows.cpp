@@ -80,8 +80,7 @@ void ServiceRowSlot::Fill(const platform::ServiceRow& row) {
             badge->SetActive(true);
             badgePlate->color = unlocked ? palette::kGold : kLocked;
             badgeIcon->sceneObject().SetActive(true);
-            title->sceneObject().SetActive(true);
-            title->SetText(row.title);
+            Title(row.title, 36, 16);
             bar->SetActive(true);
             barFill->SetFillAmount(static_cast<float>(share / 100.0));
             barFill->color = unlocked ? palette::kGold : palette::kButtonGreen;
@@ -100,8 +99,7 @@ void ServiceRowSlot::Fill(const platform::ServiceRow& row) {
             badgePlate->color = row.rank == 1 ? palette::kGold : palette::kButtonBlue;
             badgeText->sceneObject().SetActive(true);
             badgeText->SetText(row.rank);
-            title->sceneObject().SetActive(true);
-            title->SetText(std::to_string(row.score));
+            Title(std::to_string(row.score), 46, 2);
             bestTag->SetActive(row.best);
             date->sceneObject().SetActive(true);
             date->SetText(ReadableDay(row.date));
@@ -117,6 +115,13 @@ void ServiceRowSlot::Fill(const platform::ServiceRow& row) {
             centred->SetText(row.title);
             break;
     }
+}
+
+void ServiceRowSlot::Title(const std::string& text, float size, float y) {
+    title->sceneObject().SetActive(true);
+    title->fontSize = size;
+    title->sceneObject().Get<engine::UIRect>()->anchoredPosition.y = y;
+    title->SetText(text);
 }
 
 void ServiceRowSlot::FillMore(int hidden) {

@@ -34,6 +34,10 @@ struct ServiceRowSlot {
     // A slot that stands for the rows that do not fit.
     void FillMore(int hidden);
     void Clear();
+
+private:
+    // An achievement's title sits over its bar; a score stands alone, larger, in the middle.
+    void Title(const std::string& text, float size, float y);
 };
 
 // "2026-12-23" -> "23 Dec 2026"; anything else is shown as it is.
