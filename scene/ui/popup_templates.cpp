@@ -60,7 +60,9 @@ engine::Template RetryPopupTemplate() {
         auto* inner = Rect(*ring, "Inner", kCenter, {0, 0}, {200, 200});
         Image(*inner, palette::kPanelLight, "circle");
         popup->countdownLabel =
-            Label(*inner, "Countdown", "4", 120, palette::kTextDark, kStretch, {0, 4}, {0, 0});
+            Label(*ring, "Countdown", "4", 120, palette::kTextDark, kStretch, {0, 4}, {0, 0});
+        // After a reward the ring fades with the controls and the play control takes its place.
+        popup->baseMenus.push_back(ring->Get<engine::UIImage>());
 
         auto* watch = Rect(*frame, "WatchVideoButton", kBottom, {0, 235}, {560, 150});
         Button(*watch, palette::kButtonGreen, "WATCH", "play", [ref] {
@@ -93,6 +95,7 @@ engine::Template RetryPopupTemplate() {
         });
         auto* icon = Rect(*play, "Icon", kCenter, {12, 0}, {170, 170});
         Image(*icon, Color::White(), "icon/play");
+        Label(*play, "PlayCaption", "KEEP GOING!", 60, palette::kTextDark, kBottom, {0, -90}, {600, 80});
         popup->startButton = play->Get<engine::UIRect>();
     });
 }

@@ -16,6 +16,7 @@
 #include "scene/ui/service_rows.h"
 #include "services/SocialControl.h"
 #include "tests/app/game_fixture.h"
+#include "tests/support/object_path.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ protected:
     }
     platform::LocalGameServices& Services() { return *session->platform().gameServices; }
     engine::SceneObject* At(const std::string& path) {
-        engine::SceneObject* o = session->scene().Find("ServiceOverlays");
-        std::string rest = path;
-        while (o && !rest.empty()) {
-            const auto slash = rest.find('/');
-            o = o->FindChild(rest.substr(0, slash));
-            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-        }
+        engine::SceneObject* o = test_support::FindPath(session->scene().Find("ServiceOverlays"), path);
         EXPECT_NE(o, nullptr) << path;
         return o;
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "scene/ui/popup_templates.h"
+#include "tests/support/object_path.h"
 #include "tests/ui/screens_fixture.h"
 #include "ui/popups/UI_GameOverBoard.h"
 
@@ -31,13 +32,7 @@ protected:
     static std::string Text(engine::UIText* t) { return t ? t->text() : "(none)"; }
     static float Scale(engine::UIRect* r) { return r->localScale().x; }
     static engine::UIWorldRect World(UI_GameRetryPopup* offer, const char* path) {
-        engine::SceneObject* o = &offer->sceneObject();
-        std::string rest = path;
-        while (o && !rest.empty()) {
-            const auto slash = rest.find('/');
-            o = o->FindChild(rest.substr(0, slash));
-            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-        }
+        engine::SceneObject* o = test_support::FindPath(&offer->sceneObject(), path);
         EXPECT_NE(o, nullptr) << path;
         return o ? o->Get<engine::UIRect>()->worldRect() : engine::UIWorldRect{};
     }
