@@ -121,10 +121,11 @@ TEST_F(GameOverScreen, CoinsOfAContinuedRunCountFromItsStart) {
     ads.CloseRewarded();
     Frames(2);
     Seconds(0.35f);
+    EXPECT_FALSE(first->gameoverBoard->shown()) << "a granted continue shows no card";
     first->Close();  // the play control
     Seconds(0.4f);
     ASSERT_EQ(StageControl::GAME_SPEED, 1);
-    EXPECT_FALSE(first->gameoverBoard->shown()) << "a granted continue shows no card";
+    ASSERT_EQ(Count("RetryPopup"), 0);
     DataControl::PLAYER_COIN += 6;
     stage->isBoosting = false;
     UI_GameRetryPopup* second = Crash();
