@@ -47,8 +47,6 @@ engine::Template RetryPopupTemplate() {
         auto* frame = Panel(root, "GaugeFrame", {0, 1400}, {780, 840});
         popup->gaugeFrame = frame->Get<engine::UIRect>();
         Label(*frame, "Title", "CONTINUE?", 84, palette::kTextDark, kTop, {0, -85}, {720, 110});
-        Label(*frame, "Subtitle", "Watch a video to keep this run going", 40, Color(0.45f, 0.40f, 0.36f, 1),
-              kTop, {0, -160}, {720, 56}, false);
         // The ring empties as the seconds run out: the gauge fills clockwise with the elapsed time in
         // the colour of the track, covering the orange that is left.
         auto* ring = Rect(*frame, "GaugeBack", kCenter, {0, 60}, {270, 270});
@@ -61,7 +59,10 @@ engine::Template RetryPopupTemplate() {
         Image(*inner, palette::kPanelLight, "circle");
         popup->countdownLabel =
             Label(*ring, "Countdown", "4", 120, palette::kTextDark, kStretch, {0, 4}, {0, 0});
-        // After a reward the ring fades with the controls and the play control takes its place.
+        // After a reward the ring, and the line over it that asks for the video, fade with the controls
+        // and the play control takes their place.
+        Label(*ring, "Subtitle", "Watch a video to keep this run going", 40, Color(0.45f, 0.40f, 0.36f, 1),
+              kCenter, {0, 200}, {720, 56}, false);
         popup->baseMenus.push_back(ring->Get<engine::UIImage>());
 
         auto* watch = Rect(*frame, "WatchVideoButton", kBottom, {0, 235}, {560, 150});
