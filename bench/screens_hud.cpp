@@ -64,6 +64,28 @@ void Report(benchmark::State& state, long long allocations) {
         benchmark::Counter(frames * (1.0 / 45.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Frames of a freshly spawned popup, spawned again (untimed) every `framesPerPopup` frames.
+template <class Respawn>
+void MeasurePopupFrames(benchmark::State& state, engine::Scene& scene, int framesPerPopup, Respawn& respawn) {
+    respawn();
+    long long allocations = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        if (counted == framesPerPopup) {
+            state.PauseTiming();
+            respawn();
+            counted = 0;
+            state.ResumeTiming();
+        }
+        const long long before = g_allocations.load();
+        engine::Input::BeginFrame();
+        scene.Frame(kFrame);
+        allocations += g_allocations.load() - before;
+        ++counted;
+    }
+    Report(state, allocations);
+}
+
 // A whole engine frame of a scene holding only the HUD, with the HUD's boost-frame calls of the run update.
 void BM_HudBoostFrame(benchmark::State& state) {
     engine::Time::Reset();
@@ -102,23 +124,7 @@ void BM_ContinueOfferCountdownFrame(benchmark::State& state) {
         hud->ShowVideoChance();
         for (int i = 0; i < 20; ++i) scene.Frame(kFrame);  // past the drop-in: counting
     };
-    respawn();
-    long long allocations = 0;
-    int counted = 0;
-    for (auto _ : state) {
-        if (counted == 150) {  // 150 frames of counting, well inside the 4 s
-            state.PauseTiming();
-            respawn();
-            counted = 0;
-            state.ResumeTiming();
-        }
-        const long long before = g_allocations.load();
-        engine::Input::BeginFrame();
-        scene.Frame(kFrame);
-        allocations += g_allocations.load() - before;
-        ++counted;
-    }
-    Report(state, allocations);
+    MeasurePopupFrames(state, scene, 150, respawn);  // 150 frames of counting, well inside the 4 s
     SocialControl::isRewardedVideoAvailable = false;
     engine::Time::SetTimeScale(1);
 }
@@ -141,23 +147,7 @@ void BM_GameOverCardFrame(benchmark::State& state) {
         hud->ShowVideoChance();
         scene.Frame(kFrame);
     };
-    respawn();
-    long long allocations = 0;
-    int counted = 0;
-    for (auto _ : state) {
-        if (counted == 90) {
-            state.PauseTiming();
-            respawn();
-            counted = 0;
-            state.ResumeTiming();
-        }
-        const long long before = g_allocations.load();
-        engine::Input::BeginFrame();
-        scene.Frame(kFrame);
-        allocations += g_allocations.load() - before;
-        ++counted;
-    }
-    Report(state, allocations);
+    MeasurePopupFrames(state, scene, 90, respawn);
     DataControl::RECORD_LAST = 0;
     engine::Time::SetTimeScale(1);
 }
