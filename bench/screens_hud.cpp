@@ -1,5 +1,6 @@
 // Cost and heap traffic of the screens in steady play: a HUD frame during boost (gauge flicker, score
-// label, back-key and pause-request checks) and a frame of the continue offer's countdown. Global operator
+// label, back-key and pause-request checks), a frame of the continue offer's countdown and one of the
+// game-over card. Global operator
 // new is replaced here to count allocations inside the measured frames.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "run/StageControl.h"
+#include "scene/ui/popup_templates.h"
 #include "services/SocialControl.h"
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameRetryPopup.h"
@@ -62,6 +64,28 @@ void Report(benchmark::State& state, long long allocations) {
         benchmark::Counter(frames * (1.0 / 45.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Frames of a freshly spawned popup, spawned again (untimed) every `framesPerPopup` frames.
+template <class Respawn>
+void MeasurePopupFrames(benchmark::State& state, engine::Scene& scene, int framesPerPopup, Respawn& respawn) {
+    respawn();
+    long long allocations = 0;
+    int counted = 0;
+    for (auto _ : state) {
+        if (counted == framesPerPopup) {
+            state.PauseTiming();
+            respawn();
+            counted = 0;
+            state.ResumeTiming();
+        }
+        const long long before = g_allocations.load();
+        engine::Input::BeginFrame();
+        scene.Frame(kFrame);
+        allocations += g_allocations.load() - before;
+        ++counted;
+    }
+    Report(state, allocations);
+}
+
 // A whole engine frame of a scene holding only the HUD, with the HUD's boost-frame calls of the run update.
 void BM_HudBoostFrame(benchmark::State& state) {
     engine::Time::Reset();
@@ -100,27 +124,34 @@ void BM_ContinueOfferCountdownFrame(benchmark::State& state) {
         hud->ShowVideoChance();
         for (int i = 0; i < 20; ++i) scene.Frame(kFrame);  // past the drop-in: counting
     };
-    respawn();
-    long long allocations = 0;
-    int counted = 0;
-    for (auto _ : state) {
-        if (counted == 150) {  // 150 frames of counting, well inside the 4 s
-            state.PauseTiming();
-            respawn();
-            counted = 0;
-            state.ResumeTiming();
-        }
-        const long long before = g_allocations.load();
-        engine::Input::BeginFrame();
-        scene.Frame(kFrame);
-        allocations += g_allocations.load() - before;
-        ++counted;
-    }
-    Report(state, allocations);
+    MeasurePopupFrames(state, scene, 150, respawn);  // 150 frames of counting, well inside the 4 s
     SocialControl::isRewardedVideoAvailable = false;
     engine::Time::SetTimeScale(1);
 }
 BENCHMARK(BM_ContinueOfferCountdownFrame)->Iterations(3000)->Unit(benchmark::kNanosecond);
+
+// A frame of the game-over card as the game builds it: the distance counting up, then the new-record badge
+// pulsing (time scale 0.1, as after the final game over). A fresh card every 90 frames covers both.
+void BM_GameOverCardFrame(benchmark::State& state) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    SocialControl::isRewardedVideoAvailable = false;  // no offer: the card comes at once
+    DataControl::RECORD_LAST = 4321;
+    engine::Scene scene;
+    scene.AddSystem<engine::UICanvas>();
+    UIControl* hud = BuildHud(scene);
+    hud->retryPrefab = scene::ui::RetryPopupTemplate();
+    engine::Time::SetTimeScale(0.1f);
+    auto respawn = [&] {
+        for (engine::Node* c : hud->ingameMidPopup->children()) engine::Destroy(&c->object());
+        hud->ShowVideoChance();
+        scene.Frame(kFrame);
+    };
+    MeasurePopupFrames(state, scene, 90, respawn);
+    DataControl::RECORD_LAST = 0;
+    engine::Time::SetTimeScale(1);
+}
+BENCHMARK(BM_GameOverCardFrame)->Iterations(3000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Full-screen advert overlay: countdown on unscaled time, text lines, close control.
+// Full-screen advert overlay: countdown on unscaled time, the shown texts, close control.
 // Needs nothing but the standard library; the local advert network drives it.
 #include "platform/ad_overlay.h"
 
@@ -13,9 +13,12 @@ void AdOverlay::Start(AdOverlayKind kind, const std::string& unitId, double seco
     secondsLeft_ = duration_;
     unitId_ = unitId;
     ended_ = std::move(ended);
-    title_ = kind == AdOverlayKind::RewardedVideo ? "Rewarded video" : "Advertisement";
+    const bool rewarded = kind == AdOverlayKind::RewardedVideo;
+    title_ = rewarded ? "Rewarded video" : "Advert";
+    body_ = rewarded ? "Watch to the end to earn your reward" : "The game goes on when the advert ends";
+    closeLabel_ = rewarded ? "Close (no reward)" : "Close";
     shownSeconds_ = -1;
-    RefreshLines();
+    RefreshCaption();
 }
 
 void AdOverlay::Advance(double unscaledSeconds) {
@@ -26,7 +29,7 @@ void AdOverlay::Advance(double unscaledSeconds) {
         Finish(true);
         return;
     }
-    RefreshLines();
+    RefreshCaption();
 }
 
 void AdOverlay::Close() {
@@ -41,15 +44,12 @@ void AdOverlay::Finish(bool watchedToEnd) {
     if (ended) ended(watchedToEnd);
 }
 
-void AdOverlay::RefreshLines() {
+void AdOverlay::RefreshCaption() {
     int seconds = static_cast<int>(std::ceil(secondsLeft_));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    const bool rewarded = kind_ == AdOverlayKind::RewardedVideo;
-    closeLabel_ = rewarded ? "Close (no reward)" : "Close";
-    lines_.assign({"Local test advert", unitId_,
-                   rewarded ? "Reward in " + std::to_string(seconds) + " s"
-                            : "Ends in " + std::to_string(seconds) + " s"});
+    caption_ =
+        (kind_ == AdOverlayKind::RewardedVideo ? "Reward in " : "Ends in ") + std::to_string(seconds) + " s";
 }
 
 }  // namespace platform

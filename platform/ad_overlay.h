@@ -1,9 +1,9 @@
 // platform::AdOverlay: the full-screen advert the local network shows, as a model a renderer draws and a
-// headless test drives: kind, countdown on unscaled time, text lines and the close control.
+// headless test drives: kind, countdown on unscaled time, the texts a player reads and the close control.
+// The ad unit stays inside: nothing shown names it.
 #pragma once
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -20,10 +20,15 @@ public:
     double SecondsLeft() const { return secondsLeft_; }
     // Whole seconds left as shown on screen (rounded up).
     int CountdownSeconds() const { return shownSeconds_; }
+    // The share of the countdown still to run, 1 at the start down to 0 (0 for an advert of no length).
+    double Remaining() const { return duration_ > 0 ? secondsLeft_ / duration_ : 0; }
     const std::string& Title() const { return title_; }
-    // Body text: the ad unit and the countdown line. Rebuilt only when the shown second changes.
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // What the advert asks of the player ("Watch to the end to earn your reward").
+    const std::string& Body() const { return body_; }
+    // The countdown line ("Reward in 3 s"). Rebuilt only when the shown second changes.
+    const std::string& Caption() const { return caption_; }
     const std::string& CloseLabel() const { return closeLabel_; }
+    const std::string& UnitId() const { return unitId_; }
 
     // The close control. Closing a rewarded video before the end forfeits the reward.
     void Close();
@@ -35,7 +40,7 @@ public:
 
 private:
     void Finish(bool watchedToEnd);
-    void RefreshLines();
+    void RefreshCaption();
     bool showing_ = false;
     AdOverlayKind kind_ = AdOverlayKind::Interstitial;
     double duration_ = 0;
@@ -43,8 +48,9 @@ private:
     int shownSeconds_ = 0;
     std::string unitId_;
     std::string title_;
+    std::string body_;
+    std::string caption_;
     std::string closeLabel_;
-    std::vector<std::string> lines_;
     Ended ended_;
 };
 

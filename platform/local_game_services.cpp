@@ -17,6 +17,18 @@ std::string Percent(double percent) {
     return text;
 }
 
+// The day of a stored UTC time ("2026-12-23T19:36:20.123Z" -> "2026-12-23"); empty for an empty time.
+std::string Day(const std::string& time) {
+    return time.substr(0, std::min<std::size_t>(time.size(), 10));
+}
+
+ServiceRow Note(std::string text) {
+    ServiceRow r;
+    r.kind = ServiceRow::Kind::Note;
+    r.title = std::move(text);
+    return r;
+}
+
 }  // namespace
 
 LocalGameServices::LocalGameServices(std::shared_ptr<GameServicesRecords> records,
@@ -59,43 +71,54 @@ void LocalGameServices::SignIn(Outcome done) {
 }
 
 void LocalGameServices::ShowAchievements() {
-    std::vector<std::string> lines;
+    std::vector<ServiceRow> rows;
     auto stored = records_->Achievements();
     auto find = [&](const std::string& id) -> const AchievementRecord* {
         for (const auto& record : stored)
             if (record.id == id) return &record;
         return nullptr;
     };
-    auto line = [](const std::string& title, const AchievementRecord* record) {
-        double percent = record ? record->percent : 0;
-        std::string text = title + "  " + Percent(percent);
-        if (record && !record->unlockedAt.empty()) text += "  unlocked " + record->unlockedAt.substr(0, 10);
-        return text;
+    auto row = [](const std::string& title, const AchievementRecord* record) {
+        ServiceRow r;
+        r.kind = ServiceRow::Kind::Achievement;
+        r.title = title;
+        r.percent = record ? std::clamp(record->percent, 0.0, 100.0) : 0;
+        if (record) r.date = Day(record->unlockedAt);
+        return r;
     };
-    for (const auto& entry : catalogue_.achievements) lines.push_back(line(entry.title, find(entry.id)));
+    for (const auto& entry : catalogue_.achievements) rows.push_back(row(entry.title, find(entry.id)));
     // Whatever was reported without being in the catalogue is listed under its identifier.
     for (const auto& record : stored) {
         bool known = false;
         for (const auto& entry : catalogue_.achievements) known = known || entry.id == record.id;
-        if (!known) lines.push_back(line(record.id, &record));
+        if (!known) rows.push_back(row(record.id, &record));
     }
-    if (lines.empty()) lines.emplace_back("No achievements yet");
-    screen_.Show("Achievements", std::move(lines));
+    if (rows.empty()) rows.push_back(Note("No achievements yet"));
+    screen_.Show(ServiceScreen::Kind::Achievements, "Achievements", std::move(rows));
 }
 
 void LocalGameServices::ShowLeaderboard() {
-    std::vector<std::string> lines;
+    std::vector<ServiceRow> rows;
     for (const auto& board : catalogue_.leaderboards) {
-        lines.push_back(board.title);
+        ServiceRow heading;
+        heading.kind = ServiceRow::Kind::Heading;
+        heading.title = board.title;
+        rows.push_back(heading);
         auto scores = records_->TopScores(board.id, 10);
-        if (scores.empty()) lines.emplace_back("  No scores yet");
+        if (scores.empty()) rows.push_back(Note("No scores yet"));
         int rank = 1;
-        for (const auto& score : scores)
-            lines.push_back("  " + std::to_string(rank++) + ". " + std::to_string(score.score) + "  " +
-                            score.reportedAt.substr(0, 10));
+        for (const auto& score : scores) {
+            ServiceRow r;
+            r.kind = ServiceRow::Kind::Score;
+            r.rank = rank++;
+            r.score = score.score;
+            r.date = Day(score.reportedAt);
+            r.best = r.rank == 1;  // every score here is the player's: the highest is their best
+            rows.push_back(r);
+        }
     }
-    if (lines.empty()) lines.emplace_back("No leaderboards");
-    screen_.Show("Leaderboard", std::move(lines));
+    if (rows.empty()) rows.push_back(Note("No leaderboards"));
+    screen_.Show(ServiceScreen::Kind::Leaderboard, "Leaderboard", std::move(rows));
 }
 
 void LocalGameServices::ReportProgress(std::string_view achievementId, double percent, Outcome done) {

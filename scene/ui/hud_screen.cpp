@@ -49,6 +49,7 @@ void BuildIngame(engine::SceneObject& hud, UIControl& control) {
     Label(*best, "BestCaption", "BEST", 38, palette::kGaugeYellow, kStretch, {-100, 2}, {-200, 0});
     control.bestScore =
         Number(*best, "BestScore", 44, kStretch, {60, 2}, {-120, 0}, engine::TextAlignment::MiddleCenter);
+    control.scorePlates = {scorePlate, best};
 
     auto* coins = Rect(*ingame, "CoinPlate", kTopRight, {-170, -90}, {280, 100});
     Image(*coins, Color(0, 0, 0, 0.22f), "pill");

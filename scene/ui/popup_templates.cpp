@@ -3,6 +3,7 @@
 #include "scene/ui/popup_templates.h"
 
 #include "scene/art/palette.h"
+#include "scene/ui/gameover_board.h"
 #include "scene/ui/ui_kit.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
@@ -40,42 +41,51 @@ engine::Template RetryPopupTemplate() {
         auto* popup = root.Add<UI_GameRetryPopup>();
         auto ref = RefTo(popup);
         popup->bg = Dimmer(root, "Dimmer", Color(0, 0, 0, 0));
+        popup->gameoverBoard = BuildGameOverBoard(root);
 
-        auto* frame = Panel(root, "GaugeFrame", {0, 1400}, {760, 620});
+        // The offer: everything on one panel, so the decline control arrives and leaves with it.
+        auto* frame = Panel(root, "GaugeFrame", {0, 1400}, {780, 840});
         popup->gaugeFrame = frame->Get<engine::UIRect>();
-        Label(*frame, "Title", "CONTINUE?", 84, palette::kTextDark, kTop, {0, -90}, {700, 110});
-        auto* ring = Rect(*frame, "GaugeBack", kCenter, {0, 10}, {250, 250});
-        Image(*ring, Color(0, 0, 0, 0.12f), "circle");
+        Label(*frame, "Title", "CONTINUE?", 84, palette::kTextDark, kTop, {0, -85}, {720, 110});
+        // The ring empties as the seconds run out: the gauge fills clockwise with the elapsed time in
+        // the colour of the track, covering the orange that is left.
+        auto* ring = Rect(*frame, "GaugeBack", kCenter, {0, 60}, {270, 270});
+        Image(*ring, palette::kButtonOrange, "circle");
         auto* gauge = Rect(*ring, "Gauge", kStretch, {0, 0}, {0, 0});
-        popup->gauge = Image(*gauge, palette::kButtonOrange, "circle");
+        popup->gauge = Image(*gauge, Color(0.88f, 0.84f, 0.76f, 1), "circle");
         popup->gauge->fillMethod = engine::FillMethod::Radial360;
         popup->gauge->SetFillAmount(0);
-        auto* inner = Rect(*ring, "Inner", kCenter, {0, 0}, {190, 190});
+        auto* inner = Rect(*ring, "Inner", kCenter, {0, 0}, {200, 200});
         Image(*inner, palette::kPanelLight, "circle");
-        Label(*inner, "Heart", "+1", 80, palette::kButtonRed);
+        popup->countdownLabel =
+            Label(*ring, "Countdown", "4", 120, palette::kTextDark, kStretch, {0, 4}, {0, 0});
+        // After a reward the ring, and the line over it that asks for the video, fade with the controls
+        // and the play control takes their place.
+        Label(*ring, "Subtitle", "Watch a video to keep this run going", 40, Color(0.45f, 0.40f, 0.36f, 1),
+              kCenter, {0, 200}, {720, 56}, false);
+        popup->baseMenus.push_back(ring->Get<engine::UIImage>());
 
-        auto* watch = Rect(*frame, "WatchVideoButton", kBottom, {0, 110}, {560, 150});
+        auto* watch = Rect(*frame, "WatchVideoButton", kBottom, {0, 235}, {560, 150});
         Button(*watch, palette::kButtonGreen, "WATCH", "play", [ref] {
             if (ref) ref->WatchVideo();
         });
         popup->watchButton = watch->Get<engine::UIImage>();
         popup->baseMenus.push_back(popup->watchButton);
 
-        auto* noThanks = Rect(root, "NoThanksButton", kCenter, {0, -60}, {420, 120});
+        auto* noThanks = Rect(*frame, "NoThanksButton", kBottom, {0, 85}, {400, 100});
         Button(
             *noThanks, palette::kSteelDark, "NO THANKS", "",
             [ref] {
                 if (ref) ref->NoThanks();
             },
-            52);
+            46);
         popup->nothanksbutton = noThanks->Get<engine::UIRect>();
         popup->baseMenus.push_back(noThanks->Get<engine::UIImage>());
 
-        auto* gameOver = Rect(root, "GameOverButton", kBottom, {0, 460}, {520, 170});
+        auto* gameOver = Rect(root, "GameOverButton", kBottom, {0, 300}, {520, 170});
         Button(*gameOver, palette::kButtonBlue, "MENU", "back", [ref] {
             if (ref) ref->GoToMenu();
         });
-        Label(*gameOver, "GameOverTitle", "GAME OVER", 120, Color::White(), kCenter, {0, 330}, {1000, 160});
         popup->gameoverbutton = gameOver->Get<engine::UIRect>();
 
         auto* play = Rect(root, "PlayButton", kCenter, {0, 404}, {300, 300});
@@ -86,6 +96,7 @@ engine::Template RetryPopupTemplate() {
         });
         auto* icon = Rect(*play, "Icon", kCenter, {12, 0}, {170, 170});
         Image(*icon, Color::White(), "icon/play");
+        Label(*play, "PlayCaption", "KEEP GOING!", 60, palette::kTextDark, kBottom, {0, -90}, {600, 80});
         popup->startButton = play->Get<engine::UIRect>();
     });
 }
@@ -96,8 +107,8 @@ engine::Template GameOverPopupTemplate() {
         auto* popup = root.Add<UI_GameOverPopup>();
         auto ref = RefTo(popup);
         Dimmer(root, "Dimmer", Color(0, 0, 0, 0.45f));
-        Label(root, "Title", "GAME OVER", 120, Color::White(), kCenter, {0, 300}, {1000, 160});
-        auto* toMain = Rect(root, "ToMainButton", kCenter, {0, -100}, {520, 170});
+        popup->board = BuildGameOverBoard(root);
+        auto* toMain = Rect(root, "ToMainButton", kBottom, {0, 300}, {520, 170});
         Button(*toMain, palette::kButtonBlue, "MENU", "back", [ref] {
             if (ref) ref->ToMain();
         });

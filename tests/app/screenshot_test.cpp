@@ -3,6 +3,7 @@
 // Xvfb, without racing the X smoke test for a display), then checked for the colours of their regions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,15 @@ bool Goldish(const Rgb& c) {
 bool Light(const Rgb& c) {
     return c.r > 0.85f && c.g > 0.85f && c.b > 0.8f;
 }
+bool Reddish(const Rgb& c) {
+    return c.r > 0.7f && c.r > c.g + 0.35f && c.r > c.b + 0.35f;
+}
+bool Orangeish(const Rgb& c) {
+    return c.r > 0.8f && c.r > c.b + 0.5f && c.g > 0.4f && c.g < 0.8f;
+}
+bool Grey(const Rgb& c, float below) {
+    return c.r < below && std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.1f;
+}
 
 TEST_F(ScreenshotTest, TitleShowsItsButtons) {
     const std::string png = (dir.Path() / "title.png").string();
@@ -137,6 +147,73 @@ TEST_F(ScreenshotTest, TheShopShowsItsCards) {
     EXPECT_TRUE(Light(At(40, 500))) << "the first skin card";
     EXPECT_TRUE(Greenish(At(100, 560))) << "its price tag";
     EXPECT_TRUE(Goldish(At(390, 52))) << "the shop's coin count";
+}
+
+TEST_F(ScreenshotTest, TheGameOverShowsTheCardOfTheRun) {
+    const std::string png = (dir.Path() / "gameover.png").string();
+    ShootOrSkip({"--script", Script("gameover.txt", "ads rewarded offline\nwait 3\ntap TapToStart\n"
+                                                    "until isGameover == true within 120\nwait 2\n"),
+                 "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    EXPECT_TRUE(Reddish(At(115, 140))) << "the GAME OVER ribbon " << At(115, 140);
+    EXPECT_TRUE(Light(At(80, 300))) << "the card " << At(80, 300);
+    EXPECT_TRUE(Goldish(At(168, 335))) << "a first run is a new record: its badge " << At(168, 335);
+    EXPECT_TRUE(Goldish(At(312, 432))) << "the coin of the coins tile " << At(312, 432);
+    EXPECT_TRUE(Bluish(At(380, 790))) << "the MENU control " << At(380, 790);
+    const Rgb plate = At(200, 65), sky = At(40, 65);
+    EXPECT_NEAR(plate.r, sky.r, 0.04f) << "the HUD's score plate has given way to the card " << plate;
+    EXPECT_NEAR(plate.b, sky.b, 0.04f) << "the HUD's score plate has given way to the card " << plate;
+}
+
+TEST_F(ScreenshotTest, TheContinueOfferCountsDownOnItsPanel) {
+    const std::string png = (dir.Path() / "continue.png").string();
+    ShootOrSkip({"--script", Script("continue.txt", "wait 3\ntap TapToStart\n"
+                                                    "until popup UI_GameRetryPopup within 120\nwait 1.6\n"),
+                 "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    EXPECT_TRUE(Light(At(100, 200))) << "the panel " << At(100, 200);
+    // About a third of the four seconds has gone: the ring has emptied past three o'clock, not yet nine.
+    EXPECT_TRUE(Orangeish(At(212, 247))) << "what is left of the ring " << At(212, 247);
+    EXPECT_FALSE(Orangeish(At(328, 247))) << "the emptied part " << At(328, 247);
+    EXPECT_TRUE(Greenish(At(380, 375))) << "WATCH " << At(380, 375);
+    EXPECT_TRUE(Grey(At(185, 445), 0.5f)) << "NO THANKS, on the panel with WATCH " << At(185, 445);
+}
+
+TEST_F(ScreenshotTest, AchievementsAreRowsOfBadgesAndBars) {
+    const std::string png = (dir.Path() / "achievements.png").string();
+    ShootOrSkip({"--script", Script("achievements.txt", "wait 3\ntap AchievementsButton\nwait 0.6\n"),
+                 "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    EXPECT_TRUE(Orangeish(At(84, 127))) << "the screen's trophy plate " << At(84, 127);
+    EXPECT_TRUE(Light(At(60, 730))) << "the panel " << At(60, 730);
+    for (int row = 0; row < 11; ++row) {
+        const int y = 205 + 47 * row;
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(Grey(At(76, y), 0.8f)) << "a locked badge " << At(76, y);
+        const Rgb bar = At(200, y + 11);
+        EXPECT_TRUE(bar.r < 0.9f && bar.r > 0.7f) << "an empty progress bar " << bar;
+    }
+    EXPECT_TRUE(Bluish(At(200, 800))) << "CLOSE " << At(200, 800);
+}
+
+TEST_F(ScreenshotTest, TheLeaderboardMarksThePlayersBest) {
+    const std::string png = (dir.Path() / "leaderboard.png").string();
+    ShootOrSkip({"--script", Script("leaderboard.txt",
+                                    "ads rewarded offline\nads interstitial offline\nwait 3\ntap TapToStart\n"
+                                    "until isGameover == true within 120\nwait 1.5\ntap GameOverButton\n"
+                                    "until state == MENU within 10\nwait 1.5\ntap RankingButton\nwait 0.6\n"),
+                 "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    EXPECT_TRUE(Orangeish(At(84, 127))) << "the screen's plate " << At(84, 127);
+    EXPECT_TRUE(Goldish(At(75, 252))) << "rank 1's badge " << At(75, 252);
+    const Rgb best = At(220, 262);
+    EXPECT_TRUE(Goldish(best) && !Light(best)) << "the best score's row is gold " << best;
+    EXPECT_TRUE(Orangeish(At(275, 252))) << "its BEST tag " << At(275, 252);
+    EXPECT_TRUE(Light(At(270, 320))) << "no other score yet " << At(270, 320);
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePathIsExitTwoWithThePathAndTheReason) {

@@ -53,7 +53,11 @@ TEST_F(LocalAdNetworkTest, RewardedVideoWatchedToTheEndPaysThenCloses) {
     EXPECT_FALSE(net->Rewarded().IsLoaded()) << "a shown video is used up";
     Run(*net, 2.5);
     EXPECT_EQ(overlay.CountdownSeconds(), 3);
-    EXPECT_EQ(overlay.Lines().back(), "Reward in 3 s");
+    EXPECT_EQ(overlay.Caption(), "Reward in 3 s");
+    EXPECT_NEAR(overlay.Remaining(), 2.5 / 5, 0.01);
+    for (const std::string& shown :
+         {overlay.Title(), overlay.Body(), overlay.Caption(), overlay.CloseLabel()})
+        EXPECT_EQ(shown.find("unit"), std::string::npos) << "the ad unit is never shown: " << shown;
     EXPECT_TRUE(recorder.events.empty());
     Run(*net, 2.6);
     EXPECT_FALSE(overlay.IsShowing());
@@ -140,7 +144,7 @@ TEST_F(LocalAdNetworkTest, InterstitialLoadsShowsAndCloses) {
     recorder.Call([&] { ad->Show(); });
     ASSERT_TRUE(net->Overlay().IsShowing());
     EXPECT_EQ(net->Overlay().Kind(), AdOverlayKind::Interstitial);
-    EXPECT_EQ(net->Overlay().Title(), "Advertisement");
+    EXPECT_EQ(net->Overlay().Title(), "Advert");
     EXPECT_FALSE(ad->IsLoaded());
     recorder.Call([&] { ad->Show(); });  // used up: nothing happens
     Run(*net, 3.1);

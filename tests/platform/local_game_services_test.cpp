@@ -78,23 +78,62 @@ TEST_F(LocalGameServicesTest, ReportsNeedASignedInPlayerAndAKnownIdentifier) {
     EXPECT_EQ(scores(340, settings.leaderboard_deepest_mine), true);
     EXPECT_EQ(scores(5, "elsewhere"), false);
 
+    using Kind = ServiceRow::Kind;
     services->ShowAchievements();
     ASSERT_TRUE(services->Screen().IsShowing());
+    EXPECT_EQ(services->Screen().ScreenKind(), ServiceScreen::Kind::Achievements);
     EXPECT_EQ(services->Screen().Title(), "Achievements");
-    const auto& lines = services->Screen().Lines();
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0].rfind("Arrive at 500  100%  unlocked ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1], "Arrive at 1000  0%");
-    EXPECT_EQ(lines[7], "Skin collector 1  50%");
+    const std::vector<ServiceRow> rows = services->Screen().Rows();
+    ASSERT_EQ(rows.size(), 11u);
+    for (const ServiceRow& row : rows) EXPECT_EQ(row.kind, Kind::Achievement) << row.title;
+    EXPECT_EQ(rows[0].title, "Arrive at 500");
+    EXPECT_EQ(rows[0].percent, 100);
+    ASSERT_EQ(rows[0].date.size(), 10u) << "the unlock day: " << rows[0].date;
+    EXPECT_EQ(rows[0].date[4], '-');
+    EXPECT_EQ(rows[1].title, "Arrive at 1000");
+    EXPECT_EQ(rows[1].percent, 0);
+    EXPECT_EQ(rows[1].date, "") << "locked";
+    EXPECT_EQ(rows[7].title, "Skin collector 1");
+    EXPECT_EQ(rows[7].percent, 50);
+    EXPECT_EQ(rows[7].date, "") << "half way is not unlocked";
+    const int shownBefore = services->Screen().Version();
     services->Screen().Close();
     EXPECT_FALSE(services->Screen().IsShowing());
 
     services->ShowLeaderboard();
-    EXPECT_EQ(services->Screen().Title(), "Leaderboard");
-    ASSERT_EQ(services->Screen().Lines().size(), 3u);
-    EXPECT_EQ(services->Screen().Lines()[0], "Deepest mine");
-    EXPECT_EQ(services->Screen().Lines()[1].rfind("  1. 340  ", 0), 0u);
-    EXPECT_EQ(services->Screen().Lines()[2].rfind("  2. 120  ", 0), 0u);
+    EXPECT_EQ(services->Screen().ScreenKind(), ServiceScreen::Kind::Leaderboard);
+    EXPECT_NE(services->Screen().Version(), shownBefore) << "a renderer sees a new screen";
+    const auto& board = services->Screen().Rows();
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[0].kind, Kind::Heading);
+    EXPECT_EQ(board[0].title, "Deepest mine");
+    EXPECT_EQ(board[1].kind, Kind::Score);
+    EXPECT_EQ(board[1].rank, 1);
+    EXPECT_EQ(board[1].score, 340);
+    EXPECT_TRUE(board[1].best) << "the player's best is marked";
+    EXPECT_EQ(board[1].date, rows[0].date) << "reported today, as the achievement was unlocked";
+    EXPECT_EQ(board[2].rank, 2);
+    EXPECT_EQ(board[2].score, 120);
+    EXPECT_FALSE(board[2].best);
+}
+
+TEST_F(LocalGameServicesTest, EmptyScreensSayWhatIsMissing) {
+    auto services = Make();
+    services->ShowLeaderboard();
+    const auto& board = services->Screen().Rows();
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].kind, ServiceRow::Kind::Heading);
+    EXPECT_EQ(board[1].kind, ServiceRow::Kind::Note);
+    EXPECT_EQ(board[1].title, "No scores yet");
+
+    LocalGameServices bare(std::make_shared<SqliteGameServicesRecords>(db), GameServicesCatalogue{},
+                           SignInBehaviour::Accept, queue);
+    bare.ShowAchievements();
+    ASSERT_EQ(bare.Screen().Rows().size(), 1u);
+    EXPECT_EQ(bare.Screen().Rows()[0].title, "No achievements yet");
+    bare.ShowLeaderboard();
+    ASSERT_EQ(bare.Screen().Rows().size(), 1u);
+    EXPECT_EQ(bare.Screen().Rows()[0].title, "No leaderboards");
 }
 
 TEST_F(LocalGameServicesTest, DataIsKeptInTheGameDatabaseAcrossLaunches) {
@@ -115,7 +154,8 @@ TEST_F(LocalGameServicesTest, DataIsKeptInTheGameDatabaseAcrossLaunches) {
     platform->gameServices->Initialise({});
     EXPECT_TRUE(platform->gameServices->IsSignedIn());
     platform->gameServices->ShowLeaderboard();
-    EXPECT_EQ(platform->gameServices->Screen().Lines()[1].rfind("  1. 77  ", 0), 0u);
+    ASSERT_EQ(platform->gameServices->Screen().Rows().size(), 2u);
+    EXPECT_EQ(platform->gameServices->Screen().Rows()[1].score, 77);
 }
 
 TEST_F(LocalGameServicesTest, ActivePlatformFollowsActivateAndDestruction) {

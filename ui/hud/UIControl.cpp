@@ -2,6 +2,8 @@
 // debug text, and the per-frame back key and pause request with the focus rule that feeds it.
 #include "ui/hud/UIControl.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "data/DataControl.h"
@@ -87,6 +89,8 @@ void UIControl::ListenToStage() {
     // Each listener does what the run controller used to call, in the same place of its step.
     stage->onRunStarted.AddListener([self] {
         if (UIControl* hud = self.get()) {
+            hud->runStartBest_ = DataControl::RECORD_BEST;
+            hud->runStartCoins_ = DataControl::PLAYER_COIN;
             hud->RefreshUserCoin();
             hud->SetPlayerScore(0);
             hud->RefreshPlayerBestScore();
@@ -103,6 +107,7 @@ void UIControl::ListenToStage() {
             hud->RefreshPlayerBestScore();
             hud->VibeDeath();
             hud->HideIngameUI();
+            hud->ShowScorePlates(false);  // the game-over card tells them now
         }
     });
     stage->onBackToMenu.AddListener([self] {
@@ -135,6 +140,17 @@ void UIControl::FollowCart(float _fill) {
         feverGauge->SetFillAmount(_fill);
         if (feverGaugeWhite) feverGaugeWhite->SetFillAmount(feverGauge->fillAmount());
     }
+}
+
+RunSummary UIControl::CurrentRunSummary() const {
+    RunSummary summary;
+    const StageControl* stage = StageControl::_instance;
+    summary.distance = stage ? stage->currentRailPassed : DataControl::RECORD_LAST;
+    summary.best = DataControl::RECORD_BEST;
+    summary.newRecord = summary.distance > runStartBest_;
+    const long long earned = static_cast<long long>(DataControl::PLAYER_COIN) - runStartCoins_;
+    summary.coins = static_cast<int>(std::clamp(earned, 0LL, static_cast<long long>(INT_MAX)));
+    return summary;
 }
 
 void UIControl::Start() {
@@ -220,10 +236,16 @@ void UIControl::OpenIngameUI() {
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
     ShowFeverGauge(true);
+    ShowScorePlates(true);
 }
 
 void UIControl::ShowFeverGauge(bool shown) {
     if (feverGaugePosition) feverGaugePosition->object().SetActive(shown);
+}
+
+void UIControl::ShowScorePlates(bool shown) {
+    for (const engine::Ref<engine::SceneObject>& plate : scorePlates)
+        if (engine::SceneObject* o = plate.get()) o->SetActive(shown);
 }
 
 void UIControl::HideIngameUI() {
@@ -293,6 +315,7 @@ void UIControl::EndGame() {
     RefreshPlayerBestScore();
     RefreshUserCoin();
     ShowFeverGauge(false);
+    ShowScorePlates(true);
     ShowTitle();
 }
 

@@ -4,8 +4,10 @@
 // toggles and the haptic hooks. Shop calls live in UIControlShop.cpp.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
+#include "ui/hud/RunSummary.h"
 
 namespace engine {
 class UIText;
@@ -36,6 +38,9 @@ public:
     engine::Node* ingameMidPopup = nullptr;
     engine::UIText* debugScreen = nullptr;
     engine::UIRect* feverAnimPos = nullptr;
+    // The HUD plates the game-over card repeats (the score and the best): they give way to the card and
+    // come back with the title.
+    std::vector<engine::Ref<engine::SceneObject>> scorePlates;
     static inline bool isPaused = false;
     static inline bool requestPausePopup = false;
 
@@ -100,6 +105,10 @@ public:
     // Places the fever gauge next to the cart on screen and fills it (0 to 1): the end of every run frame.
     void FollowCart(float _fill);
 
+    // The run as the game-over screen tells it: its distance, the best with it counted, the coins picked
+    // up since it started and whether it beat the best it started with.
+    RunSummary CurrentRunSummary() const;
+
 private:
     // Subscribes to the run controller's events once per run controller: from Awake, and again from Start
     // and every frame in case one was created after the HUD.
@@ -113,6 +122,7 @@ private:
     void PausePopupRequest();
     // The fever gauge (its anchor and everything under it) shows only during a run.
     void ShowFeverGauge(bool shown);
+    void ShowScorePlates(bool shown);
     static void PlayButtonSound();
     // The shop seam (UIControlShop.cpp): whether it is fully shown, and its show and hide.
     static bool ShopIsSeen();
@@ -122,4 +132,7 @@ private:
     void HideTitle();
 
     engine::Color fgc{0, 0, 0, 1};
+    // Taken when a run starts, for the game-over screen.
+    int runStartBest_ = 0;
+    int runStartCoins_ = 0;
 };

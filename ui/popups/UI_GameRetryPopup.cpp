@@ -2,6 +2,9 @@
 // its game-over stage (the control back to the title, with the interstitial draw).
 #include "ui/popups/UI_GameRetryPopup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataControl.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
@@ -12,6 +15,7 @@
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "ui/hud/UIControl.h"
+#include "ui/popups/UI_GameOverBoard.h"
 
 namespace {
 constexpr engine::Color kDimmerHidden{0, 0, 0, 0};
@@ -35,6 +39,8 @@ void UI_GameRetryPopup::Awake() {
     if (gaugeFrame) gaugeFrame->anchoredPosition.y = kFrameHiddenY;
     if (bg) bg->color = kDimmerHidden;
     if (startButton) startButton->SetLocalScale(0.0f);
+    if (gameoverBoard) gameoverBoard->Hide();
+    ShowSecondsLeft();
 
     // 3. The game-over control waits below the screen.
     if (gameoverbutton) {
@@ -137,11 +143,13 @@ engine::Routine UI_GameRetryPopup::CountDown() {
         }
         runtime -= engine::Time::unscaledDeltaTime();
         if (runtime <= 0) {
+            ShowSecondsLeft();
             Close();
             isCounting = false;
             co_return;
         }
         if (gauge) gauge->SetFillAmount(1.0f - 0.25f * runtime);
+        ShowSecondsLeft();
     }
 }
 
@@ -195,6 +203,7 @@ void UI_GameRetryPopup::Close() {
         }
         if (StageControl::_instance) StageControl::_instance->GameOver();
         popup->isGameoverButtonUp = true;
+        popup->ShowGameOverBoard();
         if (popup->nothanksbutton)
             engine::ui::TweenAnchorPosY(*popup->nothanksbutton, kNoThanksGoneY, kQuick)
                 .SetEase(engine::Ease::InExpo);
@@ -215,9 +224,23 @@ void UI_GameRetryPopup::Close() {
 void UI_GameRetryPopup::GameOverRewardVideoUnavailable() {
     if (StageControl::_instance) StageControl::_instance->GameOver();
     isGameoverButtonUp = true;
+    ShowGameOverBoard();
     if (gameoverbutton)
         engine::ui::TweenAnchorPos(*gameoverbutton, gameoverdesignpos, kGameOverButtonSeconds)
             .SetEase(engine::Ease::OutExpo);
+}
+
+void UI_GameRetryPopup::ShowSecondsLeft() {
+    if (!countdownLabel) return;
+    const int seconds = std::max(0, static_cast<int>(std::ceil(runtime)));
+    if (seconds == shownSeconds_) return;
+    shownSeconds_ = seconds;
+    countdownLabel->SetText(seconds);
+}
+
+void UI_GameRetryPopup::ShowGameOverBoard() {
+    if (gameoverBoard)
+        gameoverBoard->Show(UIControl::_instance ? UIControl::_instance->CurrentRunSummary() : RunSummary{});
 }
 
 void UI_GameRetryPopup::GoToMenu() {

@@ -10,7 +10,9 @@
 namespace engine {
 class UIImage;
 class UIRect;
+class UIText;
 }  // namespace engine
+class UI_GameOverBoard;
 
 class UI_GameRetryPopup : public engine::Behaviour {
 public:
@@ -35,6 +37,10 @@ public:
     // The watch-video control's plate: it looks unavailable (greyed, its icon and label faint) while no
     // video is ready to be shown.
     engine::UIImage* watchButton = nullptr;
+    // The whole seconds left, in the middle of the ring.
+    engine::UIText* countdownLabel = nullptr;
+    // The card of the game-over stage (distance, best, coins); out of sight until that stage.
+    UI_GameOverBoard* gameoverBoard = nullptr;
 
 private:
     engine::Vec2 gameoverdesignpos{0, 0};
@@ -78,7 +84,11 @@ public:
 private:
     void OnVideoEnd(bool _res);
     void ShowWatchReady(bool ready);
+    void ShowSecondsLeft();
+    // The game-over stage has begun: the card comes in with the control.
+    void ShowGameOverBoard();
 
     engine::Color watchReadyColor_{1, 1, 1, 1};
     bool watchLooksReady_ = true;
+    int shownSeconds_ = -1;
 };
