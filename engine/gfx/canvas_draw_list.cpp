@@ -174,6 +174,12 @@ void CanvasDrawList::Icon(CanvasIcon icon, const CanvasRect& r, Color c) {
             Line(P(-0.62f, 0.02f), P(-0.15f, -0.45f), 0.2f * s, c);
             Line(P(-0.15f, -0.45f), P(0.62f, 0.5f), 0.2f * s, c);
             break;
+        case CanvasIcon::ChevronsUp:
+            for (float y : {-0.55f, 0.05f}) {
+                Line(P(-0.6f, y), P(0, y + 0.5f), 0.2f * s, c);
+                Line(P(0, y + 0.5f), P(0.6f, y), 0.2f * s, c);
+            }
+            break;
         case CanvasIcon::Coin:
             Circle(o, 0.95f * u, c);
             Ring(o, 0.74f * u, 0.1f * s, dark);

@@ -31,6 +31,7 @@ enum class CanvasIcon : std::uint8_t {
     Coin,
     Back,
     Check,
+    ChevronsUp,  // two chevrons pointing up: something coming from below the screen
 };
 
 struct CanvasVertex {

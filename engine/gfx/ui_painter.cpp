@@ -33,6 +33,7 @@ constexpr IconName kIcons[] = {
     {"coin", CanvasIcon::Coin},
     {"back", CanvasIcon::Back},
     {"check", CanvasIcon::Check},
+    {"chevrons_up", CanvasIcon::ChevronsUp},
 };
 
 const CanvasIcon* FindIcon(const char* name) {
