@@ -719,12 +719,10 @@ void GlRenderer::Render(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).
-    if (d.fonts->hasQueued()) {
-        d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
-    } else if (PictureAtlas::Main().hasQueued()) {
-        // Then the promised pictures, so a screen that shows them later has them ready.
-        PictureAtlas::Main().MakeQueued(kPrebakeSecondsPerFrame);
-    }
+    if (d.fonts->hasQueued()) d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
+    // And the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen that
+    // shows them has them ready instead of making them all in its first frame.
+    if (PictureAtlas::Main().hasQueued()) PictureAtlas::Main().MakeQueued(kPrebakeSecondsPerFrame);
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {
