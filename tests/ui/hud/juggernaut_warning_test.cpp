@@ -40,6 +40,11 @@ protected:
         ASSERT_NE(warning, nullptr);
         mark = warning->mark.get();
     }
+    void TearDown() override {
+        session.reset();
+        engine::Input::Reset();  // no brake left held for the next test
+        GameTest::TearDown();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             engine::Input::BeginFrame();
