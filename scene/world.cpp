@@ -204,6 +204,7 @@ void BuildServices(engine::Scene& scene) {
     auto* sound = soundObject->Add<SoundControl>();
     sound->coin_sound = sounds::Coin();
     sound->button_sound = sounds::Button();
+    sound->denied_sound = sounds::Denied();
     sound->fever_sound = sounds::Fever();
     sound->fever_eat_sound = sounds::FeverEat();
     sound->bgm = sounds::Music();

@@ -27,8 +27,13 @@ void SoundControl::PlayIngameSound(IngameSounds _sc) {
     }
 }
 
-void SoundControl::PlayUISound(UISounds /*_type*/) {
+void SoundControl::PlayUISound(UISounds _type) {
     engine::AudioSource* source = uiSource.get();
+    if (_type == UISounds::DENIED) {
+        // Over whatever plays, so quick repeated taps each answer.
+        if (source && denied_sound) source->PlayOneShot(denied_sound);
+        return;
+    }
     if (!source || !button_sound) return;
     // Every press restarts the one button sound past its silent lead-in.
     source->clip = button_sound;

@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 
 enum class IngameSounds : int { COIN = 0, FEVER = 1, FEVER_EAT = 2 };
-enum class UISounds : int { BUTTON = 0 };
+enum class UISounds : int { BUTTON = 0, DENIED = 1 };
 
 class SoundControl : public engine::Behaviour {
 public:
@@ -18,6 +18,7 @@ public:
     engine::AudioClipPtr fever_eat_sound;  // carried, not played
     engine::AudioClipPtr coin_sound;
     engine::AudioClipPtr button_sound;
+    engine::AudioClipPtr denied_sound;  // a tap on something out of reach (a price the player cannot pay)
 
     engine::Ref<engine::AudioSource> bgmSource;
     engine::Ref<engine::AudioSource> ingameSource;

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 // Room around a shape for its anti-aliased edge, in canvas units (a little over one pixel at any scale).
 constexpr float kPad = 3;
-constexpr float kBox = 0, kText = 1, kTriangle = 2, kFlat = 3;
+constexpr float kBox = 0, kText = 1, kTriangle = 2, kFlat = 3, kPicture = 4;
 Color Shade(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
@@ -24,7 +24,7 @@ void CanvasDrawList::Quad(const CanvasRect& r, float rotationDeg, Color c, const
                           const Vec4& fill) {
     const Vec2 half = r.size() * 0.5f;
     const Vec2 center = r.center();
-    const bool padded = shape.x != kFlat && shape.x != kText;
+    const bool padded = shape.x != kFlat && shape.x != kText && shape.x != kPicture;
     const Vec2 ext = half + Vec2(padded ? kPad : 0);
     const float a = glm::radians(rotationDeg);
     const float cs = std::cos(a), sn = std::sin(a);
@@ -106,6 +106,17 @@ void CanvasDrawList::Gradient(const CanvasRect& r, Color top, Color bottom) {
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void CanvasDrawList::Picture(const CanvasRect& r, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c) {
+    const Vec2 s = r.size();
+    if (s.x <= 0 || s.y <= 0 || c.a <= 0) return;
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    Quad(r, 0, c, Vec4(kPicture, 0, 0, 0), Vec4(0, 1, 0, 0));
+    // Canvas y grows up, atlas v grows down: the corners are min (bottom-left), +x, max, +y.
+    const Vec2 uvs[4] = {
+        {uvTopLeft.x, uvBottomRight.y}, uvBottomRight, {uvBottomRight.x, uvTopLeft.y}, uvTopLeft};
+    for (int i = 0; i < 4; ++i) vertices_[base + static_cast<std::uint32_t>(i)].uv = uvs[i];
+}
+
 float CanvasDrawList::Text(FontLibrary& fonts, std::string_view utf8, Vec2 origin, float size, Color c,
                            bool bold) {
     glyphScratch_.clear();
@@ -162,6 +173,12 @@ void CanvasDrawList::Icon(CanvasIcon icon, const CanvasRect& r, Color c) {
         case CanvasIcon::Check:
             Line(P(-0.62f, 0.02f), P(-0.15f, -0.45f), 0.2f * s, c);
             Line(P(-0.15f, -0.45f), P(0.62f, 0.5f), 0.2f * s, c);
+            break;
+        case CanvasIcon::ChevronsUp:
+            for (float y : {-0.55f, 0.05f}) {
+                Line(P(-0.6f, y), P(0, y + 0.5f), 0.2f * s, c);
+                Line(P(0, y + 0.5f), P(0.6f, y), 0.2f * s, c);
+            }
             break;
         case CanvasIcon::Coin:
             Circle(o, 0.95f * u, c);

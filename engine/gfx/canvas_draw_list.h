@@ -31,6 +31,7 @@ enum class CanvasIcon : std::uint8_t {
     Coin,
     Back,
     Check,
+    ChevronsUp,  // two chevrons pointing up: something coming from below the screen
 };
 
 struct CanvasVertex {
@@ -38,7 +39,8 @@ struct CanvasVertex {
     Vec2 uv;        // atlas coordinates for text; unused by shapes
     Vec2 local;     // canvas units from the shape's centre, before its rotation (distance, fill)
     Color color;
-    // x: kind (0 box, 1 text, 2 triangle pointing +x, 3 flat), y, z: half size, w: corner radius.
+    // x: kind (0 box, 1 text, 2 triangle pointing +x, 3 flat, 4 picture), y, z: half size, w: corner
+    // radius.
     Vec4 shape;
     // x: fill method, y: amount, z: start angle (radians clockwise from the top), w: ring thickness (0 =
     // solid)
@@ -71,6 +73,9 @@ public:
     // A vertical gradient box (top to bottom colours), square corners.
     void Gradient(const CanvasRect& r, Color top, Color bottom);
     void Icon(CanvasIcon icon, const CanvasRect& r, Color c);
+    // A picture of the picture atlas (PictureAtlas) stretched over r and tinted by c; the uvs are its
+    // top-left and bottom-right corners.
+    void Picture(const CanvasRect& r, Vec2 uvTopLeft, Vec2 uvBottomRight, Color c);
 
     // One line of text with its baseline starting at origin, in canvas units. Returns the advance.
     float Text(FontLibrary& fonts, std::string_view utf8, Vec2 origin, float size, Color c,

@@ -13,9 +13,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/gl_picture_texture.h"
 #include "engine/gfx/gl_shader.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/particle_emitter.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/gfx/render_world.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -81,12 +83,13 @@ struct GlRenderer::Impl {
     LitUniforms litU{};
     QuadUniforms quadU{};
     GLint skyTop = -1, skyHorizon = -1;
-    GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1;
+    GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1, canvasPictures = -1;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint skyVao = 0;
     GLuint atlasTexture = 0;
     std::uint64_t atlasRevision = 0;
+    GlPictureTexture pictures;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::size_t quadIndexCapacity = 0;
     int target[4] = {0, 0, 0, 0};
@@ -373,6 +376,7 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
     d.canvasScale = L(d.canvasProgram, "uScale");
     d.canvasTarget = L(d.canvasProgram, "uTarget");
     d.canvasAtlas = L(d.canvasProgram, "uAtlas");
+    d.canvasPictures = L(d.canvasProgram, "uPictures");
 
     glGenVertexArrays(1, &d.skyVao);
     std::string ascii;
@@ -432,7 +436,7 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     d.atlasRevision = 0;
-    ok_ = glGetError() == GL_NO_ERROR;
+    ok_ = glGetError() == GL_NO_ERROR && d.pictures.Create();
     if (!ok_) {
         error_ = "GL objects could not be created";
         Log::Line("renderer: " + error_);
@@ -453,6 +457,7 @@ GlRenderer::~GlRenderer() {
     const GLuint buffers[4] = {d.quadVbo, d.quadIbo, d.canvasVbo, d.canvasIbo};
     glDeleteBuffers(4, buffers);
     glDeleteTextures(1, &d.atlasTexture);
+    d.pictures.Destroy();
     for (GLuint p : {d.lit, d.quad, d.sky, d.canvasProgram}) {
         if (p) glDeleteProgram(p);
     }
@@ -690,6 +695,8 @@ void GlRenderer::Render(Scene& scene) {
         glUniform1f(d.canvasScale, scale);
         glUniform2f(d.canvasTarget, static_cast<float>(tw), static_cast<float>(th));
         glUniform1i(d.canvasAtlas, 0);
+        glUniform1i(d.canvasPictures, 1);
+        d.pictures.Bind(PictureAtlas::Main(), 1);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, d.atlasTexture);
         glEnable(GL_BLEND);
@@ -713,6 +720,9 @@ void GlRenderer::Render(Scene& scene) {
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).
     if (d.fonts->hasQueued()) d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
+    // And the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen that
+    // shows them has them ready instead of making them all in its first frame.
+    if (PictureAtlas::Main().hasQueued()) PictureAtlas::Main().MakeQueued(kPrebakeSecondsPerFrame);
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {

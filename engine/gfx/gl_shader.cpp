@@ -210,7 +210,7 @@ const char* const kCanvasVertex =
 
 const char* const kCanvasFragment =
     "in vec2 vUv; in vec2 vLocal; in vec4 vColor; flat in vec4 vShape; flat in vec4 vFill;\n"
-    "uniform sampler2D uAtlas; out vec4 fragColor;\n"
+    "uniform sampler2D uAtlas; uniform sampler2D uPictures; out vec4 fragColor;\n"
     "float boxDistance(vec2 p, vec2 b, float r) {\n"
     "  vec2 q = abs(p) - b + r;\n"
     "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n"
@@ -234,6 +234,9 @@ const char* const kCanvasFragment =
     "    float d = texture(uAtlas, vUv).r;\n"
     "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
     "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
+    "  } else if (kind == 4) {\n" /* pictures are premultiplied; the blend wants straight alpha */
+    "    vec4 t = texture(uPictures, vUv);\n"
+    "    c *= vec4(t.rgb / max(t.a, 0.0001), t.a);\n"
     "  } else if (kind == 0 || kind == 2) {\n"
     "    vec2 half_ = vShape.yz; float r = vShape.w;\n"
     "    float d;\n"

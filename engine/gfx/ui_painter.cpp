@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
@@ -32,6 +33,7 @@ constexpr IconName kIcons[] = {
     {"coin", CanvasIcon::Coin},
     {"back", CanvasIcon::Back},
     {"check", CanvasIcon::Check},
+    {"chevrons_up", CanvasIcon::ChevronsUp},
 };
 
 const CanvasIcon* FindIcon(const char* name) {
@@ -111,6 +113,15 @@ void UIPainter::PaintImage(const UIImage& image, const UIWorldRect& world, Canva
             const float grow = static_cast<float>(i) * 0.08f * shortSide;
             out.Box({r.min - Vec2(grow), r.max + Vec2(grow)}, Color(c.r, c.g, c.b, c.a * 0.12f),
                     shortSide * 0.5f);
+        }
+    } else if (id.rfind("picture:", 0) == 0) {
+        const PictureAtlas::Region* pic = PictureAtlas::Main().Find(std::string_view(id).substr(8));
+        if (pic && pic->width > 0 && pic->height > 0) {
+            const float k =
+                std::min(size.x / static_cast<float>(pic->width), size.y / static_cast<float>(pic->height));
+            const Vec2 half =
+                Vec2(static_cast<float>(pic->width), static_cast<float>(pic->height)) * k * 0.5f;
+            out.Picture({r.center() - half, r.center() + half}, pic->uvTopLeft, pic->uvBottomRight, c);
         }
     } else if (const CanvasIcon* icon = id.rfind("icon/", 0) == 0 ? FindIcon(id.c_str() + 5) : nullptr) {
         // The coin keeps its gold whatever the tint, so a white icon tint reads as the real coin.

@@ -5,7 +5,9 @@
 //   "panel"  rounded card with a soft shadow      "button"  rounded with a darker lip and a highlight
 //   "gradient"  the colour at the top fading to 60 % at the bottom   "shadow"  soft dark blur under things
 //   "icon/<name>" with name one of: play pause skins ranking achievements moregames sound_on sound_off
-//       vibration_on vibration_off close coin back check
+//       vibration_on vibration_off close coin back check chevrons_up
+//   "picture:<name>"  a picture of PictureAtlas::Main(), fitted inside the rect with its aspect ratio kept
+//       and tinted by the image colour; nothing while the name is unknown
 // Fonts: Latin text is DejaVu Sans, Hangul is NanumGothic, picked per character (UIText.font is not needed);
 // bold picks the bold cuts.
 #pragma once

@@ -23,8 +23,14 @@ inline constexpr Color kFire{1.00f, 0.62f, 0.18f, 1};
 inline constexpr Color kFireCore{1.00f, 0.95f, 0.75f, 1};
 inline constexpr Color kSmoke{0.35f, 0.33f, 0.32f, 1};
 inline constexpr Color kRecord{1.00f, 0.93f, 0.30f, 1};
-inline constexpr Color kJuggernaut{0.55f, 0.10f, 0.12f, 1};
-inline constexpr Color kJuggernautTrim{0.95f, 0.78f, 0.20f, 1};
+// The juggernaut: blackened armour banded with yellow-and-black hazard stripes and red lamps; no skin
+// wears stripes, and no skin is this dark blue-black with steel and yellow.
+inline constexpr Color kJuggernaut{0.19f, 0.20f, 0.25f, 1};
+inline constexpr Color kJuggernautCabin{0.12f, 0.12f, 0.15f, 1};
+inline constexpr Color kJuggernautTrim{0.58f, 0.60f, 0.66f, 1};
+inline constexpr Color kHazardYellow{1.00f, 0.80f, 0.04f, 1};
+inline constexpr Color kHazardBlack{0.07f, 0.07f, 0.08f, 1};
+inline constexpr Color kJuggernautLamp{1.00f, 0.14f, 0.08f, 1};
 inline constexpr Color kBooster{0.45f, 0.85f, 1.00f, 1};
 inline constexpr Color kSky{0.50f, 0.72f, 0.95f, 1};
 inline constexpr Color kFog{0.93f, 0.80f, 0.62f, 1};
@@ -39,6 +45,7 @@ inline constexpr Color kButtonBlue{0.25f, 0.55f, 0.95f, 1};
 inline constexpr Color kButtonOrange{1.00f, 0.60f, 0.15f, 1};
 inline constexpr Color kText{1, 1, 1, 1};
 inline constexpr Color kTextDark{0.18f, 0.14f, 0.12f, 1};
+inline constexpr Color kWarning{1.00f, 0.16f, 0.10f, 1};  // the juggernaut's mark
 
 // One body colour and one trim colour per cart skin, by skin index.
 struct SkinColors {

@@ -193,16 +193,54 @@ engine::MeshPtr CoinPile() {
     return mesh;
 }
 
+// Yellow hazard stripes slanted across a band (a quad each, sheared), facing -z before placement:
+// `count` stripes centred on the band's middle, `step` apart, on the band's local x.
+void AddHazardStripes(MeshBuilder& b, const Mat4& band, float height, int count, float step) {
+    constexpr float kWidth = 0.11f, kSlant = 0.8f;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * step;
+        Mat4 shear(1.0f);
+        shear[1][0] = kSlant;  // x moves with y: a parallelogram
+        b.AddQuad(band * glm::translate(Mat4(1.0f), Vec3(x, 0, 0)) * shear *
+                      glm::scale(Mat4(1.0f), Vec3(kWidth, height, 1)),
+                  palette::kHazardYellow);
+    }
+}
+
 engine::MeshPtr JuggernautHull() {
     static const engine::MeshPtr mesh = [] {
         MeshBuilder b;
+        // The shell: body, cabin, belt and ram plate. Their extents are the hull's bounds.
         b.AddBox({0, 0.7f, 0}, {1.5f, 0.9f, 2.0f}, palette::kJuggernaut);
-        b.AddBox({0, 1.25f, -0.2f}, {1.2f, 0.3f, 1.3f}, palette::kJuggernaut);
+        b.AddBox({0, 1.25f, -0.2f}, {1.2f, 0.3f, 1.3f}, palette::kJuggernautCabin);
         b.AddBox({0, 0.95f, 0.0f}, {1.56f, 0.1f, 2.06f}, palette::kJuggernautTrim);
         b.AddBox({0, 0.55f, 1.05f}, {1.3f, 0.5f, 0.15f}, palette::kSteelDark);  // ram plate
-        b.AddBox({0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);  // eyes
-        b.AddBox({-0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kFuse);
+        // Inside the shell's bounds: hazard bands on the back and both sides, red lamps, glowing slits.
+        constexpr float kBandY = 0.51f, kBandHeight = 0.28f;
+        b.AddBox({0, kBandY, -1.004f}, {1.42f, kBandHeight, 0.008f}, palette::kHazardBlack);
+        AddHazardStripes(b, glm::translate(Mat4(1.0f), Vec3(0, kBandY, -1.009f)), kBandHeight, 5, 0.24f);
+        for (float side : {-1.0f, 1.0f}) {
+            b.AddBox({side * 0.754f, kBandY, 0}, {0.008f, kBandHeight, 1.8f}, palette::kHazardBlack);
+            // Turned to face out of its side (-z turned by -90 degrees about y faces +x).
+            const Mat4 band = glm::rotate(glm::translate(Mat4(1.0f), Vec3(side * 0.759f, kBandY, 0)),
+                                          glm::radians(-90.0f * side), Vec3(0, 1, 0));
+            AddHazardStripes(b, band, kBandHeight, 7, 0.24f);
+            b.AddBox({side * 0.52f, 0.79f, -1.006f}, {0.2f, 0.12f, 0.012f}, palette::kJuggernautLamp);
+            b.AddBox({side * 0.35f, 1.1f, 0.95f}, {0.22f, 0.16f, 0.06f}, palette::kJuggernautLamp);  // eyes
+        }
+        b.AddBox({0, 1.28f, -0.852f}, {0.9f, 0.07f, 0.01f}, palette::kFuse);  // the cabin's slits
+        b.AddBox({0, 1.28f, 0.452f}, {0.9f, 0.07f, 0.01f}, palette::kFuse);
         return b.Build("juggernaut hull");
+    }();
+    return mesh;
+}
+
+engine::MeshPtr JuggernautBeacon() {
+    static const engine::MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.AddBox({0, 0.025f, 0}, {0.26f, 0.05f, 0.26f}, Color(0.25f, 0.25f, 0.28f, 1));
+        b.AddBox({0, 0.11f, 0}, {0.18f, 0.14f, 0.18f}, Color::White());
+        return b.Build("juggernaut beacon");
     }();
     return mesh;
 }

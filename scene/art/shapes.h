@@ -18,8 +18,11 @@ engine::MeshPtr Wheel();
 engine::MeshPtr Bomb();
 engine::MeshPtr Coin();
 engine::MeshPtr CoinPile();
+// The juggernaut's hull keeps the outer shell (and so the collider made from its bounds) of the first
+// design; everything it carries sits inside that shell.
 engine::MeshPtr JuggernautHull();
 engine::MeshPtr JuggernautSpikes();
+engine::MeshPtr JuggernautBeacon();  // a lamp on a base; its colour comes from its material
 engine::MeshPtr BoosterFlame();
 engine::MeshPtr BoosterCap();
 engine::MeshPtr SkidQuad();  // 1 x 1 flat on the ground (XZ)

@@ -73,6 +73,17 @@ engine::AudioClipPtr Button() {
     return clip;
 }
 
+engine::AudioClipPtr Denied() {
+    static const auto clip = [] {
+        std::vector<float> s;
+        AddTone(s, 0.0f, 0.09f, 233.1f, 0.45f, 30);
+        AddTone(s, 0.1f, 0.14f, 174.6f, 0.45f, 24);
+        AddNoise(s, 0.0f, 0.03f, 0.12f, 90, 0.3f);
+        return Make("denied", std::move(s));
+    }();
+    return clip;
+}
+
 engine::AudioClipPtr Fever() {
     static const auto clip = [] {
         std::vector<float> s = Silence(0.6f);

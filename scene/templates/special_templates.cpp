@@ -6,6 +6,7 @@
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/CoinControl.h"
 #include "rails/specials/CoinWagonControl.h"
+#include "rails/specials/JuggernautBeacon.h"
 #include "rails/specials/JuggernautScript.h"
 #include "rails/wagon/WagonControl.h"
 #include "scene/art/materials.h"
@@ -38,6 +39,23 @@ engine::Template JuggernautTemplate() {
             engine::Gradient({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.7f, 0}, {0, 1}});
         p->material =
             Fresh("jugg smoke", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
+
+        // The beacon behind the bomb on the cabin roof, outside the body: it is not a piece and has no
+        // collider, so the blast and the wreck are what they were.
+        auto lampMaterial = Fresh("jugg beacon", palette::kJuggernautLamp);
+        lampMaterial->unlit = true;
+        auto* beacon =
+            MeshChild(root, "Beacon", shapes::JuggernautBeacon(), lampMaterial, Vec3(0, 1.4f, -0.68f));
+        auto* flash = beacon->Add<JuggernautBeacon>();
+        flash->lamp = lampMaterial;
+        auto* glowObject = beacon->CreateChild("Glow");
+        glowObject->node().SetLocalPosition(Vec3(0, 0.14f, 0));
+        auto* glow = glowObject->Add<engine::SpriteRenderer>();
+        glow->billboard = true;
+        glow->soft = true;
+        glow->size = {1.1f, 1.1f};
+        glow->material = Fresh("jugg beacon glow", Color::White(), engine::Blending::Additive);
+        flash->glow = glow;
     });
 }
 

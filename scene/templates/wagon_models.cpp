@@ -37,26 +37,26 @@ engine::SceneObject* Piece(engine::SceneObject& root, const std::string& name, e
 
 // The shared body of every model: tub, front and wheels. Right wheels face out with y 0; left ones are
 // turned round (y 180), which is what makes them spin the other way when thrown.
-void BuildCart(engine::SceneObject& root, WagonControl& wagon, const palette::SkinColors& colors) {
-    auto* body = Piece(root, "body", shapes::WagonTub(colors.body, colors.trim), Vec3(0));
-    wagon.wagonBody = &body->node();
-    Piece(root, "front", shapes::WagonFront(colors.trim), Vec3(0, 0, 0.6f));
+void AddCartPieces(std::vector<ModelPiece>& out, const palette::SkinColors& colors) {
+    out.push_back({"body", shapes::WagonTub(colors.body, colors.trim), Vec3(0), Vec3(0)});
+    out.push_back({"front", shapes::WagonFront(colors.trim), Vec3(0, 0, 0.6f), Vec3(0)});
     for (float z : {-0.38f, 0.38f}) {
-        Piece(root, "wheelR", shapes::Wheel(), Vec3(0.5f, 0.22f, z), Vec3(0, 0, 0));
-        Piece(root, "wheelL", shapes::Wheel(), Vec3(-0.5f, 0.22f, z), Vec3(0, 180, 0));
+        out.push_back({"wheelR", shapes::Wheel(), Vec3(0.5f, 0.22f, z), Vec3(0, 0, 0)});
+        out.push_back({"wheelL", shapes::Wheel(), Vec3(-0.5f, 0.22f, z), Vec3(0, 180, 0)});
     }
 }
 
-void AddCargo(engine::SceneObject& root, WagonType type, int index) {
+void AddCargoPieces(std::vector<ModelPiece>& out, WagonType type, int index) {
     if (type == WagonType::BOMB || type == WagonType::CLUSTER_BOMB) {
         const int count = type == WagonType::CLUSTER_BOMB ? 4 : 2;
         for (int i = 0; i < count; ++i) {
             const float x = (i % 2 == 0 ? -0.2f : 0.2f);
             const float z = (i < 2 ? -0.25f : 0.25f);
-            Piece(root, "bomb" + std::to_string(i), shapes::Bomb(), Vec3(x, 1.05f + 0.05f * (i % 2), z));
+            out.push_back(
+                {"bomb" + std::to_string(i), shapes::Bomb(), Vec3(x, 1.05f + 0.05f * (i % 2), z), Vec3(0)});
         }
     } else if (index == 8) {
-        Piece(root, "gold", shapes::CoinPile(), Vec3(0, 1.0f, 0));
+        out.push_back({"gold", shapes::CoinPile(), Vec3(0, 1.0f, 0), Vec3(0)});
     } else if (index % 3 == 0) {
         // a lantern on a post at the back
         static const engine::MeshPtr mesh = [] {  // made once; a spawn copies the pointer
@@ -65,11 +65,32 @@ void AddCargo(engine::SceneObject& root, WagonType type, int index) {
             b.AddBox({0, 0.65f, 0}, {0.18f, 0.2f, 0.18f}, palette::kFire);
             return b.Build("lantern");
         }();
-        Piece(root, "lantern", mesh, Vec3(0.35f, 0.95f, -0.55f));
+        out.push_back({"lantern", mesh, Vec3(0.35f, 0.95f, -0.55f), Vec3(0)});
+    }
+}
+
+// Builds the pieces under the model's root; the first one is the body the camera follows.
+void BuildPieces(engine::SceneObject& root, WagonControl& wagon, const std::vector<ModelPiece>& pieces) {
+    for (const ModelPiece& p : pieces) {
+        engine::SceneObject* piece = Piece(root, p.name, p.mesh, p.position, p.euler);
+        if (!wagon.wagonBody) wagon.wagonBody = &piece->node();
     }
 }
 
 }  // namespace
+
+const std::vector<ModelPiece>& SkinPieces(int index) {
+    static const std::vector<std::vector<ModelPiece>> skins = [] {
+        std::vector<std::vector<ModelPiece>> all(kSkinCount);
+        for (int i = 0; i < kSkinCount; ++i) {
+            AddCartPieces(all[static_cast<std::size_t>(i)], palette::kSkins[i]);
+            AddCargoPieces(all[static_cast<std::size_t>(i)], SkinType(i), i);
+        }
+        return all;
+    }();
+    static const std::vector<ModelPiece> none;
+    return index >= 0 && index < kSkinCount ? skins[static_cast<std::size_t>(index)] : none;
+}
 
 std::vector<engine::Template> SkinTemplates() {
     std::vector<engine::Template> list;
@@ -77,8 +98,7 @@ std::vector<engine::Template> SkinTemplates() {
         list.emplace_back("Skin" + std::to_string(i), [i](engine::SceneObject& root) {
             auto* wagon = root.Add<WagonControl>();
             wagon->wt = SkinType(i);
-            BuildCart(root, *wagon, palette::kSkins[i]);
-            AddCargo(root, wagon->wt, i);
+            BuildPieces(root, *wagon, SkinPieces(i));
         });
     }
     return list;
@@ -88,7 +108,12 @@ engine::Template CoinWagonModelTemplate() {
     return engine::Template("CoinWagonModel", [](engine::SceneObject& root) {
         auto* wagon = root.Add<WagonControl>();
         wagon->wt = WagonType::COIN;
-        BuildCart(root, *wagon, {palette::kGold, palette::kSleeper});
+        static const std::vector<ModelPiece> cart = [] {
+            std::vector<ModelPiece> pieces;
+            AddCartPieces(pieces, {palette::kGold, palette::kSleeper});
+            return pieces;
+        }();
+        BuildPieces(root, *wagon, cart);
         for (int i = 0; i < 6; ++i) {
             Piece(root, "coin" + std::to_string(i), shapes::Coin(),
                   Vec3(-0.25f + 0.25f * (i % 3), 1.05f + 0.1f * (i / 3), -0.2f + 0.4f * (i / 3)));

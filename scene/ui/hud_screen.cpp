@@ -11,6 +11,7 @@
 #include "scene/ui/shop_screen.h"
 #include "scene/ui/ui_kit.h"
 #include "ui/hud/UIControl.h"
+#include "ui/hud/UI_juggernautWarning.h"
 #include "ui/title/UI_titleControl.h"
 #include "ui/widgets/ButtonExtension.h"
 #include "ui/widgets/UI_customFontHandle.h"
@@ -34,6 +35,23 @@ UI_customFontHandle* Number(engine::SceneObject& parent, const char* name, float
     auto* label = Label(parent, name, "0", size, Color::White(), a, pos, box);
     label->alignment = align;
     return label->sceneObject().Add<UI_customFontHandle>();  // finds the label on its own object
+}
+
+// A red lamp with chevrons pointing up at the bottom edge and a glow rising from it: a juggernaut comes
+// from behind the cart, which is the bottom of the screen.
+void BuildJuggernautWarning(engine::SceneObject& ingame) {
+    auto* holder = Rect(ingame, "JuggernautWarning", {{0, 0}, {1, 0}, {0.5f, 0}}, {0, 0}, {0, 360});
+    auto* warning = holder->Add<UI_juggernautWarning>();
+    auto* mark = Rect(*holder, "Mark", kStretch, {0, 0}, {0, 0});
+    warning->mark = mark;
+    auto* glow = Rect(*mark, "Glow", kBottom, {0, 0}, {980, 260});
+    warning->glow = Image(*glow, palette::kWarning, "shadow");
+    auto* lamp = Rect(*mark, "Lamp", kBottom, {0, 150}, {150, 150});
+    warning->lamp = Image(*lamp, palette::kWarning, "circle");
+    auto* rim = Rect(*lamp, "Rim", kStretch, {0, 0}, {0, 0});
+    Image(*rim, Color(1, 1, 1, 0.85f), "ring");
+    auto* sign = Rect(*lamp, "Sign", kCenter, {0, 4}, {86, 86});
+    warning->sign = Image(*sign, Color::White(), "icon/chevrons_up");
 }
 
 void BuildIngame(engine::SceneObject& hud, UIControl& control) {
@@ -75,6 +93,8 @@ void BuildIngame(engine::SceneObject& hud, UIControl& control) {
     Image(*banner, palette::kButtonOrange, "rounded");
     Label(*banner, "FeverText", "FEVER!", 100, Color::White());
     control.feverAnimPos = banner->Get<engine::UIRect>();
+
+    BuildJuggernautWarning(*ingame);
 }
 
 engine::SceneObject* BottomButton(engine::SceneObject& row, const char* name, float x, const Color& color,

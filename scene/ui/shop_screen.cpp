@@ -16,6 +16,7 @@
 #include "scene/art/shapes.h"
 #include "scene/templates/pieces.h"
 #include "scene/templates/wagon_models.h"
+#include "scene/ui/skin_pictures.h"
 #include "scene/ui/ui_kit.h"
 #include "ui/hud/UIControl.h"
 #include "ui/shop/SkinControl.h"
@@ -45,6 +46,9 @@ constexpr Vec2 kListSize{1060, 950};
 constexpr float kListDesignY = 985;  // the list's top edge above the bottom of the screen
 
 const Color kCurtain{0.12f, 0.09f, 0.16f, 1};
+// A price out of reach: a flat grey plate with pale text, plainly not a button to press.
+const Color kTooDear{0.62f, 0.60f, 0.58f, 1};
+const Color kTooDearText{0.88f, 0.86f, 0.84f, 1};
 const Color kPreviewBackdrop{0.20f, 0.16f, 0.26f, 1};
 
 SkinControl* BuildPreview(engine::SceneObject& hud) {
@@ -119,24 +123,27 @@ void BuildItem(engine::SceneObject& list, int id) {
     item->id = id;
     engine::Ref<UI_SkinSelectorItem> ref(item);
 
-    // The card itself previews the skin on the turntable.
+    // The frame of the worn skin's card, behind the card.
+    auto* inUse = Rect(*card, "InUseMark", kStretch, {0, 0}, {18, 18});
+    Image(*inUse, palette::kButtonOrange, "rounded:44");
+    item->inUseMark = inUse;
+
+    // The card itself previews the skin on the turntable; it shows the cart as drawn once for the shop.
     auto* previewButton = Rect(*card, "PreviewButton", kStretch, {0, 0}, {0, 0});
     Image(*previewButton, palette::kPanelLight, "rounded:36", true);
     previewButton->Add<engine::UIButton>()->onClick.AddListener([ref] {
         if (ref) ref->ShowSelected();
     });
-    const palette::SkinColors& colors = palette::kSkins[id % kSkinCount];
-    auto* swatch = Rect(*previewButton, "Swatch", kTop, {0, -62}, {96, 96});
-    Image(*swatch, colors.body, "circle");
-    auto* trim = Rect(*swatch, "Trim", kStretch, {0, 0}, {0, 0});
-    Image(*trim, colors.trim, "ring");
-    Label(*previewButton, "Number", std::to_string(id + 1), 34, palette::kTextDark, kTopLeft, {34, -30},
-          {60, 44});
+    auto* picture = Rect(*previewButton, "Picture", kTop, {0, -70}, {kSkinPictureWidth, kSkinPictureHeight});
+    Image(*picture, Color::White(), SkinPictureSprite(id));
 
     const Vec2 slot{0, 48};
     const Vec2 slotSize{208, 74};
     auto* buy = Rect(*card, "BuyButton", kBottom, slot, slotSize);
-    Image(*buy, palette::kButtonGreen, "pill", true);
+    item->buyPlate = Image(*buy, palette::kButtonGreen, "pill", true);
+    item->buyColor = palette::kButtonGreen;
+    item->tooDearColor = kTooDear;
+    item->tooDearTextColor = kTooDearText;
     buy->Add<engine::UIButton>()->onClick.AddListener([ref] {
         if (ref) ref->Buy();
     });
@@ -149,9 +156,13 @@ void BuildItem(engine::SceneObject& list, int id) {
     });
     auto* coin = Rect(*buy, "CoinIcon", kCenter, {-66, 2}, {52, 52});
     Image(*coin, Color::White(), "icon/coin");
+    item->coinIcon = coin;
     item->priceDark = PriceLabel(*buy, "PriceDark", Color::White());
     item->priceBright = PriceLabel(*buy, "PriceBright", palette::kGaugeYellow);
     item->priceBright->SetActive(false);  // the pressed look
+    item->freeLabel =
+        &Label(*buy, "FreeLabel", "FREE", 44, Color::White(), kStretch, {0, 4}, {0, 0})->sceneObject();
+    item->freeLabel->SetActive(false);
     item->buybutton = buy;
 
     auto* select = Rect(*card, "SelectButton", kBottom, slot, slotSize);
@@ -173,6 +184,7 @@ void BuildItem(engine::SceneObject& list, int id) {
 }  // namespace
 
 engine::SceneObject* BuildSkinShop(engine::SceneObject& hud, UIControl& control) {
+    PromiseSkinPictures();
     SkinControl* preview = BuildPreview(hud);
 
     auto* shop = Rect(hud, "SkinShop", kStretch, {0, 0}, {0, 0});

@@ -3,10 +3,12 @@
 // Xvfb, without racing the X smoke test for a display), then checked for the colours of their regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,20 @@ protected:
         }
         return {sum.r / count, sum.g / count, sum.b / count};
     }
+    // The share of the pixels of a box of the 540 x 960 layout (x0..x1, y0..y1, top-left origin) that
+    // pass a test.
+    float Share(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) const {
+        const float sx = static_cast<float>(w) / 540.0f, sy = static_cast<float>(h) / 960.0f;
+        int in = 0, all = 0;
+        for (int py = static_cast<int>(y0 * sy); py <= static_cast<int>(y1 * sy) && py < h; ++py) {
+            for (int px = static_cast<int>(x0 * sx); px <= static_cast<int>(x1 * sx) && px < w; ++px) {
+                const unsigned char* p = &pixels[(static_cast<std::size_t>(py) * w + px) * 4];
+                in += test({p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f});
+                ++all;
+            }
+        }
+        return all ? static_cast<float>(in) / all : 0;
+    }
     // Not a blank frame: many distinct colours.
     int DistinctColours() const {
         std::vector<int> seen(1 << 12, 0);
@@ -108,6 +124,24 @@ bool Light(const Rgb& c) {
     return c.r > 0.85f && c.g > 0.85f && c.b > 0.8f;
 }
 bool Reddish(const Rgb& c) {
+    return c.r > 0.45f && c.r > c.g + 0.25f && c.r > c.b + 0.25f;
+}
+bool Orange(const Rgb& c) {
+    return c.r > 0.85f && c.g > 0.4f && c.g < 0.75f && c.b < 0.3f;
+}
+bool Dark(const Rgb& c) {
+    return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f;
+}
+// A flat grey: no colour of its own, neither black nor white.
+bool Grey(const Rgb& c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo < 0.08f && lo > 0.45f && hi < 0.95f;
+}
+std::string Source(const std::string& path) {
+    return std::string(TRUNDLO_SOURCE_DIR) + "/" + path;
+}
+// A strong red, as the ribbon's paint.
+bool BrightRed(const Rgb& c) {
     return c.r > 0.7f && c.r > c.g + 0.35f && c.r > c.b + 0.35f;
 }
 bool Orangeish(const Rgb& c) {
@@ -140,13 +174,50 @@ TEST_F(ScreenshotTest, ARunShowsTheWorldAndTheHud) {
 }
 
 TEST_F(ScreenshotTest, TheShopShowsItsCards) {
+    // The README's moment: the two free carts after the first are taken (skin 2 worn, skin 1 owned).
     const std::string png = (dir.Path() / "shop.png").string();
-    ShootOrSkip({"--script", Script("shop.txt", "wait 3\ntap SkinsButton\nwait 2.5\n"), "--screenshot", png},
-                png);
+    ShootOrSkip({"--script", Source("docs/screenshots/shop.script"), "--screenshot", png}, png);
     if (pixels.empty()) return;
     EXPECT_TRUE(Light(At(40, 500))) << "the first skin card";
-    EXPECT_TRUE(Greenish(At(100, 560))) << "its price tag";
     EXPECT_TRUE(Goldish(At(390, 52))) << "the shop's coin count";
+    // Each card shows its own cart: the red miner, the blue hauler, the dark bomber.
+    EXPECT_GT(Share(30, 485, 125, 540, Reddish), 0.05f) << "the red cart on card 1";
+    EXPECT_GT(Share(160, 485, 250, 540, Bluish), 0.05f) << "the blue cart on card 2";
+    EXPECT_GT(Share(290, 485, 380, 540, Dark), 0.05f) << "the bomber's dark tub and bombs on card 3";
+    EXPECT_LT(Share(30, 485, 125, 540, Bluish), 0.01f) << "not all the same picture";
+    // FREE, SELECT and IN USE in the three free skins' buttons; an orange frame round the worn one only.
+    EXPECT_GT(Share(40, 548, 110, 570, Greenish), 0.4f) << "FREE " << At(75, 558);
+    EXPECT_GT(Share(170, 548, 240, 570, Bluish), 0.4f) << "SELECT " << At(205, 558);
+    EXPECT_GT(Share(330, 548, 385, 570, Orange), 0.4f) << "IN USE " << At(360, 558);
+    EXPECT_GT(Share(267, 500, 273, 560, Orange), 0.4f) << "the worn skin's frame";
+    EXPECT_LT(Share(138, 500, 144, 560, Orange), 0.05f) << "no frame round a skin not worn";
+    // With no coins, the 200 of card 4 is a grey, disabled plate, not a green button.
+    EXPECT_GT(Share(440, 548, 510, 570, Grey), 0.4f) << "disabled price " << At(462, 558);
+    EXPECT_LT(Share(440, 548, 510, 570, Greenish), 0.05f);
+}
+
+TEST_F(ScreenshotTest, TheJuggernautIsMarkedAtTheBottomEdgeBeforeItComes) {
+    const std::string png = (dir.Path() / "warning.png").string();
+    ShootOrSkip({"--script", Source("docs/screenshots/juggernaut.script"), "--screenshot", png}, png);
+    if (pixels.empty()) return;
+    // The red lamp at the bottom centre, with the white chevrons in it.
+    EXPECT_GT(Share(240, 860, 300, 910, Reddish), 0.35f) << "the lamp " << At(250, 885);
+    EXPECT_GT(Share(255, 865, 285, 905, Light), 0.05f) << "its chevrons";
+    EXPECT_LT(Share(240, 300, 300, 350, Reddish), 0.05f) << "red only at the edge";
+
+    // A few frames after it is sent: the juggernaut itself, dark and banded with hazard yellow.
+    const std::string sent = (dir.Path() / "sent.png").string();
+    ShootOrSkip({"--script",
+                 Script("sent.txt",
+                        "wait 3\ntap TapToStart\nuntil state == GAME within 10\nwait 1.5\nhold\n"
+                        "until juggernauts > 0 within 5\nframes 4\n"),
+                 "--screenshot", sent},
+                sent);
+    if (pixels.empty()) return;
+    auto hazard = [](const Rgb& c) { return c.r > 0.5f && c.g > 0.4f && c.r > c.g && c.b < 0.15f; };
+    EXPECT_GT(Share(180, 690, 360, 740, hazard), 0.15f) << "yellow stripes on its back";
+    EXPECT_GT(Share(180, 690, 360, 740, Dark), 0.15f) << "black between them";
+    EXPECT_GT(Share(240, 860, 300, 910, Reddish), 0.35f) << "the mark stays while it chases";
 }
 
 TEST_F(ScreenshotTest, TheGameOverShowsTheCardOfTheRun) {
@@ -156,7 +227,7 @@ TEST_F(ScreenshotTest, TheGameOverShowsTheCardOfTheRun) {
                  "--screenshot", png},
                 png);
     if (pixels.empty()) return;
-    EXPECT_TRUE(Reddish(At(115, 140))) << "the GAME OVER ribbon " << At(115, 140);
+    EXPECT_TRUE(BrightRed(At(115, 140))) << "the GAME OVER ribbon " << At(115, 140);
     EXPECT_TRUE(Light(At(80, 300))) << "the card " << At(80, 300);
     EXPECT_TRUE(Goldish(At(168, 335))) << "a first run is a new record: its badge " << At(168, 335);
     EXPECT_TRUE(Goldish(At(312, 432))) << "the coin of the coins tile " << At(312, 432);

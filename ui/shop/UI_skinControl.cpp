@@ -7,6 +7,7 @@
 #include "services/SoundControl.h"
 #include "ui/hud/UIControl.h"
 #include "ui/shop/SkinControl.h"
+#include "ui/shop/UI_SkinSelectorItem.h"
 #include "ui/shop/UI_skinRotator.h"
 #include "ui/title/UI_titleControl.h"
 
@@ -50,6 +51,8 @@ void UI_skinControl::Show() {
     isOnAnim = true;
     sceneObject().SetActive(true);
     if (UIControl* hud = UIControl::_instance) hud->RefreshUserCoin();
+    // Coins earned since the last visit bring prices into reach: the cards are drawn from today's count.
+    UI_SkinSelectorItem::RefreshList();
 
     engine::Ref<UI_skinControl> self(this);
     if (engine::UIRect* curtain = RectOf(skinCurtain)) {

@@ -9,6 +9,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/gfx.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/gfx/png_file.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
@@ -274,6 +275,59 @@ TEST_F(GlRenderTest, EveryIconDrawsAShapeNotABlock) {
         EXPECT_GT(lit, 1000);  // more than a tenth of its square
         EXPECT_LT(lit, 8000);  // and clearly not the whole square
     }
+}
+
+TEST_F(GlRenderTest, PicturesDrawWithTheirColoursAndTransparency) {
+    engine::PictureAtlas& atlas = engine::PictureAtlas::Main();
+    atlas.Clear();
+    // 64 x 32: the left half opaque red, the right half half-transparent blue, the bottom rows empty.
+    atlas.Promise("test/flag", [] {
+        engine::Picture p;
+        p.width = 64;
+        p.height = 32;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const bool left = x < 32, empty = y >= 24;
+                const unsigned char a = empty ? 0 : left ? 255 : 128;
+                p.rgba.insert(p.rgba.end(), {static_cast<unsigned char>(left ? 230 : 0), 0,
+                                             static_cast<unsigned char>(left ? 0 : 255), a});
+            }
+        }
+        return p;
+    });
+    auto* card = UiElement(*scene, "card", {0, 0}, {1080, 1920});
+    card->Add<engine::UIImage>();                                     // white behind the picture
+    auto* flag = UiElement(*scene, "flag", {140, 960}, {940, 1360});  // 800 x 400 canvas units
+    flag->Add<engine::UIImage>()->sprite = "picture:test/flag";
+    Draw();
+    // Canvas units are half pixels: the picture spans x 70..470, y 480..680 from the bottom.
+    const Rgb red = At(170, 620), blue = At(370, 620), under = At(270, 500), outside = At(270, 800);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 30);
+    EXPECT_LT(red.b, 30);
+    EXPECT_NEAR(blue.b, 255, 6) << "half blue over white";
+    EXPECT_NEAR(blue.r, 127, 10);
+    EXPECT_NEAR(blue.g, 127, 10);
+    for (const Rgb& white : {under, outside}) {
+        EXPECT_GT(white.r, 245);
+        EXPECT_GT(white.g, 245);
+        EXPECT_GT(white.b, 245);
+    }
+    // A picture made after the first upload reaches the screen the next frame.
+    atlas.Promise("test/green", [] {
+        engine::Picture p;
+        p.width = p.height = 16;
+        for (int i = 0; i < 256; ++i) p.rgba.insert(p.rgba.end(), {0, 200, 0, 255});
+        return p;
+    });
+    auto* green = UiElement(*scene, "green", {140, 200}, {340, 400});
+    green->Add<engine::UIImage>()->sprite = "picture:test/green";
+    Draw();
+    const Rgb g = At(120, 150);
+    EXPECT_GT(g.g, 180);
+    EXPECT_LT(g.r, 30);
+    EXPECT_GT(At(170, 620).r, 200) << "the first picture stays";
+    atlas.Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -77,6 +78,47 @@ TEST_F(UIPainterTest, IconsAndUnknownSprites) {
     for (const auto& l : cap.Lines())
         reports += l == "UI sprite 'sparkles' is unknown; drawn as a plain rectangle";
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(UIPainterTest, PicturesKeepTheirAspectInsideTheirRect) {
+    engine::PictureAtlas& atlas = engine::PictureAtlas::Main();
+    atlas.Clear();
+    atlas.Promise("test/wide", [] {
+        engine::Picture p;
+        p.width = 200;
+        p.height = 100;
+        p.rgba.assign(200 * 100 * 4, 255);
+        return p;
+    });
+    const engine::PictureAtlas::Region* region = atlas.Find("test/wide");
+    ASSERT_NE(region, nullptr);
+
+    auto* image = Element({100, 100}, {500, 500})->Add<engine::UIImage>();
+    image->sprite = "picture:test/wide";
+    image->color = engine::Color(1, 1, 1, 0.5f);
+    engine::Log::Capture cap;
+    Paint();
+    ASSERT_EQ(list.vertices().size(), 4u);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& v : list.vertices()) {
+        EXPECT_EQ(v.shape.x, 4);  // a picture
+        EXPECT_FLOAT_EQ(v.color.a, 0.5f);
+        EXPECT_NEAR(v.position.x, v.position.x < 300 ? 100 : 500, 0.01f) << "as wide as the rect";
+        lo = std::min(lo, v.position.y);
+        hi = std::max(hi, v.position.y);
+        // Canvas y grows up, atlas rows grow down: the top edge takes the region's top.
+        EXPECT_FLOAT_EQ(v.uv.y, v.position.y > 300 ? region->uvTopLeft.y : region->uvBottomRight.y);
+        EXPECT_FLOAT_EQ(v.uv.x, v.position.x < 300 ? region->uvTopLeft.x : region->uvBottomRight.x);
+    }
+    EXPECT_NEAR(lo, 200, 0.01f) << "half as tall, centred";
+    EXPECT_NEAR(hi, 400, 0.01f);
+
+    // A name the atlas does not know draws nothing, and is no unknown sprite either.
+    image->sprite = "picture:test/none";
+    Paint();
+    EXPECT_TRUE(list.vertices().empty());
+    EXPECT_TRUE(cap.Lines().empty());
+    atlas.Clear();
 }
 
 TEST_F(UIPainterTest, TextWrapsAtSpacesAndAlignsInItsRect) {

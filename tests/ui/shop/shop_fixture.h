@@ -52,6 +52,8 @@ protected:
             shop = scene::ui::BuildSkinShop(hud->sceneObject(), *hud);
         }
         hud->skinUI = shop;
+        sound->denied_sound =
+            engine::AudioClip::FromFloat("denied", std::vector<float>(4410, 0.1f), 44100, 1);
         screen = shop->Get<UI_skinControl>();
         preview = SkinControl::_instance;
         Frames(2);
@@ -79,6 +81,15 @@ protected:
         for (engine::Node* c : slot->children())
             if (!c->object().isDestroyed()) return c->object().name();
         return "";
+    }
+    engine::SceneObject* Part(int id, const char* child) const {
+        return shop->FindChild("SkinItem" + std::to_string(id) + "/" + child);
+    }
+    int Sounds(const char* clip) const {
+        int n = 0;
+        for (const auto& c : audio->calls())
+            n += c.kind == engine::NullAudioDevice::Call::Kind::Play && c.clip == clip;
+        return n;
     }
     float TargetYaw() const { return engine::EulerFromQuat(preview->targetRotation()).y; }
     engine::Vec2 Pixels(engine::Vec2 canvas) const {

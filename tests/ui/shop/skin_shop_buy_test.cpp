@@ -39,7 +39,11 @@ TEST_F(SkinShopBuyTest, BuyingTableOfCoinsAndOwnership) {
         const int soundsBefore = ButtonSounds();
         Item(c.id)->Buy();
         Frames();
-        EXPECT_EQ(ButtonSounds(), soundsBefore + 1);  // the sound plays whatever happens
+        // A price out of reach answers with its own sound; every other tap clicks.
+        const bool tooDear =
+            !c.ownedBefore && c.coins < DataControl::SKIN_PRICE_LIST[static_cast<std::size_t>(c.id)];
+        EXPECT_EQ(ButtonSounds(), soundsBefore + (tooDear ? 0 : 1));
+        EXPECT_EQ(Sounds("denied"), tooDear ? 1 : 0);
         EXPECT_EQ(DataControl::PLAYER_COIN, c.coinsAfter);
         EXPECT_EQ(DataControl::PLAYER_SKIN_BAG[static_cast<std::size_t>(c.id)],
                   c.bought || c.ownedBefore ? 1 : 0);
@@ -57,6 +61,7 @@ TEST_F(SkinShopBuyTest, BuyingTableOfCoinsAndOwnership) {
             EXPECT_EQ(Active(c.id, "BuyButton"), !c.ownedBefore);
         }
         preview->revealPat->Stop(true);
+        audio->ClearCalls();
     }
 }
 

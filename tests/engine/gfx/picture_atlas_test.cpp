@@ -1,0 +1,190 @@
+// The picture atlas: a promise is made once, when first found or in spare time; pictures land where
+// their region says, premultiplied, without overlapping; broken or oversized pictures are refused with a
+// line in the log and never retried.
+#include "engine/gfx/picture_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+namespace {
+
+using engine::Picture;
+using engine::PictureAtlas;
+
+// A picture of one colour, straight alpha.
+Picture Plain(int w, int h, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+    return p;
+}
+
+// The atlas pixel at a point of a region (u, v from 0 to 1 across it).
+const unsigned char* At(const PictureAtlas& atlas, const PictureAtlas::Region& region, float u, float v) {
+    const float x = region.uvTopLeft.x + (region.uvBottomRight.x - region.uvTopLeft.x) * u;
+    const float y = region.uvTopLeft.y + (region.uvBottomRight.y - region.uvTopLeft.y) * v;
+    const int px = static_cast<int>(x * PictureAtlas::kWidth),
+              py = static_cast<int>(y * PictureAtlas::kHeight);
+    return &atlas.pixels()[(static_cast<std::size_t>(py) * PictureAtlas::kWidth + px) * 4];
+}
+
+bool Logged(const engine::Log::Capture& log, const std::string& part) {
+    for (const std::string& line : log.Lines())
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(PictureAtlasTest, APromiseIsMadeOnceWhenFirstFound) {
+    PictureAtlas atlas;
+    int made = 0;
+    atlas.Promise("cart", [&] {
+        ++made;
+        return Plain(40, 20, 200, 100, 50, 255);
+    });
+    atlas.Promise("cart", [&] {  // asked again by a reloaded scene: the first promise stands
+        ++made;
+        return Plain(8, 8, 0, 0, 0, 255);
+    });
+    EXPECT_TRUE(atlas.hasQueued());
+    EXPECT_EQ(made, 0) << "nothing is made before it is needed";
+    const std::uint64_t before = atlas.revision();
+
+    const PictureAtlas::Region* region = atlas.Find("cart");
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(atlas.hasQueued());
+    EXPECT_NE(atlas.revision(), before);
+    EXPECT_EQ(region->width, 40);
+    EXPECT_EQ(region->height, 20);
+    EXPECT_FLOAT_EQ((region->uvBottomRight.x - region->uvTopLeft.x) * PictureAtlas::kWidth, 40);
+    EXPECT_FLOAT_EQ((region->uvBottomRight.y - region->uvTopLeft.y) * PictureAtlas::kHeight, 20);
+    const unsigned char* px = At(atlas, *region, 0.5f, 0.5f);
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[3], 255);
+
+    EXPECT_EQ(atlas.Find("cart"), region);
+    EXPECT_EQ(made, 1) << "made once";
+    EXPECT_EQ(atlas.Find("unknown"), nullptr);
+}
+
+TEST(PictureAtlasTest, PixelsArePremultiplied) {
+    PictureAtlas atlas;
+    atlas.Promise("half", [] { return Plain(4, 4, 200, 100, 0, 128); });
+    const PictureAtlas::Region* region = atlas.Find("half");
+    ASSERT_NE(region, nullptr);
+    const unsigned char* px = At(atlas, *region, 0.5f, 0.5f);
+    EXPECT_EQ(px[0], 100);  // 200 * 128 / 255, rounded
+    EXPECT_EQ(px[1], 50);
+    EXPECT_EQ(px[2], 0);
+    EXPECT_EQ(px[3], 128);
+}
+
+TEST(PictureAtlasTest, PicturesFillRowsWithoutOverlapping) {
+    PictureAtlas atlas;
+    // Wide enough that a row holds four; ten of them take three rows.
+    constexpr int kW = 240, kH = 100, kCount = 10;
+    for (int i = 0; i < kCount; ++i) {
+        atlas.Promise("p" + std::to_string(i),
+                      [i] { return Plain(kW, kH, static_cast<unsigned char>(10 + i), 0, 0, 255); });
+    }
+    atlas.MakeQueued(60);
+    EXPECT_FALSE(atlas.hasQueued());
+    std::vector<const PictureAtlas::Region*> regions;
+    for (int i = 0; i < kCount; ++i) {
+        const PictureAtlas::Region* r = atlas.Find("p" + std::to_string(i));
+        ASSERT_NE(r, nullptr) << i;
+        regions.push_back(r);
+        // Every corner of every picture still holds its own colour: nothing was drawn over it.
+        for (float u : {0.01f, 0.99f})
+            for (float v : {0.01f, 0.99f}) EXPECT_EQ(At(atlas, *r, u, v)[0], 10 + i) << i;
+    }
+    int rows = 0;
+    float lastTop = -1;
+    for (const auto* r : regions) {
+        EXPECT_GE(r->uvTopLeft.x * PictureAtlas::kWidth, PictureAtlas::kGutter);
+        EXPECT_LE(r->uvBottomRight.x * PictureAtlas::kWidth, PictureAtlas::kWidth - PictureAtlas::kGutter);
+        if (r->uvTopLeft.y != lastTop) ++rows;
+        lastTop = r->uvTopLeft.y;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+TEST(PictureAtlasTest, MakeQueuedMakesAtLeastOnePerCall) {
+    PictureAtlas atlas;
+    int made = 0;
+    for (int i = 0; i < 3; ++i) {
+        atlas.Promise("q" + std::to_string(i), [&made] {
+            ++made;
+            return Plain(8, 8, 1, 2, 3, 255);
+        });
+    }
+    atlas.MakeQueued(0);  // no time at all still moves the queue on
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(atlas.hasQueued());
+    atlas.MakeQueued(60);
+    EXPECT_EQ(made, 3);
+    EXPECT_FALSE(atlas.hasQueued());
+    atlas.MakeQueued(60);
+    EXPECT_EQ(made, 3);
+}
+
+TEST(PictureAtlasTest, BrokenAndOversizedPicturesAreRefusedOnce) {
+    struct Case {
+        const char* what;
+        Picture picture;
+        const char* logged;
+    };
+    Picture shortPixels = Plain(10, 10, 0, 0, 0, 255);
+    shortPixels.rgba.resize(10);
+    const Case cases[] = {
+        {"no pixels", Picture{}, "was made without pixels"},
+        {"fewer pixels than its size", shortPixels, "was made without pixels"},
+        {"wider than the page", Plain(PictureAtlas::kWidth, 4, 0, 0, 0, 255), "does not fit"},
+        {"taller than the page", Plain(4, PictureAtlas::kHeight, 0, 0, 0, 255), "does not fit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureAtlas atlas;
+        int made = 0;
+        atlas.Promise("bad", [&made, p = c.picture] {
+            ++made;
+            return p;
+        });
+        engine::Log::Capture log;
+        const std::uint64_t before = atlas.revision();
+        EXPECT_EQ(atlas.Find("bad"), nullptr);
+        EXPECT_EQ(atlas.Find("bad"), nullptr);
+        EXPECT_EQ(made, 1) << "a refused picture is not made again every frame";
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(Logged(log, c.logged)) << log.Lines()[0];
+        EXPECT_EQ(atlas.revision(), before);
+        // A good picture still finds room after a refusal.
+        atlas.Promise("good", [] { return Plain(16, 16, 9, 9, 9, 255); });
+        EXPECT_NE(atlas.Find("good"), nullptr);
+    }
+}
+
+TEST(PictureAtlasTest, AFullPageRefusesTheNextPicture) {
+    PictureAtlas atlas;
+    constexpr int kSide = PictureAtlas::kWidth / 2 - 2 * PictureAtlas::kGutter;  // two a row, two rows
+    for (int i = 0; i < 5; ++i)
+        atlas.Promise("big" + std::to_string(i), [] { return Plain(kSide, kSide, 1, 1, 1, 255); });
+    engine::Log::Capture log;
+    for (int i = 0; i < 4; ++i) EXPECT_NE(atlas.Find("big" + std::to_string(i)), nullptr) << i;
+    EXPECT_EQ(atlas.Find("big4"), nullptr);
+    EXPECT_TRUE(Logged(log, "does not fit in the picture atlas"));
+}
+
+TEST(PictureAtlasTest, ClearForgetsPromisesAndPixels) {
+    PictureAtlas atlas;
+    atlas.Promise("x", [] { return Plain(4, 4, 255, 255, 255, 255); });
+    ASSERT_NE(atlas.Find("x"), nullptr);
+    atlas.Clear();
+    EXPECT_FALSE(atlas.IsPromised("x"));
+    EXPECT_EQ(atlas.Find("x"), nullptr);
+    for (unsigned char v : atlas.pixels()) ASSERT_EQ(v, 0);
+}
+
+}  // namespace
