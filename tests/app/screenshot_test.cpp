@@ -147,7 +147,8 @@ bool BrightRed(const Rgb& c) {
 bool Orangeish(const Rgb& c) {
     return c.r > 0.8f && c.r > c.b + 0.5f && c.g > 0.4f && c.g < 0.8f;
 }
-bool Grey(const Rgb& c, float below) {
+// A grey darker than the given level.
+bool GreyBelow(const Rgb& c, float below) {
     return c.r < below && std::abs(c.r - c.g) < 0.08f && std::abs(c.g - c.b) < 0.1f;
 }
 
@@ -249,7 +250,7 @@ TEST_F(ScreenshotTest, TheContinueOfferCountsDownOnItsPanel) {
     EXPECT_TRUE(Orangeish(At(212, 247))) << "what is left of the ring " << At(212, 247);
     EXPECT_FALSE(Orangeish(At(328, 247))) << "the emptied part " << At(328, 247);
     EXPECT_TRUE(Greenish(At(380, 375))) << "WATCH " << At(380, 375);
-    EXPECT_TRUE(Grey(At(185, 445), 0.5f)) << "NO THANKS, on the panel with WATCH " << At(185, 445);
+    EXPECT_TRUE(GreyBelow(At(185, 445), 0.5f)) << "NO THANKS, on the panel with WATCH " << At(185, 445);
 }
 
 TEST_F(ScreenshotTest, AchievementsAreRowsOfBadgesAndBars) {
@@ -263,7 +264,7 @@ TEST_F(ScreenshotTest, AchievementsAreRowsOfBadgesAndBars) {
     for (int row = 0; row < 11; ++row) {
         const int y = 205 + 47 * row;
         SCOPED_TRACE(row);
-        EXPECT_TRUE(Grey(At(76, y), 0.8f)) << "a locked badge " << At(76, y);
+        EXPECT_TRUE(GreyBelow(At(76, y), 0.8f)) << "a locked badge " << At(76, y);
         const Rgb bar = At(200, y + 11);
         EXPECT_TRUE(bar.r < 0.9f && bar.r > 0.7f) << "an empty progress bar " << bar;
     }
