@@ -135,6 +135,9 @@ TEST_F(SoundMixTest, AChainReactionWithCoinsPeaksUnderMinusOneDecibelWithEverySo
 
     const int ceiling = static_cast<int>(std::floor(std::pow(10.0, -1.0 / 20.0) * 32767.0));
     const int peak = Peak();
+    RecordProperty("peak_dbfs", std::to_string(20 * std::log10(peak / 32767.0)));
+    RecordProperty("chain_rms_dbfs", std::to_string(20 * std::log10(Rms(chainAt, kRate))));
+    RecordProperty("music_rms_dbfs", std::to_string(20 * std::log10(music)));
     EXPECT_LE(peak, ceiling) << "peak " << 20 * std::log10(peak / 32767.0) << " dBFS";
     for (std::int16_t s : device->captured()) ASSERT_LT(std::abs(static_cast<int>(s)), 32767) << "clipped";
     EXPECT_GT(peak, ceiling / 2) << "the loudest moment is loud";
@@ -152,15 +155,16 @@ TEST_F(SoundMixTest, AChainReactionWithCoinsPeaksUnderMinusOneDecibelWithEverySo
 }
 
 TEST_F(SoundMixTest, TheSwitchOffSilencesTheWholeMix) {
-    DataControl::PREFS_VOLUME = 0;
     Boot(true);
     ASSERT_TRUE(stage());
-    // The saved setting is read at load; the switch's value stays off for the run.
+    // The switch as the sound button leaves it.
     DataControl::PREFS_VOLUME = 0;
     SoundControl::_instance->RefreshVolume();
+    Frames(2);  // the music's last few milliseconds glide out
+    const std::size_t off = CapturedFrames();
     ChainReaction();
     EXPECT_GT(plays["explosion"], 0) << "the sounds are played...";
-    EXPECT_EQ(Peak(), 0) << "...and nothing is heard";
+    EXPECT_EQ(Peak(off), 0) << "...and nothing is heard";
 }
 
 TEST_F(SoundMixTest, TheBrakeScreechesWithTheSpeedAndTheJuggernautsCueRisesUntilItArrives) {
