@@ -200,7 +200,7 @@ engine::AudioClipPtr Crash() {
         AddRing(s, 0.01f, 0.8f, 310, 0.25f, 5);                         // bent metal
         AddBand(s, 0.12f, 0.5f, 0.45f, 800, 6000, 0.004f, 9, 0x5A17u);  // a second crunch
         AddRing(s, 0.15f, 0.6f, 540, 0.12f, 7);
-        return MakeAtPeak("crash", std::move(s), 0.85f);
+        return MakeAtPeak("crash", std::move(s), 0.7f);
     }();
     return clip;
 }
@@ -211,7 +211,7 @@ engine::AudioClipPtr Smash() {
         AddBand(s, 0.0f, 0.35f, 1.0f, 300, 5000, 0.001f, 16, 0x77A1u);
         AddRing(s, 0.0f, 0.35f, 420, 0.35f, 12);
         AddSweep(s, 0.0f, 0.2f, 140, 70, 0.5f, 0.002f, 20);
-        return MakeAtPeak("smash", std::move(s), 0.7f);
+        return MakeAtPeak("smash", std::move(s), 0.5f);
     }();
     return clip;
 }
@@ -222,7 +222,7 @@ engine::AudioClipPtr Explosion() {
         AddSweep(s, 0.0f, 0.8f, 75, 28, 1.0f, 0.004f, 4.5f);             // the push of air
         AddBand(s, 0.0f, 1.3f, 1.1f, 40, 1400, 0.003f, 3.2f, 0xB007u);   // the roar
         AddBand(s, 0.0f, 0.25f, 0.6f, 1200, 8000, 0.001f, 18, 0x0B1Au);  // the crack
-        return MakeAtPeak("explosion", std::move(s), 0.9f);
+        return MakeAtPeak("explosion", std::move(s), 0.75f);
     }();
     return clip;
 }
@@ -233,7 +233,7 @@ engine::AudioClipPtr BoostStart() {
         AddSweep(s, 0.0f, 0.7f, 180, 1200, 0.6f, 0.05f, 2.5f, 0.3f);
         AddSweep(s, 0.05f, 0.65f, 270, 1800, 0.3f, 0.05f, 3.0f);
         AddBand(s, 0.0f, 0.8f, 0.8f, 500, 7000, 0.2f, 3.5f, 0x800Bu);
-        return MakeAtPeak("boost start", std::move(s), 0.7f);
+        return MakeAtPeak("boost start", std::move(s), 0.55f);
     }();
     return clip;
 }
@@ -243,7 +243,7 @@ engine::AudioClipPtr BoostEnd() {
         std::vector<float> s;
         AddSweep(s, 0.0f, 0.55f, 900, 220, 0.6f, 0.01f, 4.0f, 0.2f);
         AddBand(s, 0.0f, 0.5f, 0.5f, 200, 3000, 0.01f, 7, 0xE0Du);
-        return MakeAtPeak("boost end", std::move(s), 0.5f);
+        return MakeAtPeak("boost end", std::move(s), 0.4f);
     }();
     return clip;
 }
@@ -261,7 +261,7 @@ engine::AudioClipPtr BrakeLoop() {
             s[i] = 0.5f * squeal * (0.8f + 0.2f * std::sin(kTau * 3 * t));
         }
         AddBand(s, 0.0f, 1.05f, 1.2f, 1500, 9000, 0.0001f, 0, 0xB4A7u);
-        return MakeLoop("brake", std::move(s), 0.45f);
+        return MakeLoop("brake", std::move(s), 0.35f);
     }();
     return clip;
 }
@@ -282,7 +282,7 @@ engine::AudioClipPtr JuggernautLoop() {
             s[i] = 0.7f * chug * engine + 0.25f * hornEnv * (horn + 0.3f * std::sin(kTau * 3 * 440 * t));
         }
         AddBand(s, 0.0f, 1.05f, 0.5f, 30, 400, 0.0001f, 0, 0x1099u);
-        return MakeLoop("juggernaut", std::move(s), 0.6f);
+        return MakeLoop("juggernaut", std::move(s), 0.5f);
     }();
     return clip;
 }
@@ -294,7 +294,7 @@ engine::AudioClipPtr Record() {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int i = 0; i < 4; ++i) AddTone(s, 0.09f * static_cast<float>(i), 0.9f, notes[i], 0.3f, 4.5f);
         AddTone(s, 0.36f, 0.7f, 1318.5f, 0.2f, 5);
-        return MakeAtPeak("record", std::move(s), 0.6f);
+        return MakeAtPeak("record", std::move(s), 0.5f);
     }();
     return clip;
 }
@@ -307,7 +307,7 @@ engine::AudioClipPtr Purchase() {
         AddTone(s, 0.03f, 0.4f, 1567.98f, 0.35f, 9);
         AddTone(s, 0.13f, 0.5f, 2093.0f, 0.35f, 7);
         AddRing(s, 0.13f, 0.4f, 2600, 0.08f, 10);
-        return MakeAtPeak("purchase", std::move(s), 0.6f);
+        return MakeAtPeak("purchase", std::move(s), 0.5f);
     }();
     return clip;
 }
