@@ -46,7 +46,8 @@ float SoundCues::Loudness(float distance) {
 }
 
 SoundCues::Steer SoundCues::JuggernautSteer(bool sent, float progress) {
-    const float p = std::clamp(std::isfinite(progress) ? progress : 0.0f, 0.0f, 1.0f);
+    const float p = std::clamp(std::isfinite(progress) ? progress : 0.0f, sent ? -1.0f : 0.0f, 1.0f);
+    if (sent && p < 0) return {0.4f * (1.0f + p), 0.8f};  // a cart faster than it leaves it behind
     if (!sent) {
         // Warming up while the brake is held: from silence at the warning share to a third at the send.
         const float w = std::clamp((p - kJuggernautWarnShare) / (1.0f - kJuggernautWarnShare), 0.0f, 1.0f);
@@ -83,15 +84,22 @@ void SoundCues::Awake() {
         stage->onBoostStarted.AddListener([] { Play(IngameSounds::BOOST_START); });
         stage->onBoostEnded.AddListener([] { Play(IngameSounds::BOOST_END); });
     }
-    WagonControl::onAnyBreakUp.AddListener([self](const WagonControl& model) {
-        SoundCues* cues = self.get();
-        // The cart's own wreck is the crash's sound; a shop preview never breaks.
-        if (!cues || model.isPlayerBody) return;
-        cues->Hit(model.wt == WagonType::BOMB ? cues->blast_ : cues->smash_, model.node().position());
-    });
-    BombControl::onBlast.AddListener([self](engine::Vec3 at) {
-        if (SoundCues* cues = self.get()) cues->Hit(cues->blast_, at);
-    });
+    current_ = self;
+    // The rails' events are static and outlive scenes: one listener for the process, which tells whichever
+    // cues are current, rather than one more listener for every game scene ever built.
+    static const bool listening = [] {
+        WagonControl::onAnyBreakUp.AddListener([](const WagonControl& model) {
+            SoundCues* cues = current_.get();
+            // The cart's own wreck is the crash's sound; a shop preview never breaks.
+            if (!cues || model.isPlayerBody) return;
+            cues->Hit(model.wt == WagonType::BOMB ? cues->blast_ : cues->smash_, model.node().position());
+        });
+        BombControl::onBlast.AddListener([](engine::Vec3 at) {
+            if (SoundCues* cues = current_.get()) cues->Hit(cues->blast_, at);
+        });
+        return true;
+    }();
+    static_cast<void>(listening);
     if (DataControl* data = DataControl::_instance) {
         data->onSkinBought.AddListener([](int) {
             if (SoundControl* s = Sound()) s->PlayUISound(UISounds::PURCHASE);

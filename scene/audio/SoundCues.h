@@ -21,7 +21,8 @@ public:
     // How loud a hit this far from the cart is, 1 at the cart and falling off with distance.
     static float Loudness(float distance);
     // The juggernaut cue's level and pitch for where it stands: before it is sent, the braking time's share
-    // of GAME_OVER_DELAY (0..1); after, how much of its way to the cart it has covered (0..1).
+    // of GAME_OVER_DELAY (0..1); after, how much of its way to the cart it has covered (0..1; below 0 when
+    // the cart outruns it, and the cue fades as it falls behind).
     struct Steer {
         float level = 0;
         float pitch = 1;
@@ -47,4 +48,5 @@ private:
     bool recordHeard_ = true;
     float juggernautStart_ = 0;  // the distance the juggernaut being followed had to cover
     engine::Ref<engine::Behaviour> followed_;
+    static inline engine::Ref<SoundCues> current_;  // the cues of the game scene now running
 };
