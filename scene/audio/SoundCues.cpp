@@ -47,13 +47,14 @@ float SoundCues::Loudness(float distance) {
 
 SoundCues::Steer SoundCues::JuggernautSteer(bool sent, float progress) {
     const float p = std::clamp(std::isfinite(progress) ? progress : 0.0f, sent ? -1.0f : 0.0f, 1.0f);
-    if (sent && p < 0) return {0.4f * (1.0f + p), 0.8f};  // a cart faster than it leaves it behind
+    if (sent && p < 0) return {0.6f * (1.0f + p), 0.8f};  // a cart faster than it leaves it behind
     if (!sent) {
-        // Warming up while the brake is held: from silence at the warning share to a third at the send.
+        // Warming up while the brake is held: from silence at the warning share, loud enough over the
+        // music to read, before it is sent.
         const float w = std::clamp((p - kJuggernautWarnShare) / (1.0f - kJuggernautWarnShare), 0.0f, 1.0f);
-        return {0.35f * w, 0.7f + 0.1f * w};
+        return {0.6f * w, 0.7f + 0.1f * w};
     }
-    return {0.4f + 0.6f * p, 0.8f + 0.5f * p};
+    return {0.6f + 0.4f * p, 0.8f + 0.5f * p};
 }
 
 SoundCues::Steer SoundCues::BrakeSteer(float speed, float topSpeed) {

@@ -273,7 +273,7 @@ engine::AudioClipPtr BoostEnd() {
 }
 
 engine::AudioClipPtr BrakeLoop() {
-    static const auto clip = Loop("brake", 1.05f, 0.35f, [] {
+    static const auto clip = Loop("brake", 1.05f, 0.45f, [] {
         // Metal on metal: a squeal of a few partials wavering at 7 Hz over filtered grinding noise.
         std::vector<float> s(Frames(1.05f), 0.0f);
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -291,7 +291,7 @@ engine::AudioClipPtr BrakeLoop() {
 }
 
 engine::AudioClipPtr JuggernautLoop() {
-    static const auto clip = Loop("juggernaut", 1.05f, 0.5f, [] {
+    static const auto clip = Loop("juggernaut", 1.05f, 0.7f, [] {
         // A heavy engine that chugs eight times a second, under a two-tone horn.
         std::vector<float> s(Frames(1.05f), 0.0f);
         for (std::size_t i = 0; i < s.size(); ++i) {

@@ -35,14 +35,14 @@ TEST(SoundCuesTest, TheJuggernautsCueRisesFromItsWarningToItsArrival) {
     const Case cases[] = {
         {"braking briefly: nothing yet", false, 0.2f, 0.0f},
         {"at the warning share", false, SoundCues::kJuggernautWarnShare, 0.0f},
-        {"about to be sent", false, 1.0f, 0.35f},
-        {"just sent", true, 0.0f, 0.4f},
-        {"half way", true, 0.5f, 0.7f},
+        {"about to be sent", false, 1.0f, 0.6f},
+        {"just sent", true, 0.0f, 0.6f},
+        {"half way", true, 0.5f, 0.8f},
         {"arriving", true, 1.0f, 1.0f},
         {"past the cart", true, 3.0f, 1.0f},
-        {"outrun by the cart", true, -0.5f, 0.2f},
+        {"outrun by the cart", true, -0.5f, 0.3f},
         {"left far behind", true, -4.0f, 0.0f},
-        {"not a number", true, kNaN, 0.4f},
+        {"not a number", true, kNaN, 0.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
