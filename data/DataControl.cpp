@@ -202,6 +202,7 @@ void DataControl::EarnCoins(int _coins) {
 void DataControl::BuySkin(int _skinindex) {
     if (_skinindex < 0 || _skinindex >= static_cast<int>(PLAYER_SKIN_BAG.size())) return;
     PLAYER_SKIN_BAG[_skinindex] = 1;
+    onSkinBought.Invoke(_skinindex);
 }
 
 bool DataControl::CheckRecordBook(int _curRec) {

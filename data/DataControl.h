@@ -63,6 +63,8 @@ public:
     // A run beat the best distance: the build's leaderboard identifier and the new best. Called
     // synchronously from RecordDistance, before the record is saved.
     engine::Event<const std::string&, int> onNewBest;
+    // A skin went into the bag (a purchase), with its index.
+    engine::Event<int> onSkinBought;
 
     void Awake() override;
     void OnDestroy() override;

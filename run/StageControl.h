@@ -39,6 +39,7 @@ public:
     engine::Event<> onContinueOffered;     // CheckGameOver: the run froze on a fatal contact
     engine::Event<> onRunEnded;            // GameOver: the distance is recorded
     engine::Event<> onBackToMenu;          // GoToMenu: the cart is reset
+    engine::Event<> onBoostStarted;        // StartBoost (a full gauge, or the continue)
     engine::Event<> onBoostFrame;          // every frame of a boost
     engine::Event<> onBoostEnded;          // OffBoost
     engine::Event<float> onRunFrameShown;  // the end of a run frame, with the fever gauge's fill (0 to 1)

@@ -27,6 +27,7 @@ void StageControl::StartBoost() {
     coinEmit = kCoinsPerBoost;
     feverStack = FEVER_STACK_CAPACITY;
     if (cart) cart->StartBoostAnim();
+    onBoostStarted.Invoke();
     if (rig) {
         rig->AnimCameraFov(kBoostFov, kFovTime);
         rig->cameraIngameZPosition.z = kBoostCameraZ;

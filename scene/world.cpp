@@ -13,6 +13,7 @@
 #include "scene/art/materials.h"
 #include "scene/art/palette.h"
 #include "scene/art/shapes.h"
+#include "scene/audio/SoundCues.h"
 #include "scene/audio/sounds.h"
 #include "scene/templates/pieces.h"
 #include "scene/templates/rail_templates.h"
@@ -208,6 +209,15 @@ void BuildServices(engine::Scene& scene) {
     sound->fever_sound = sounds::Fever();
     sound->fever_eat_sound = sounds::FeverEat();
     sound->bgm = sounds::Music();
+    sound->crash_sound = sounds::Crash();
+    sound->smash_sound = sounds::Smash();
+    sound->explosion_sound = sounds::Explosion();
+    sound->boost_start_sound = sounds::BoostStart();
+    sound->boost_end_sound = sounds::BoostEnd();
+    sound->record_sound = sounds::Record();
+    sound->purchase_sound = sounds::Purchase();
+    sound->brake_sound = sounds::BrakeLoop();
+    sound->juggernaut_sound = sounds::JuggernautLoop();
     auto source = [&](const char* name) {
         auto* src = soundObject->CreateChild(name)->Add<engine::AudioSource>();
         return src;
@@ -220,6 +230,16 @@ void BuildServices(engine::Scene& scene) {
     sound->bgmSource = bgm;
     sound->ingameSource = source("Ingame");
     sound->uiSource = source("UI");
+    auto loop = [&](const char* name, const engine::AudioClipPtr& clip) {
+        auto* src = source(name);
+        src->clip = clip;
+        src->loop = true;
+        return src;
+    };
+    sound->brakeSource = loop("Brake", sound->brake_sound);
+    sound->juggernautSource = loop("Juggernaut", sound->juggernaut_sound);
+    // Last: it listens to the stage, the cart and the data, which exist by now.
+    soundObject->Add<SoundCues>();
 
     auto* skid = scene.CreateObject("SkidMarks")->Add<SkidMarkControl>();
     skid->skidMarkPrefab = SkidMarkTemplate();

@@ -18,6 +18,11 @@ public:
     virtual VoiceId Play(const AudioClipPtr& clip, std::size_t startFrame, float volume, bool loop) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // Playback speed and pitch together (1 as recorded, 2 an octave up); a device may ignore it.
+    virtual void SetPitch(VoiceId voice, float pitch) {
+        (void)voice;
+        (void)pitch;
+    }
     virtual bool IsPlaying(VoiceId voice) const = 0;
     // Seconds into the clip a voice has reached, or a negative value when unknown.
     virtual double Position(VoiceId voice) const {

@@ -24,6 +24,11 @@ void AudioSource::SetVolume(float v) {
     }
 }
 
+void AudioSource::SetPitch(float p) {
+    pitch_ = p > 0 ? p : 1.0f;
+    if (voice_) AudioDevice::Current().SetPitch(voice_, pitch_);
+}
+
 float AudioSource::time() const {
     if (voice_) {
         const double p = AudioDevice::Current().Position(voice_);
@@ -42,9 +47,10 @@ void AudioSource::Play() {
     voice_ = 0;
     if (!clip) return;
     voice_ = device.Play(clip, clip->FrameAt(time_), volume_, loop);
+    if (voice_ && pitch_ != 1.0f) device.SetPitch(voice_, pitch_);
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, float pitch) {
     if (!oneShot) return;
     AudioDevice& device = AudioDevice::Current();
     // Reuse a finished slot, or the oldest one (its sound keeps playing, only its volume link is lost).
@@ -62,6 +68,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
     slot->voice = device.Play(oneShot, 0, volume_ * scale, false);
     slot->scale = scale;
+    if (slot->voice && pitch != 1.0f) device.SetPitch(slot->voice, pitch);
 }
 
 void AudioSource::Stop() {
@@ -84,6 +91,7 @@ Behaviour* AudioSource::CloneOnto(SceneObject& target) const {
     c->loop = loop;
     c->playOnAwake = playOnAwake;
     c->volume_ = volume_;
+    c->pitch_ = pitch_;
     c->time_ = time_;
     return c;
 }

@@ -30,6 +30,7 @@ void BombControl::Explode() {
             fx->node().SetLocalScale(engine::Vec3(s, s, s));
         }
     }
+    onBlast.Invoke(at);
     WagonControl::CheckRadiusAndExplode(at, kBlastRadius);
     engine::Destroy(&sceneObject());
 }

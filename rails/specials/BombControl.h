@@ -8,6 +8,8 @@ public:
     float timer = 0;
 
     static constexpr float kBlastRadius = 3.0f;
+    // Told of every bomblet's blast, with where it went off (the sound of the blast listens).
+    static inline engine::Event<engine::Vec3> onBlast;
 
     void Awake() override;
     void Start() override;

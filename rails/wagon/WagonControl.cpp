@@ -67,6 +67,7 @@ void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contac
         onBreakUp = nullptr;
         told();
     }
+    onAnyBreakUp.Invoke(*this);
 
     // Last child first: each piece leaves the model at the end of its turn, so none is skipped.
     for (std::size_t i = node().childCount(); i-- > 0;) {

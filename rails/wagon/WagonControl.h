@@ -23,6 +23,8 @@ public:
     // Told at the start of every break-up, whoever set it off (a contact or a radius blast). The wagon slot
     // that holds the model listens: a slot whose wagon is no longer drawn must not stay lethal.
     std::function<void()> onBreakUp;
+    // Told of every break-up of any model, after its own onBreakUp (the sound of the smash listens).
+    static inline engine::Event<const WagonControl&> onAnyBreakUp;
 
     // Every live model, in creation order.
     static inline std::vector<WagonControl*> wcl;

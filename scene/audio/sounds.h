@@ -13,4 +13,17 @@ engine::AudioClipPtr Fever();     // a rising whoosh
 engine::AudioClipPtr FeverEat();  // a crunchy hit
 engine::AudioClipPtr Music();     // a short looping tune
 
+// In-run one-shots, each scaled to its own peak so the mix starts from a known level.
+engine::AudioClipPtr Crash();       // the cart smashed: a thud, a crunch and bent metal
+engine::AudioClipPtr Smash();       // a wagon broken apart: a crack with a clank
+engine::AudioClipPtr Explosion();   // a bomb: a low boom with a crack on top
+engine::AudioClipPtr BoostStart();  // a rising whoosh
+engine::AudioClipPtr BoostEnd();    // a falling one, softer
+engine::AudioClipPtr Record();      // a rising arpeggio: the best distance is passed
+engine::AudioClipPtr Purchase();    // coins and bells: a skin bought
+
+// Seamless loops whose volume and pitch the game moves.
+engine::AudioClipPtr BrakeLoop();       // wheels screeching on the rails
+engine::AudioClipPtr JuggernautLoop();  // a heavy engine with a two-tone horn
+
 }  // namespace scene::sounds
