@@ -104,7 +104,7 @@ void BuildStage(engine::Scene& scene) {
     stage->largeExplosionPrefab = LargeExplosionTemplate();
     auto shimmer = Fresh("invincible shimmer", Color(1, 1, 1, 0), engine::Blending::Additive,
                          engine::TexturePattern::Stripes);
-    shimmer->mainTextureScale = {1, 3};
+    shimmer->mainTextureScale = {1, 1.5f};  // a few broad bands on each face of the cart
     stage->timedInvinceMat = shimmer;
 }
 
