@@ -121,6 +121,7 @@ void BuildPlayer(engine::Scene& scene) {
     auto* player = cart->Add<PlayerControl>();
     AddBox(*cart, Vec3(0, 0.7f, 0.05f), Vec3(0.9f, 0.9f, 1.2f), true);
     player->playerModelSlot = &cart->CreateChild("PlayerModelSlot")->node();
+    GroundShadow(*cart, player->playerModelSlot, {1.9f, 2.3f});
     auto* target = cart->CreateChild("CameraTarget");
     target->node().SetLocalPosition(Vec3(0, 0.0f, 3.0f));
     player->cameraTarget = &target->node();

@@ -1,6 +1,7 @@
-// The game's own --screenshot, as a player would see it: the title, a run in progress and the skin shop
-// are rendered by the real executable (SDL's offscreen driver: the same EGL and llvmpipe pixels as under
-// Xvfb, without racing the X smoke test for a display), then checked for the colours of their regions.
+// The game's own --screenshot, as a player would see it: the title, a run in progress (with the cart's
+// shadow) and the skin shop are rendered by the real executable (SDL's offscreen driver: the same EGL and
+// llvmpipe pixels as under Xvfb, without racing the X smoke test for a display), then checked for the
+// colours of their regions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,6 +128,15 @@ TEST_F(ScreenshotTest, ARunShowsTheWorldAndTheHud) {
     const Rgb ground = At(40, 700);
     EXPECT_GT(ground.r, ground.b + 0.15f) << "warm earth beside the track";
     EXPECT_FALSE(Greenish(At(150, 695))) << "the title has gone";
+    // The gravel of the track just behind the cart lies in its shadow; the same gravel beside the rails
+    // does not.
+    const Rgb beside = At(200, 556);
+    for (const int x : {250, 290}) {
+        const Rgb shaded = At(x, 556);
+        EXPECT_LT(shaded.r, beside.r - 0.12f)
+            << "the cart's shadow at " << x << ": " << shaded << " beside " << beside;
+        EXPECT_GT(shaded.r, 0.1f) << "a soft shadow, not a hole";
+    }
 }
 
 TEST_F(ScreenshotTest, TheShopShowsItsCards) {
