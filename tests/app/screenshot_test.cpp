@@ -1,7 +1,7 @@
-// The game's own --screenshot, as a player would see it: the title, a run in progress (with the cart's
-// shadow) and the skin shop are rendered by the real executable (SDL's offscreen driver: the same EGL and
-// llvmpipe pixels as under Xvfb, without racing the X smoke test for a display), then checked for the
-// colours of their regions.
+// The game's own --screenshot, as a player would see it: the title (with a toggle held down), a run in
+// progress (with the cart's shadow) and the skin shop are rendered by the real executable (SDL's offscreen
+// driver: the same EGL and llvmpipe pixels as under Xvfb, without racing the X smoke test for a display),
+// then checked for the colours of their regions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -147,6 +147,18 @@ TEST_F(ScreenshotTest, TheShopShowsItsCards) {
     EXPECT_TRUE(Light(At(40, 500))) << "the first skin card";
     EXPECT_TRUE(Greenish(At(100, 560))) << "its price tag";
     EXPECT_TRUE(Goldish(At(390, 52))) << "the shop's coin count";
+}
+
+TEST_F(ScreenshotTest, AHeldToggleLooksPressedBesideItsTwin) {
+    const std::string png = (dir.Path() / "held.png").string();
+    ShootOrSkip({"--script", Script("held.txt", "wait 3\ndown SoundButton\nwait 0.3\n"), "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    // The left of each plate, clear of its icon: the sound toggle is held, the vibration one is not.
+    const Rgb held = At(366, 930), free = At(448, 930);
+    EXPECT_TRUE(Bluish(free)) << free;
+    EXPECT_LT(held.b, free.b - 0.1f) << "darker while the finger is down: " << held << " beside " << free;
+    EXPECT_GT(held.b, held.r) << "still the same blue plate " << held;
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePathIsExitTwoWithThePathAndTheReason) {
