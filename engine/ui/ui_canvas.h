@@ -8,9 +8,9 @@
 // object before its children, later siblings on top. Only objects active in the hierarchy count; a UI element
 // is an object with a UIRect. Pointer-down: the topmost raycast target under the point (an enabled UIImage or
 // UIText with raycastTarget, its rect containing the point) is hit; the event goes to the hit object or, when
-// it has only UI data components (UIRect, UIImage, UIText, UIHoldTarget), to its nearest ancestor that has
-// some other behaviour (a UIButton, a game component): every active, enabled behaviour there gets
-// OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
+// it has only UI data components (UIRect, UIImage, UIText, UIHoldTarget, UIPressLook), to its nearest
+// ancestor that has some other behaviour (a UIButton, a game component): every active, enabled behaviour
+// there gets OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
 // (nothing if it was destroyed, deactivated or the down hit nothing).
 #pragma once
 #include <vector>
