@@ -1,5 +1,6 @@
 // The striped shimmer seen head-on: bands several pixels wide keep their contrast, while bands packed
-// tighter than the pixels (a small face, a far cart) blur into an even glow instead of a moire.
+// tighter than the pixels (a small face, a far cart) blur into an even glow instead of a moire. Named
+// GlRender... so that the sanitizer pass runs it with the leak checker off, as every GL test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +11,14 @@
 
 namespace {
 
-class StripesRenderTest : public gfxtest::OffscreenGlTest {
+class GlRenderStripesTest : public gfxtest::OffscreenGlTest {
 protected:
     int RedAt(int x, int yFromBottom) const {
         return pixels[(static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 4];
     }
 };
 
-TEST_F(StripesRenderTest, FineBandsBlurIntoTheirMeanWideOnesKeepTheirContrast) {
+TEST_F(GlRenderStripesTest, FineBandsBlurIntoTheirMeanWideOnesKeepTheirContrast) {
     auto& world = engine::RenderWorld::Of(*scene);
     world.settings.fog = false;
     auto* camObj = scene->CreateObject("Main Camera");
