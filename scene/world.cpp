@@ -124,7 +124,7 @@ void BuildPlayer(engine::Scene& scene) {
     // off the cart or rest on it instead of passing through. Without a body it is kinematic, so it pairs
     // with debris only (never with wagons, the juggernaut or the ground), and on the cart's own object it
     // never touches the cart's trigger beside it.
-    AddBox(*cart, Vec3(0, 0.56f, 0.02f), Vec3(1.1f, 1.0f, 1.46f), false);
+    player->debrisGuard = AddBox(*cart, Vec3(0, 0.56f, 0.02f), Vec3(1.1f, 1.0f, 1.46f), false);
     player->playerModelSlot = &cart->CreateChild("PlayerModelSlot")->node();
     GroundShadow(*cart, player->playerModelSlot, {1.9f, 2.3f});
     auto* target = cart->CreateChild("CameraTarget");
