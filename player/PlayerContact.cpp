@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
 #include "rails/rail/EnemyControl.h"
@@ -66,6 +67,7 @@ void PlayerControl::PlayerDeadAnim(engine::Vec3 _contact, float _contactForce) {
     // A bomb cart takes its neighbours with it (its own model is skipped as the player's body).
     if (model && model->wt == WagonType::BOMB) WagonControl::CheckRadiusAndExplode(node().position(), 5.0f);
     state = PlayerBodyState::DEAD;
+    if (debrisGuard) debrisGuard->enabled = false;
 }
 
 engine::Node* PlayerControl::GetCameraTarget() {

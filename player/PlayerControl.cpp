@@ -43,6 +43,7 @@ void PlayerControl::InitPlayer() {
         ChangePlayerSkin(skins[static_cast<std::size_t>(skin)]);
     }
     state = PlayerBodyState::NORMAL;
+    if (debrisGuard) debrisGuard->enabled = true;
     if (CameraControl::_instance) CameraControl::_instance->SetCameraState(CameraPhase::LOOKAT_PLAYER);
 }
 

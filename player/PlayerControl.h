@@ -24,6 +24,9 @@ public:
     engine::Node* cameraTarget = nullptr;     // what the camera looks at while the cart is intact
     engine::Node* playerModelSlot = nullptr;  // parent of the current skin model
     engine::ParticleEmitter* boostParticle = nullptr;
+    // The solid box that flying debris bounces off; off while the cart is a wreck (its own pieces fly
+    // from inside it), on again with the fresh model.
+    engine::BoxCollider* debrisGuard = nullptr;
 
 private:
     float invincibleTimestack = 0;  // seconds of run time left; above 0 every contact is harmless

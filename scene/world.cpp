@@ -105,7 +105,7 @@ void BuildStage(engine::Scene& scene) {
     stage->largeExplosionPrefab = LargeExplosionTemplate();
     auto shimmer = Fresh("invincible shimmer", Color(1, 1, 1, 0), engine::Blending::Additive,
                          engine::TexturePattern::Stripes);
-    shimmer->mainTextureScale = {1, 3};
+    shimmer->mainTextureScale = {1, 1.5f};  // a few broad bands on each face of the cart
     stage->timedInvinceMat = shimmer;
 }
 
@@ -121,7 +121,13 @@ void BuildPlayer(engine::Scene& scene) {
     auto* cart = scene.CreateObject("Player");
     auto* player = cart->Add<PlayerControl>();
     AddBox(*cart, Vec3(0, 0.7f, 0.05f), Vec3(0.9f, 0.9f, 1.2f), true);
+    // One solid block round the tub and the room under it between the wheels: flying pieces of wagons bounce
+    // off the cart or rest on it instead of passing through. Without a body it is kinematic, so it pairs
+    // with debris only (never with wagons, the juggernaut or the ground), and on the cart's own object it
+    // never touches the cart's trigger beside it.
+    player->debrisGuard = AddBox(*cart, Vec3(0, 0.56f, 0.02f), Vec3(1.1f, 1.0f, 1.46f), false);
     player->playerModelSlot = &cart->CreateChild("PlayerModelSlot")->node();
+    GroundShadow(*cart, player->playerModelSlot, {1.9f, 2.3f});
     auto* target = cart->CreateChild("CameraTarget");
     target->node().SetLocalPosition(Vec3(0, 0.0f, 3.0f));
     player->cameraTarget = &target->node();

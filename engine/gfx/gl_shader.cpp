@@ -74,8 +74,10 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     "f.x), f.y); }\n"                                                                                        \
     "vec4 pattern(int kind, vec2 uv) {\n"                                                                    \
     "  if (kind == 1) {\n" /* stripes: soft diagonal bands, mostly in the alpha */                           \
-    "    float s = 0.5 + 0.5 * sin((uv.x + uv.y) * 18.8495);\n"                                              \
-    "    s = smoothstep(0.25, 0.85, s);\n"                                                                   \
+    "    float bands = (uv.x + uv.y) * 3.0;\n"                                                               \
+    "    float s = smoothstep(0.25, 0.85, 0.5 + 0.5 * sin(bands * 6.28318));\n"                              \
+    "    // bands a few pixels apart beat against the pixel grid (moire): fade them into their mean\n"       \
+    "    s = mix(0.46, s, 1.0 - smoothstep(0.12, 0.35, fwidth(bands)));\n"                                   \
     "    return vec4(vec3(0.75 + 0.25 * s), 0.15 + 0.85 * s);\n"                                             \
     "  } else if (kind == 2) {\n" /* noise: a worn, grainy surface */                                        \
     "    float n = noise(uv * 8.0) * 0.6 + noise(uv * 23.0) * 0.4;\n"                                        \

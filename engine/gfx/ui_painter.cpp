@@ -65,17 +65,17 @@ Color Scale(Color c, float k, float alpha = 1) {
 void UIPainter::Paint(const Scene& scene, const UICanvas& canvas, CanvasDrawList& out) {
     canvas.CollectDrawList(scene, items_);
     for (const UIDrawItem& item : items_) {
-        if (item.image) PaintImage(*item.image, item.world, out);
-        if (item.text) PaintText(*item.text, item.world, out);
+        if (item.image) PaintImage(*item.image, item.world, out, item.shade);
+        if (item.text) PaintText(*item.text, item.world, out, item.shade);
     }
 }
 
-void UIPainter::PaintImage(const UIImage& image, const UIWorldRect& world, CanvasDrawList& out) {
+void UIPainter::PaintImage(const UIImage& image, const UIWorldRect& world, CanvasDrawList& out, float shade) {
     const CanvasRect r{world.min, world.max};
     const Vec2 size = r.size();
     if (size.x <= 0 || size.y <= 0 || image.color.a <= 0) return;
     const std::string& id = image.sprite;
-    const Color c = image.color;
+    const Color c = Scale(image.color, shade);
     const CanvasFill fill = ToFill(image.fillMethod);
     const float amount = image.fillAmount();
     const float shortSide = std::min(size.x, size.y);
@@ -125,8 +125,10 @@ void UIPainter::PaintImage(const UIImage& image, const UIWorldRect& world, Canva
         }
     } else if (const CanvasIcon* icon = id.rfind("icon/", 0) == 0 ? FindIcon(id.c_str() + 5) : nullptr) {
         // The coin keeps its gold whatever the tint, so a white icon tint reads as the real coin.
-        const bool white = c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
-        out.Icon(*icon, r, *icon == CanvasIcon::Coin && white ? Color(1.0f, 0.8f, 0.2f, c.a) : c);
+        const Color& tint = image.color;
+        const bool white = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
+        out.Icon(*icon, r,
+                 *icon == CanvasIcon::Coin && white ? Scale(Color(1.0f, 0.8f, 0.2f, c.a), shade) : c);
     } else {
         if (std::find(warned_.begin(), warned_.end(), id) == warned_.end()) {
             warned_.push_back(id);
@@ -196,7 +198,7 @@ void UIPainter::BuildLines(const std::vector<TextRun>& runs, float scale, float 
     finish();
 }
 
-void UIPainter::PaintText(const UIText& text, const UIWorldRect& world, CanvasDrawList& out) {
+void UIPainter::PaintText(const UIText& text, const UIWorldRect& world, CanvasDrawList& out, float shade) {
     const std::vector<TextRun>& runs = text.runs();
     if (runs.empty()) return;
     // Text shrinks with its rect, as images do; a rect scaled to nothing (a popup at the end of its close)
@@ -222,13 +224,13 @@ void UIPainter::PaintText(const UIText& text, const UIWorldRect& world, CanvasDr
                 std::string_view(run.text).substr(piece.begin, piece.end - piece.begin);
             const Color c = run.style.color;
             const float fontSize = run.style.size * scale;
-            // A soft drop shadow keeps light text readable over the bright 3D world.
+            // A soft drop shadow keeps light text readable over the bright 3D world (pressed or not).
             const float luminance = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
             if (luminance > 0.6f && c.a > 0) {
                 out.Text(*fonts_, s, Vec2(x + fontSize * 0.04f, baseline - fontSize * 0.06f), fontSize,
                          Color(0, 0, 0, 0.28f * c.a), run.style.bold);
             }
-            out.Text(*fonts_, s, Vec2(x, baseline), fontSize, c, run.style.bold);
+            out.Text(*fonts_, s, Vec2(x, baseline), fontSize, Scale(c, shade), run.style.bold);
             x += piece.width;
         }
         top = baseline + l.descent - (l.ascent - l.descent) * 0.05f;

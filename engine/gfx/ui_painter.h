@@ -29,8 +29,9 @@ public:
     explicit UIPainter(FontLibrary& fonts) : fonts_(&fonts) {}
     // Appends the scene's UI (in draw order) to out.
     void Paint(const Scene& scene, const UICanvas& canvas, CanvasDrawList& out);
-    void PaintImage(const UIImage& image, const UIWorldRect& rect, CanvasDrawList& out);
-    void PaintText(const UIText& text, const UIWorldRect& rect, CanvasDrawList& out);
+    // shade multiplies the colours' red, green and blue (a pressed control, UIDrawItem::shade).
+    void PaintImage(const UIImage& image, const UIWorldRect& rect, CanvasDrawList& out, float shade = 1);
+    void PaintText(const UIText& text, const UIWorldRect& rect, CanvasDrawList& out, float shade = 1);
 
 private:
     struct Piece {

@@ -6,9 +6,11 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_hold_target.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_press_look.h"
 #include "engine/ui/ui_text.h"
 
 namespace engine {
@@ -17,7 +19,8 @@ namespace {
 
 bool IsUiData(const Behaviour& b) {
     return dynamic_cast<const UIRect*>(&b) || dynamic_cast<const UIImage*>(&b) ||
-           dynamic_cast<const UIText*>(&b) || dynamic_cast<const UIHoldTarget*>(&b);
+           dynamic_cast<const UIText*>(&b) || dynamic_cast<const UIHoldTarget*>(&b) ||
+           dynamic_cast<const UIPressLook*>(&b);
 }
 
 bool HasHandler(const SceneObject& o) {
@@ -73,26 +76,50 @@ bool UICanvas::IsOnCanvas(Vec2 pixels) const {
     return c.x >= 0 && c.y >= 0 && c.x <= kReferenceWidth && c.y <= kReferenceHeight;
 }
 
-void UICanvas::Walk(const SceneObject& object, const UIFrame& parent, bool parentInUi, int depth,
+bool UICanvas::PressedLook(const SceneObject& object, float& scale, float& shade) const {
+    const bool held = std::any_of(presses_.begin(), presses_.end(),
+                                  [&](const Press& p) { return p.target.get() == &object; });
+    if (!held) return false;
+    if (const UIPressLook* look = object.Get<UIPressLook>(); look && look->enabled) {
+        scale = look->scale;
+        shade = look->shade;
+        return true;
+    }
+    if (const UIButton* button = object.Get<UIButton>(); button && button->enabled && button->interactable) {
+        scale = UIPressLook::kScale;
+        shade = UIPressLook::kShade;
+        return true;
+    }
+    return false;
+}
+
+void UICanvas::Walk(const SceneObject& object, const UIFrame& parent, WalkState state, bool pressedLook,
                     std::vector<UIDrawItem>& out) const {
     if (!object.activeSelf() || object.isDestroyed()) return;
     UIFrame frame;
-    bool inUi = parentInUi;
     const UIRect* rect = object.Get<UIRect>();
     if (rect) {
         frame = rect->ChildFrame(parent);
-        inUi = true;
+        state.inUi = true;
+        float scale = 1, shade = 1;
+        if (pressedLook && !presses_.empty() && PressedLook(object, scale, shade)) {
+            // Shrink about the rect's centre: children follow through the frame, as with a Node scale.
+            const Vec2 centre = frame.World().center();
+            frame.origin = centre + (frame.origin - centre) * scale;
+            frame.scale *= scale;
+            state.shade *= shade;
+        }
         const UIImage* image = object.Get<UIImage>();
         const UIText* text = object.Get<UIText>();
         if (image && !image->enabled) image = nullptr;
         if (text && !text->enabled) text = nullptr;
-        if (image || text) out.push_back({&object, rect, frame.World(), image, text, depth});
+        if (image || text)
+            out.push_back({&object, rect, frame.World(), image, text, state.depth, state.shade});
     } else {
-        frame = parentInUi ? UIRect::PassThroughFrame(object, parent) : UIFrame::Canvas();
+        frame = state.inUi ? UIRect::PassThroughFrame(object, parent) : UIFrame::Canvas();
     }
-    for (const Node* child : object.node().children()) {
-        Walk(child->object(), frame, inUi, inUi ? depth + 1 : depth, out);
-    }
+    if (state.inUi) ++state.depth;
+    for (const Node* child : object.node().children()) Walk(child->object(), frame, state, pressedLook, out);
 }
 
 namespace {
@@ -143,16 +170,22 @@ const std::vector<const SceneObject*>& UICanvas::UiRoots(const Scene& scene) con
     return uiRoots_;
 }
 
-void UICanvas::CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const {
+void UICanvas::Collect(const Scene& scene, std::vector<UIDrawItem>& out, bool pressedLook) const {
     out.clear();
     const std::vector<const SceneObject*>& ui = UiRoots(scene);
     for (const SceneObject* root : OrderedRoots(scene)) {
-        if (std::binary_search(ui.begin(), ui.end(), root)) Walk(*root, UIFrame::Canvas(), false, 0, out);
+        if (std::binary_search(ui.begin(), ui.end(), root)) {
+            Walk(*root, UIFrame::Canvas(), WalkState{}, pressedLook, out);
+        }
     }
 }
 
+void UICanvas::CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const {
+    Collect(scene, out, true);
+}
+
 SceneObject* UICanvas::Raycast(const Scene& scene, Vec2 canvasPoint) const {
-    CollectDrawList(scene, scratch_);
+    Collect(scene, scratch_, false);
     for (std::size_t i = scratch_.size(); i-- > 0;) {
         const UIDrawItem& item = scratch_[i];
         if (IsRaycastTarget(item) && HasArea(item.world) && item.world.Contains(canvasPoint)) {

@@ -8,9 +8,9 @@
 // object before its children, later siblings on top. Only objects active in the hierarchy count; a UI element
 // is an object with a UIRect. Pointer-down: the topmost raycast target under the point (an enabled UIImage or
 // UIText with raycastTarget, its rect containing the point) is hit; the event goes to the hit object or, when
-// it has only UI data components (UIRect, UIImage, UIText, UIHoldTarget), to its nearest ancestor that has
-// some other behaviour (a UIButton, a game component): every active, enabled behaviour there gets
-// OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
+// it has only UI data components (UIRect, UIImage, UIText, UIHoldTarget, UIPressLook), to its nearest
+// ancestor that has some other behaviour (a UIButton, a game component): every active, enabled behaviour
+// there gets OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
 // (nothing if it was destroyed, deactivated or the down hit nothing).
 #pragma once
 #include <vector>
@@ -37,6 +37,7 @@ struct UIDrawItem {
     const UIImage* image = nullptr;  // enabled image, or nullptr
     const UIText* text = nullptr;    // enabled label, or nullptr
     int depth = 0;                   // hierarchy depth below the UI root
+    float shade = 1;                 // times the red, green and blue of its image and text (pressed look)
 };
 
 class UICanvas : public SceneSystem {
@@ -63,7 +64,10 @@ public:
     void Dispatch(Scene& scene) override;
 
     // --- queries ---
-    // Every visible element in draw order (out is cleared first; reuse it to avoid allocation).
+    // Every visible element in draw order, as drawn: a control held by a pointer (an interactable
+    // UIButton, or any element with a UIPressLook) and everything under it shrunk about its centre and
+    // shaded (UIPressLook). Hit tests use the true rects. out is cleared first; reuse it to avoid
+    // allocation.
     void CollectDrawList(const Scene& scene, std::vector<UIDrawItem>& out) const;
     // The topmost raycast target's object under a canvas point, or nullptr.
     SceneObject* Raycast(const Scene& scene, Vec2 canvasPoint) const;
@@ -87,8 +91,16 @@ private:
     void PointerDown(Scene& scene, int id, Vec2 pixels, SceneObject* receiver);
     void PointerUp(int id, Vec2 pixels);
     void HoldKey(Scene& scene, int slot, bool down);
-    void Walk(const SceneObject& object, const UIFrame& parent, bool parentInUi, int depth,
+    struct WalkState {
+        bool inUi = false;
+        int depth = 0;
+        float shade = 1;
+    };
+    void Collect(const Scene& scene, std::vector<UIDrawItem>& out, bool pressedLook) const;
+    void Walk(const SceneObject& object, const UIFrame& parent, WalkState state, bool pressedLook,
               std::vector<UIDrawItem>& out) const;
+    // Whether a pointer holds this element and it has a pressed look; if so, the look's amounts.
+    bool PressedLook(const SceneObject& object, float& scale, float& shade) const;
     PointerEvent MakeEvent(int id, Vec2 pixels) const;
 
     Vec2 window_{kReferenceWidth, kReferenceHeight};

@@ -1,6 +1,8 @@
 // Template-building helpers.
 #include "scene/templates/pieces.h"
 
+#include "rails/wagon/WagonShadow.h"
+
 namespace scene {
 
 engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& name, engine::MeshPtr mesh,
@@ -18,6 +20,22 @@ engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& n
 engine::BoxCollider* ColliderFromMesh(engine::SceneObject& object, const engine::Mesh& mesh) {
     const engine::Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     return AddBox(object, (lo + hi) * 0.5f, glm::max(hi - lo, engine::Vec3(0.05f)));
+}
+
+engine::SceneObject* GroundShadow(engine::SceneObject& owner, engine::Node* models, engine::Vec2 size) {
+    engine::SceneObject* o = owner.CreateChild("Shadow");
+    // Just above the sleepers and the gravel; the steel of the rails stands through it.
+    o->node().SetLocalPosition(engine::Vec3(0, 0.135f, 0));
+    o->node().SetLocalEulerAngles(engine::Vec3(90, 0, 0));  // the quad lies on the ground
+    auto* spot = o->Add<engine::SpriteRenderer>();
+    spot->soft = true;
+    spot->size = size;
+    spot->color = engine::Color(0.08f, 0.05f, 0.03f, 0.6f);
+    spot->sortingOrder = -1;  // under the skid marks and the effects lying on the same ground
+    auto* shadow = o->Add<WagonShadow>();
+    shadow->models = models;
+    shadow->spot = spot;
+    return o;
 }
 
 engine::BoxCollider* AddBox(engine::SceneObject& object, const engine::Vec3& center, const engine::Vec3& size,

@@ -16,6 +16,9 @@ engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& n
                                const engine::Vec3& localEuler = engine::Vec3(0));
 // A box collider sized to the mesh's bounds (non-trigger), on the object itself.
 engine::BoxCollider* ColliderFromMesh(engine::SceneObject& object, const engine::Mesh& mesh);
+// A soft dark spot lying on the ground under the owner (size along x and z), shown while a whole wagon
+// model hangs under `models` (rails/wagon/WagonShadow.h).
+engine::SceneObject* GroundShadow(engine::SceneObject& owner, engine::Node* models, engine::Vec2 size);
 engine::BoxCollider* AddBox(engine::SceneObject& object, const engine::Vec3& center, const engine::Vec3& size,
                             bool isTrigger = false);
 

@@ -73,6 +73,7 @@ engine::Template WagonSlotTemplate() {
         auto* model = root.CreateChild("ModelSlot");
         model->node().SetLocalEulerAngles(Vec3(0, 90, 0));  // wagons ride sideways along the rail
         slot->modelSlot = &model->node();
+        GroundShadow(root, slot->modelSlot, {2.3f, 1.9f});  // the wagon rides sideways: long along x
     });
 }
 

@@ -26,6 +26,7 @@ engine::Template JuggernautTemplate() {
         AddBox(root, Vec3(0, 0.8f, 0), Vec3(1.6f, 1.4f, 2.2f), false);
         engine::SceneObject* body = root.scene().Spawn(JuggernautBodyTemplate(), &root.node());
         jugg->_body = body->Get<WagonControl>();
+        GroundShadow(root, &root.node(), {2.4f, 3.1f});
         auto* smoke = root.CreateChild("Exhaust");
         smoke->node().SetLocalPosition(Vec3(0, 1.4f, -1.0f));
         smoke->node().SetLocalEulerAngles(Vec3(-60, 0, 0));
@@ -73,6 +74,7 @@ engine::Template CoinWagonTemplate() {
         // the component looks for its model on creation, so add it once the model hangs under the root
         auto* cw = root.Add<CoinWagonControl>();
         cw->_thisWagon = model->Get<WagonControl>();
+        GroundShadow(root, &root.node(), {1.9f, 2.3f});
     });
 }
 

@@ -116,6 +116,7 @@ engine::SceneObject* ToggleButton(engine::SceneObject& row, const char* name, fl
     Image(*button, palette::kButtonBlue, "button", true);
     auto* icon = Rect(*button, "Icon", kCenter, {0, 4}, {96, 96});
     auto* target = Image(*icon, Color::White(), std::string("icon/") + on);
+    button->Add<engine::UIPressLook>();  // the toggle takes its presses itself, without a UIButton
     auto* toggle = button->Add<ButtonExtension>();
     toggle->type = type;
     toggle->target = target;

@@ -1,6 +1,7 @@
-// The game's own --screenshot, as a player would see it: the title, a run in progress and the skin shop
-// are rendered by the real executable (SDL's offscreen driver: the same EGL and llvmpipe pixels as under
-// Xvfb, without racing the X smoke test for a display), then checked for the colours of their regions.
+// The game's own --screenshot, as a player would see it: the title (with a toggle held down), a run in
+// progress (with the cart's shadow) and the skin shop are rendered by the real executable (SDL's offscreen
+// driver: the same EGL and llvmpipe pixels as under Xvfb, without racing the X smoke test for a display),
+// then checked for the colours of their regions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +173,15 @@ TEST_F(ScreenshotTest, ARunShowsTheWorldAndTheHud) {
     const Rgb ground = At(40, 700);
     EXPECT_GT(ground.r, ground.b + 0.15f) << "warm earth beside the track";
     EXPECT_FALSE(Greenish(At(150, 695))) << "the title has gone";
+    // The gravel of the track just behind the cart lies in its shadow; the same gravel beside the rails
+    // does not.
+    const Rgb beside = At(200, 556);
+    for (const int x : {250, 290}) {
+        const Rgb shaded = At(x, 556);
+        EXPECT_LT(shaded.r, beside.r - 0.12f)
+            << "the cart's shadow at " << x << ": " << shaded << " beside " << beside;
+        EXPECT_GT(shaded.r, 0.1f) << "a soft shadow, not a hole";
+    }
 }
 
 TEST_F(ScreenshotTest, TheShopShowsItsCards) {
@@ -286,6 +296,18 @@ TEST_F(ScreenshotTest, TheLeaderboardMarksThePlayersBest) {
     EXPECT_TRUE(Goldish(best) && !Light(best)) << "the best score's row is gold " << best;
     EXPECT_TRUE(Orangeish(At(275, 252))) << "its BEST tag " << At(275, 252);
     EXPECT_TRUE(Light(At(270, 320))) << "no other score yet " << At(270, 320);
+}
+
+TEST_F(ScreenshotTest, AHeldToggleLooksPressedBesideItsTwin) {
+    const std::string png = (dir.Path() / "held.png").string();
+    ShootOrSkip({"--script", Script("held.txt", "wait 3\ndown SoundButton\nwait 0.3\n"), "--screenshot", png},
+                png);
+    if (pixels.empty()) return;
+    // The left of each plate, clear of its icon: the sound toggle is held, the vibration one is not.
+    const Rgb held = At(366, 930), free = At(448, 930);
+    EXPECT_TRUE(Bluish(free)) << free;
+    EXPECT_LT(held.b, free.b - 0.1f) << "darker while the finger is down: " << held << " beside " << free;
+    EXPECT_GT(held.b, held.r) << "still the same blue plate " << held;
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePathIsExitTwoWithThePathAndTheReason) {

@@ -1,8 +1,10 @@
 // The loading overlay across the load of "GameScene": the logo rises, the game scene is built in the
 // background, the logo holds a full second even when the load is instant, the background has faded out
-// (0.35 s) before the overlay removes itself (0.4 s).
+// (0.35 s) before the overlay removes itself (0.4 s), and the opaque logo has faded before it slides over
+// the title below it.
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "tests/ui/screens_fixture.h"
 #include "ui/title/LoadBlock.h"
 
@@ -19,6 +21,10 @@ protected:
             root->Add<engine::UIRect>();
             auto* block = root->Add<LoadBlock>();
             block->quibbet = Rect(*root, "Logo", {0, 0});
+            block->quibbet->sceneObject().Add<engine::UIImage>()->color = engine::Color(1, 0.5f, 0, 1);
+            Image(block->quibbet->sceneObject(), "Inner")->color = engine::Color(1, 1, 1, 1);
+            Rect(block->quibbet->sceneObject(), "Name")->sceneObject().Add<engine::UIText>()->color =
+                engine::Color(0.2f, 0.1f, 0, 1);
             block->bg = Image(*root, "Background");
             s.CreateObject("LoadingCamera");
         });
@@ -68,6 +74,39 @@ TEST_F(LoadingOverlay, SurvivesTheLoadHoldsOneSecondThenFadesAndGoes) {
     EXPECT_LT(bgClear, gone) << "the background has faded before the overlay goes";
     EXPECT_EQ(scene.Find("LoadBlock"), nullptr);
     EXPECT_NE(scene.Find("GameRoot"), nullptr);
+}
+
+TEST_F(LoadingOverlay, TheLogoHoldsOpaqueThenFadesBeforeItHasSlidHalfWay) {
+    engine::Ref<LoadBlock> ref(block);
+    std::vector<engine::UIImage*> images;
+    std::vector<engine::UIText*> labels;
+    block->quibbet->sceneObject().GetAllInChildren<engine::UIImage>(images, true);
+    block->quibbet->sceneObject().GetAllInChildren<engine::UIText>(labels, true);
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_EQ(labels.size(), 1u);
+    const engine::Color inner = images[1]->color;
+    auto mostOpaque = [&] {
+        float a = 0;
+        for (auto* i : images) a = std::max(a, i->color.a);
+        for (auto* l : labels) a = std::max(a, l->color.a);
+        return a;
+    };
+    bool sawHalfWay = false;
+    for (int i = 0; i < 150 && ref; ++i) {
+        const bool sliding =
+            block->quibbet->anchoredPosition.y < LoadBlock::kLogoInY && scene.Find("GameRoot");
+        const float y = block->quibbet->anchoredPosition.y;
+        if (!sliding) {
+            EXPECT_EQ(mostOpaque(), 1) << "fully drawn while it rises and holds";
+        } else if (y <= (LoadBlock::kLogoInY + LoadBlock::kLogoOutY) / 2) {
+            sawHalfWay = true;
+            EXPECT_EQ(mostOpaque(), 0) << "nothing of the logo left over the title at y " << y;
+            EXPECT_EQ(images[1]->color.r, inner.r) << "only the alpha fades";
+        }
+        Frames(1);
+    }
+    EXPECT_TRUE(sawHalfWay);
+    EXPECT_FALSE(ref) << "the overlay still goes";
 }
 
 }  // namespace
