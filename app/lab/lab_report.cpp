@@ -58,6 +58,11 @@ std::string GroupName(const GroupSummary& g, const LabSummary& s) {
     return s.info.tunings.size() > 1 || s.info.players.size() == 1 ? g.player + " / " + g.tuning : g.player;
 }
 
+// A tick's text: whole numbers without decimals.
+std::string Tick(double v) {
+    return Num(v, std::fabs(v - std::round(v)) < 1e-9 ? 0 : 1);
+}
+
 // A "nice" axis end at or above v.
 double NiceMax(double v) {
     if (!(v > 0)) return 1;
@@ -70,6 +75,7 @@ double NiceMax(double v) {
 // A chart's frame: the SVG element, its title, the plot box and the value axis with five ticks.
 class Chart {
 public:
+    static constexpr int kSteps = 5;
     Chart(const ChartBox& box, double xMax, double yMax, const std::string& xLabel, const std::string& yLabel)
         : box_(box), xMax_(xMax > 0 ? xMax : 1), yMax_(yMax > 0 ? yMax : 1) {
         out_ << "<svg class=\"chart\" id=\"" << box.id << "\" xmlns=\"http://www.w3.org/2000/svg\" width=\""
@@ -77,8 +83,9 @@ public:
              << box.height
              << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\" stroke=\"#dee2e6\"/>\n"
              << "<text x=\"16\" y=\"26\" class=\"t\">" << Escape(box.title) << "</text>\n";
-        for (int i = 0; i <= 4; ++i) {
-            const double y = Y(yMax_ * i / 4);
+        // Five steps: every "nice" end (1, 2, 2.5, 5 times a power of ten) divides into round ticks.
+        for (int i = 0; i <= kSteps; ++i) {
+            const double y = Y(yMax_ * i / kSteps);
             out_ << "<line x1=\"" << kPlotLeft << "\" x2=\"" << box.width - kPlotRight << "\" y1=\"" << y
                  << "\" y2=\"" << y << "\" stroke=\"#e9ecef\"/>\n";
             if (!yLabel.empty())
@@ -87,10 +94,9 @@ public:
                      << "</text>\n";
         }
         if (!xLabel.empty()) {
-            for (int i = 0; i <= 4; ++i)
-                out_ << "<text x=\"" << X(xMax_ * i / 4) << "\" y=\"" << box.height - kPlotBottom + 16
-                     << "\" class=\"a\" text-anchor=\"middle\">" << Num(xMax_ * i / 4, xMax_ < 4 ? 1 : 0)
-                     << "</text>\n";
+            for (int i = 0; i <= kSteps; ++i)
+                out_ << "<text x=\"" << X(xMax_ * i / kSteps) << "\" y=\"" << box.height - kPlotBottom + 16
+                     << "\" class=\"a\" text-anchor=\"middle\">" << Tick(xMax_ * i / kSteps) << "</text>\n";
             out_ << "<text x=\"" << (kPlotLeft + box.width - kPlotRight) / 2 << "\" y=\"" << box.height - 6
                  << "\" class=\"a\" text-anchor=\"middle\">" << Escape(xLabel) << "</text>\n";
         }
@@ -190,8 +196,8 @@ std::string DeathChart(const ChartBox& box, const LabSummary& s) {
                     << Escape(GroupName(g, s)) << "</text>\n";
     }
     for (int c = 0; c < 4; ++c)
-        chart.out() << "<rect x=\"" << 300 + c * 64 << "\" y=\"14\" width=\"10\" height=\"10\" fill=\""
-                    << kCauseColours[c] << "\"/><text x=\"" << 314 + c * 64 << "\" y=\"23\" class=\"a\">"
+        chart.out() << "<rect x=\"" << 220 + c * 84 << "\" y=\"14\" width=\"10\" height=\"10\" fill=\""
+                    << kCauseColours[c] << "\"/><text x=\"" << 234 + c * 84 << "\" y=\"23\" class=\"a\">"
                     << kCauses[c] << "</text>\n";
     return chart.Done();
 }
@@ -275,11 +281,12 @@ std::string Tables(const LabSummary& s) {
 }  // namespace
 
 std::vector<ChartBox> ReportCharts() {
-    const char* ids[][2] = {{"distance", "Distance"},
-                            {"seconds", "Run length (p10 to p90, median marked)"},
-                            {"coins", "Coins per run (p10 to p90, median marked)"},
-                            {"deaths", "Deaths by cause"},
-                            {"skins", "Skin affordability"}};
+    static const char* const ids[][2] = {{"distance", "Distance"},
+                                         {"seconds", "Run length (p10 to p90, median marked)"},
+                                         {"coins", "Coins per run (p10 to p90, median marked)"},
+                                         {"deaths", "Deaths by cause"},
+                                         {"skins", "Skin affordability"},
+                                         {"level", "Level reached (p10 to p90, median marked)"}};
     std::vector<ChartBox> boxes;
     for (std::size_t i = 0; i < sizeof ids / sizeof *ids; ++i) {
         const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
@@ -323,6 +330,7 @@ std::string ReportHtml(const LabSummary& s) {
         if (b.id == "coins") out << SpreadChart(b, s, &GroupSummary::coins, "coins");
         if (b.id == "deaths") out << DeathChart(b, s);
         if (b.id == "skins") out << SkinChart(b, s);
+        if (b.id == "level") out << SpreadChart(b, s, &GroupSummary::level, "level");
         out << "</div>\n";
     }
     out << "<main>\n" << Tables(s) << "</main>\n</body></html>\n";

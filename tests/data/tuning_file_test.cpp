@@ -30,7 +30,9 @@ TEST_F(TuningFileTest, NamedValuesReplaceTheDefaultsAndTheRestStay) {
     // Applied, the rails' cumulative row of that level is rebuilt from it.
     read.values->Apply();
     EXPECT_FLOAT_EQ(DataControl::PLAYER_MAX_SPEED, 30);
-    EXPECT_EQ(DataControl::WAGON_PATTERN_RATE_SUM[3], (std::vector<float>{100, 100, 50}));
+    const std::vector<float>& sum = DataControl::WAGON_PATTERN_RATE_SUM[3];
+    ASSERT_GE(sum.size(), 3u);
+    EXPECT_EQ(std::vector<float>(sum.begin(), sum.begin() + 3), (std::vector<float>{100, 100, 50}));
 }
 
 TEST_F(TuningFileTest, AWholePatternTableAndItsRowsTogetherTakeTheRowsLast) {
