@@ -79,12 +79,12 @@ engine::Template DevPanelTemplate() {
 
         engine::Ref<DevOptionControl> ref(panel);
         // Where the last export went: a path, shown as typed (no markup).
-        panel->exportStatus = Label(*frame, "DevExportStatus", "", 12, palette::kTextDark, kBottom, {0, 72},
+        panel->exportStatus = Label(*frame, "DevExportStatus", "", 14, palette::kTextDark, kBottom, {0, 72},
                                     {kFrame.x - 16, 22}, false);
         panel->exportStatus->richText = false;
         auto* commit = Rect(*frame, "DevCommitButton", kBottom, {-178, 34}, {168, 52});
         Button(
-            *commit, palette::kButtonGreen, "COMMIT", "check",
+            *commit, palette::kButtonGreen, "COMMIT", "",
             [ref] {
                 if (ref) ref->CommitValues();
             },
@@ -98,7 +98,7 @@ engine::Template DevPanelTemplate() {
             24);
         auto* close = Rect(*frame, "DevCloseButton", kBottom, {178, 34}, {168, 52});
         Button(
-            *close, palette::kButtonRed, "CLOSE", "close",
+            *close, palette::kButtonRed, "CLOSE", "",
             [ref] {
                 if (ref) ref->CLose();
             },
