@@ -90,8 +90,7 @@ public:
                  << "\" y2=\"" << y << "\" stroke=\"#e9ecef\"/>\n";
             if (!yLabel.empty())
                 out_ << "<text x=\"" << kPlotLeft - 6 << "\" y=\"" << y + 4
-                     << "\" class=\"a\" text-anchor=\"end\">" << Num(yMax_ * i / 4, yMax_ < 4 ? 1 : 0)
-                     << "</text>\n";
+                     << "\" class=\"a\" text-anchor=\"end\">" << Tick(yMax_ * i / kSteps) << "</text>\n";
         }
         if (!xLabel.empty()) {
             for (int i = 0; i <= kSteps; ++i)
@@ -151,6 +150,25 @@ std::string DistanceChart(const ChartBox& box, const LabSummary& s) {
     return chart.Done();
 }
 
+// A bar's caption: right of the bar where it fits, else left of it, else inside at its start.
+std::string Caption(const std::string& text, double x0, double x1, double y, double right) {
+    const double width = 6.2 * static_cast<double>(text.size());  // about 11 px sans-serif
+    double x = x1 + 6;
+    const char* anchor = "start";
+    if (x + width > right) {
+        x = x0 - 6;
+        anchor = "end";
+        if (x - width < kPlotLeft) {
+            x = x0 + 4;
+            anchor = "start";
+        }
+    }
+    std::ostringstream out;
+    out << "<text x=\"" << x << "\" y=\"" << y << "\" class=\"a\" text-anchor=\"" << anchor << "\">"
+        << Escape(text) << "</text>\n";
+    return out.str();
+}
+
 // One horizontal bar per group from p10 to p90, a tick at the median, the median written beside it.
 std::string SpreadChart(const ChartBox& box, const LabSummary& s, Spread GroupSummary::*measure,
                         const std::string& unit) {
@@ -167,9 +185,8 @@ std::string SpreadChart(const ChartBox& box, const LabSummary& s, Spread GroupSu
                     << "\" fill=\"" << Colour(i) << "\" fill-opacity=\"0.55\"/>\n"
                     << "<rect x=\"" << chart.X(v.median) - 1.5 << "\" y=\"" << y - 3
                     << "\" width=\"3\" height=\"" << h + 6 << "\" fill=\"" << Colour(i) << "\"/>\n"
-                    << "<text x=\"" << std::min(x1 + 6, static_cast<double>(box.width - 90)) << "\" y=\""
-                    << y + h / 2 + 4 << "\" class=\"a\">" << Escape(GroupName(s.groups[i], s)) << ": "
-                    << Num(v.median) << "</text>\n";
+                    << Caption(GroupName(s.groups[i], s) + ": " + Num(v.median), x0, x1, y + h / 2 + 4,
+                               box.width - kPlotRight);
     }
     return chart.Done();
 }
