@@ -139,6 +139,17 @@ int Main(const LabOptions& options) {
         info.tunings.push_back(second);
     }
 
+    // A lab can take minutes: a path that cannot be written is said before, not after.
+    for (const std::string& path : {options.json, options.report}) {
+        if (path.empty()) continue;
+        errno = 0;
+        if (!std::ofstream(path, std::ios::app)) {
+            std::cerr << "trundlo lab: " << path << ": cannot be written ("
+                      << (errno ? std::strerror(errno) : "unknown reason") << ")\n";
+            return 2;
+        }
+    }
+
     std::vector<Job> jobs;
     for (std::uint64_t run = options.shard - 1; run < options.runs; run += options.shards)
         for (std::size_t p = 0; p < info.players.size(); ++p)

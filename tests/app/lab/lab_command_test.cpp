@@ -68,7 +68,7 @@ TEST_F(LabCommandTest, EveryRunLineCarriesItsSeedAndTheSeedsAreSharedByPlayers) 
     }
 }
 
-TEST_F(LabCommandTest, ABadTuningFileIsRefusedWithItsKeyAndExitCode2) {
+TEST_F(LabCommandTest, ABadTuningFileOrOutputIsRefusedWithExitCode2) {
     struct Case {
         const char* text;
         const char* key;
@@ -89,6 +89,12 @@ TEST_F(LabCommandTest, ABadTuningFileIsRefusedWithItsKeyAndExitCode2) {
         EXPECT_EQ(game.code, 2);
         EXPECT_NE(game.log.find(std::string("\"") + c.key + "\""), std::string::npos) << game.log;
     }
+    // An output that cannot be written is refused before any run is played.
+    const Outcome unwritable = Lab({"--runs", "1000", "--report", Path("no-such-folder/r.html")});
+    EXPECT_EQ(unwritable.code, 2);
+    EXPECT_NE(unwritable.log.find("no-such-folder/r.html: cannot be written"), std::string::npos)
+        << unwritable.log;
+    EXPECT_EQ(unwritable.log.find("runs/s"), std::string::npos) << unwritable.log;
     const Outcome missing = Lab({"--tuning", Path("absent.json")});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.log.find("absent.json"), std::string::npos) << missing.log;
