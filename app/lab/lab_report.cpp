@@ -229,8 +229,7 @@ std::string SkinChart(const ChartBox& box, const LabSummary& s) {
             if (m.runs) last = std::max(last, *m.runs);
     }
     const double xMax = NiceMax(static_cast<double>(std::max(last, 1LL)));
-    Chart chart(box, xMax, static_cast<double>(std::max<std::size_t>(skins, 1)), "runs played",
-                "skins affordable");
+    Chart chart(box, xMax, NiceMax(static_cast<double>(skins)), "runs played", "skins affordable");
     for (std::size_t i = 0; i < s.groups.size(); ++i) {
         std::ostringstream points;
         points << chart.X(0) << "," << chart.Y(0);
