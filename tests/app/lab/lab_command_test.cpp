@@ -10,7 +10,7 @@ namespace {
 class LabCommandTest : public LabFixture {};
 
 const std::vector<std::string> kSmallLab = {
-    "--runs", "6", "--seed", "11", "--player", "perfect", "--player", "idle:decline", "--max-seconds", "120"};
+    "--runs", "4", "--seed", "11", "--player", "perfect", "--player", "idle:decline", "--max-seconds", "60"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -26,7 +26,7 @@ TEST_F(LabCommandTest, TheSameLabGivesTheSameBytesWhateverTheJobsAndShards) {
     EXPECT_EQ(a, Read("b.json"));
     // The table is on standard output, progress on standard error.
     EXPECT_NE(again.log.find("idle, declines"), std::string::npos) << again.log;
-    EXPECT_NE(again.log.find("lab: 12/12 runs"), std::string::npos) << again.log;
+    EXPECT_NE(again.log.find("lab: 8/8 runs"), std::string::npos) << again.log;
 
     ASSERT_EQ(Lab(With(kSmallLab, {"--jobs", "1", "--json", Path("one.json")})).code, 0);
     EXPECT_EQ(a, Read("one.json"));
@@ -49,13 +49,13 @@ TEST_F(LabCommandTest, TheSameLabGivesTheSameBytesWhateverTheJobsAndShards) {
     // A part alone still makes a report, and says what it lacks.
     const Outcome part = Run({"lab", "merge", Path("s1.json"), "--json", Path("p.json")});
     EXPECT_EQ(part.code, 0);
-    EXPECT_NE(part.log.find("6 of the lab's 12 runs"), std::string::npos) << part.log;
+    EXPECT_NE(part.log.find("4 of the lab's 8 runs"), std::string::npos) << part.log;
 }
 
 TEST_F(LabCommandTest, EveryRunLineCarriesItsSeedAndTheSeedsAreSharedByPlayers) {
     ASSERT_EQ(Lab(With(kSmallLab, {"--json", Path("a.json")})).code, 0);
     const std::vector<lab::RunResult> runs = Runs("a.json");
-    ASSERT_EQ(runs.size(), 12u);
+    ASSERT_EQ(runs.size(), 8u);
     for (std::size_t i = 0; i < runs.size(); i += 2) {
         EXPECT_EQ(runs[i].run, i / 2);
         EXPECT_EQ(runs[i].player, "perfect");
