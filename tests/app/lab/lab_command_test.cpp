@@ -56,7 +56,9 @@ TEST_F(LabCommandTest, EveryRunLineCarriesItsSeedAndTheSeedsAreSharedByPlayers) 
     ASSERT_EQ(Lab(With(kSmallLab, {"--json", Path("a.json")})).code, 0);
     const std::vector<lab::RunResult> runs = Runs("a.json");
     ASSERT_EQ(runs.size(), 8u);
+    int taken = 0;
     for (std::size_t i = 0; i < runs.size(); i += 2) {
+        taken += runs[i].continues;
         EXPECT_EQ(runs[i].run, i / 2);
         EXPECT_EQ(runs[i].player, "perfect");
         EXPECT_EQ(runs[i + 1].player, "idle");
@@ -66,6 +68,8 @@ TEST_F(LabCommandTest, EveryRunLineCarriesItsSeedAndTheSeedsAreSharedByPlayers) 
         EXPECT_EQ(runs[i].seed, lab::RunSeed(11, i / 2));
         EXPECT_GT(runs[i].seconds, 0);
     }
+    // The player that takes the continue does get one now and then (a video must be ready).
+    EXPECT_GT(taken, 0);
 }
 
 TEST_F(LabCommandTest, ABadTuningFileOrOutputIsRefusedWithExitCode2) {
@@ -145,15 +149,18 @@ TEST_F(LabCommandTest, WithoutWagonsNoRunEndsOnAWagonAndTheComparisonIsPaired) {
     }
 }
 
-TEST_F(LabCommandTest, TheNeverBrakingPlayerFallsShortOfThePerfectBot) {
+TEST_F(LabCommandTest, TheNeverBrakingAndTheHumanPlayersFallShortOfThePerfectBot) {
     const Outcome lab = Lab({"--runs", "10", "--seed", "3", "--player", "perfect", "--player", "idle",
-                             "--continue", "decline", "--json", Path("skill.json")});
+                             "--player", "human", "--continue", "decline", "--json", Path("skill.json")});
     ASSERT_EQ(lab.code, 0) << lab.log;
     const lab::LabSummary s = Summary("skill.json");
-    ASSERT_EQ(s.groups.size(), 2u);
+    ASSERT_EQ(s.groups.size(), 3u);
     EXPECT_EQ(s.groups[0].player, "perfect, declines");
     EXPECT_EQ(s.groups[1].player, "idle, declines");
+    EXPECT_EQ(s.groups[2].player, "human, declines");
     EXPECT_LT(s.groups[1].distance.median, s.groups[0].distance.median);
+    // Late, sticky and fallible braking costs distance too.
+    EXPECT_LT(s.groups[2].distance.median, s.groups[0].distance.median);
 }
 
 TEST_F(LabCommandTest, BadOptionsAreRefusedWithExitCode2) {
