@@ -9,6 +9,12 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// One line; a name that is not valid UTF-8 (a tuning file's name, say) is written with replacement
+// characters rather than stopping the lab.
+std::string Line(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 json SpreadJson(const Spread& s) {
     return json{{"p10", s.p10}, {"median", s.median}, {"p90", s.p90}, {"mean", s.mean}};
 }
@@ -68,6 +74,10 @@ LabInfo InfoFrom(const json& j) {
 
 }  // namespace
 
+std::string ValidText(const std::string& text) {
+    return json::parse(Line(json(text))).get<std::string>();
+}
+
 std::string RunLine(const RunResult& r) {
     const json line{{"run", r.run},
                     {"player", r.player},
@@ -81,7 +91,7 @@ std::string RunLine(const RunResult& r) {
                     {"continues", r.continues},
                     {"death", r.death},
                     {"level", r.level}};
-    return line.dump();
+    return Line(line);
 }
 
 std::optional<RunResult> ParseRunLine(const std::string& text, std::string& error) {
@@ -147,7 +157,7 @@ std::string SummaryLine(const LabSummary& s, const std::string& shard) {
                       {"binWidth", s.binWidth},
                       {"groups", groups},
                       {"differences", differences}}}};
-    return line.dump();
+    return Line(line);
 }
 
 std::optional<LabFile> ReadLabFile(const std::string& path, std::string& error) {

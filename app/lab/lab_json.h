@@ -9,6 +9,9 @@
 
 namespace lab {
 
+// The text with every byte that is not valid UTF-8 replaced (U+FFFD), as the JSON lines will carry it.
+std::string ValidText(const std::string& text);
+
 std::string RunLine(const RunResult& run);
 // A line written by RunLine; nothing, with error set, for anything else.
 std::optional<RunResult> ParseRunLine(const std::string& line, std::string& error);

@@ -36,7 +36,8 @@ bool ReadTuning(const std::string& path, TuningSpec& spec) {
         std::cerr << "trundlo lab: tuning " << read.error << "\n";
         return false;
     }
-    spec.name = std::filesystem::path(path).stem().string();
+    // Named as the JSON lines will name it, so runs and their tuning always match.
+    spec.name = ValidText(std::filesystem::path(path).stem().string());
     spec.values = *read.values;
     return true;
 }

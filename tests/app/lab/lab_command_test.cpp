@@ -188,3 +188,23 @@ TEST_F(LabCommandTest, BadOptionsAreRefusedWithExitCode2) {
 
 }  // namespace
 }  // namespace labtest
+
+namespace labtest {
+namespace {
+
+TEST_F(LabCommandTest, ATuningFileNamedInAnyBytesStillMakesItsReport) {
+    Write("\xff\xfe.json", R"({"BOOST_SPEED": 30})");
+    const Outcome lab = Lab({"--runs", "1", "--max-seconds", "10", "--tuning", Path("\xff\xfe.json"),
+                             "--json", Path("odd.json"), "--report", Path("odd.html")});
+    ASSERT_EQ(lab.code, 0) << lab.log;
+    const std::vector<lab::RunResult> runs = Runs("odd.json");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].tuning, "\xef\xbf\xbd\xef\xbf\xbd");  // two replacement characters
+    const lab::LabSummary s = Summary("odd.json");
+    ASSERT_EQ(s.groups.size(), 1u);
+    EXPECT_EQ(s.groups[0].runs, 1u);
+    EXPECT_NE(Read("odd.html").find("<td>\xef\xbf\xbd\xef\xbf\xbd</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace labtest
