@@ -34,6 +34,27 @@ float Wrap(float x, float left, float right) {
 
 }  // namespace
 
+Autoplay::Autoplay(Session& session, engine::HeadlessInput& input, const BotStyle& style)
+    : session_(session), input_(input), style_(style) {
+    if (style_.brake == BotStyle::Brake::Human)
+        reflex_ = std::make_unique<HumanReflex>(style_.reflexes, style_.frameSeconds, style_.seed);
+}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::WantsBrake(bool boosting) {
+    switch (style_.brake) {
+        case BotStyle::Brake::Idle:
+            return false;
+        case BotStyle::Brake::Human:
+            // A boost makes the cart unhurtable: a person sees that and lets go too.
+            return reflex_->Frame(!boosting && DangerAhead()) && !boosting;
+        case BotStyle::Brake::Perfect:
+            break;
+    }
+    return !boosting && DangerAhead();
+}
+
 bool Autoplay::DangerAhead() {
     StageControl* stage = StageControl::_instance;
     PlayerControl* player = PlayerControl::_instance;
@@ -101,9 +122,10 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
         if (stage->state != GameState::GAME || stage->isCheckingGameover) return;
     }
     if (stage->state == GameState::GAME && !stage->isCheckingGameover && !stage->isGameover) {
-        Hold(!stage->isBoosting && DangerAhead(), out);
+        Hold(WantsBrake(stage->isBoosting), out);
         return;
     }
+    if (reflex_) reflex_->Reset();
     Hold(false, out);
     if (cooldown_ > 0) return;
     if (stage->state == GameState::GAME) {
@@ -124,7 +146,7 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
             } else if (offer->isVideoRewarded) {
                 TapIfActive("PlayButton", out);
             } else if (offer->counting()) {
-                TapIfActive("WatchVideoButton", out);
+                TapIfActive(style_.takeContinue ? "WatchVideoButton" : "NoThanksButton", out);
             }
             return;
         }

@@ -7,10 +7,12 @@
 
 #include "app/headless_driver.h"
 #include "app/input_log.h"
+#include "app/lab/lab_main.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "app/stop_signal.h"
 #include "app/windowed.h"
+#include "data/TuningFile.h"
 #include "engine/core/log.h"
 
 #ifndef TRUNDLO_VERSION
@@ -19,12 +21,28 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "lab") {
+        const app::ParsedLabOptions lab = app::ParseLabOptions({args.begin() + 1, args.end()});
+        if (lab.exit) {
+            (lab.exitCode == 0 ? std::cout : std::cerr) << lab.message;
+            return lab.exitCode;
+        }
+        return lab::Main(lab.options);
+    }
     const app::ParsedOptions parsed = app::ParseOptions(args, TRUNDLO_VERSION);
     if (parsed.exit) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
         return parsed.exitCode;
     }
     app::Options options = parsed.options;
+    if (!options.tuning.empty()) {
+        const tuning::TuningFileRead read = tuning::ReadTuningFile(options.tuning);
+        if (!read.values) {
+            std::cerr << "trundlo: tuning " << read.error << "\n";
+            return 2;
+        }
+        read.values->Apply();
+    }
     if (!options.headless) return app::RunWindowed(options);
     if (!options.replay.empty()) {
         // a replay plays under the seed and frame time it was recorded with

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lab/lab_options.h"
+
 namespace app {
 
 struct Options {
@@ -23,6 +25,8 @@ struct Options {
     std::string settings;
     std::string record;
     std::string replay;
+    std::string tuning;     // a tuning file applied before the game starts
+    bool inMemory = false;  // keep the record in memory only (the lab's runs); not on the command line
 };
 
 struct ParsedOptions {
@@ -33,5 +37,14 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& version);
+
+// `trundlo lab ...`: args start after "lab".
+struct ParsedLabOptions {
+    lab::LabOptions options;
+    bool exit = false;
+    int exitCode = 0;
+    std::string message;
+};
+ParsedLabOptions ParseLabOptions(const std::vector<std::string>& args);
 
 }  // namespace app

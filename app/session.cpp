@@ -5,9 +5,11 @@
 #include <iostream>
 
 #include "data/DataControl.h"
+#include "devpanel/DevOptionControl.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "platform/data_directory.h"
 #include "platform/haptics.h"
 #include "platform/local_platform.h"
 #include "platform/settings.h"
@@ -31,8 +33,12 @@ std::unique_ptr<Session> Session::Create(const Options& options, int windowWidth
     }
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;
-    s->platform_ = platform::LocalPlatform::Open(*s->settings_, dataDir, error);
+    s->platform_ = options.inMemory ? platform::LocalPlatform::InMemory(*s->settings_)
+                                    : platform::LocalPlatform::Open(*s->settings_, dataDir, error);
     if (!s->platform_) return nullptr;
+    // The developer panel exports its tuning file next to the record.
+    DevOptionControl::exportFolder =
+        options.inMemory ? std::filesystem::path() : platform::PrepareDataDirectory(dataDir);
     s->services_ = std::make_unique<PlatformServices>(PlatformServices::From(*s->platform_, *s->settings_));
     s->installed_ = std::make_unique<ScopedPlatformServices>(*s->services_);
 

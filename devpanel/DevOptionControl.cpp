@@ -4,8 +4,10 @@
 #include <string>
 
 #include "data/DataControl.h"
+#include "data/TuningFile.h"
 #include "devpanel/DebugInputControl.h"
 #include "devpanel/TuningText.h"
+#include "engine/ui/ui.h"
 
 void DevOptionControl::Fill(DebugInputControl* _row, const char* _label, float _value, tuning::Fixed2) {
     if (!_row) return;
@@ -88,6 +90,79 @@ void DevOptionControl::CommitValues() {
     // The rails draw from the cumulative rows, not from the rows typed here: rebuild them now, so the
     // committed patterns reach the next rail instead of waiting for a restart that would reset them.
     DataControl::SetupWagonPatternRate();
+}
+
+bool DevOptionControl::Read(DebugInputControl* _row, float& _var) {
+    if (!_row) return true;  // a value without a row keeps what it holds
+    const std::optional<float> parsed = tuningtext::ParseFloat(_row->text());
+    if (parsed) _var = *parsed;
+    return parsed.has_value();
+}
+
+bool DevOptionControl::Read(DebugInputControl* _row, tuning::FloatList& _var) {
+    if (!_row) return true;
+    tuning::FloatList values;
+    for (std::string_view piece : tuningtext::SplitPieces(_row->text())) {
+        const std::optional<float> parsed = tuningtext::ParseFloat(piece);
+        if (!parsed) return false;
+        values.push_back(*parsed);
+    }
+    _var = std::move(values);
+    return true;
+}
+
+bool DevOptionControl::Read(const std::vector<DebugInputControl*>& _rows, tuning::FloatRows& _var) {
+    bool all = true;
+    for (std::size_t i = 0; i < _rows.size() && i < _var.size(); ++i) {
+        if (Read(_rows[i], _var[i])) continue;
+        _rows[i]->MarkParsed(false);
+        all = false;
+    }
+    return all;
+}
+
+void DevOptionControl::ShowExport(const std::string& _text) {
+    if (exportStatus) exportStatus->SetText(_text);
+}
+
+bool DevOptionControl::ExportValues() {
+    // Starts from the live values, so a value the panel has no row for is exported as it stands.
+    tuning::TuningValues values = tuning::TuningValues::Current();
+    bool all = true;
+    auto read = [&](auto* row, auto& var) {
+        if (Read(row, var)) return;
+        row->MarkParsed(false);
+        all = false;
+    };
+    auto readRows = [&](const std::vector<DebugInputControl*>& rows, tuning::FloatRows& var) {
+        all = Read(rows, var) && all;
+    };
+    auto readAny = [&](auto& rows, auto& var) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, std::vector<DebugInputControl*>>) {
+            readRows(rows, var);
+        } else {
+            read(rows, var);
+        }
+    };
+#define TRUNDLO_PANEL_EXPORT(NAME, ...) readAny(NAME, values.NAME);
+    TRUNDLO_PANEL_TUNING(TRUNDLO_PANEL_EXPORT)
+#undef TRUNDLO_PANEL_EXPORT
+    if (!all) {
+        ShowExport("Not exported: the red rows are not numbers");
+        return false;
+    }
+    if (exportFolder.empty()) {
+        ShowExport("Not exported: this game has no data folder");
+        return false;
+    }
+    const std::filesystem::path path = exportFolder / kExportFileName;
+    std::string error;
+    if (!tuning::WriteTuningFile(values, path, error)) {
+        ShowExport("Not exported: " + error);
+        return false;
+    }
+    ShowExport("Exported to " + path.string());
+    return true;
 }
 
 void DevOptionControl::CLose() {

@@ -1,7 +1,9 @@
 // DevOptionControl: the developer panel. Fills one row per tuning value before its first frame, parses
 // every row back into the tuning set on commit (a row that is not understood stores 0 and turns red), and
-// closes by destroying itself. Nothing it writes is ever saved.
+// closes by destroying itself. Nothing it commits is ever saved; an export writes the rows as a tuning file
+// that a later game or the balance lab can read (--tuning).
 #pragma once
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "engine/core/core.h"
 
 class DebugInputControl;
+namespace engine {
+class UIText;
+}
 
 class DevOptionControl : public engine::Behaviour {
 public:
@@ -24,6 +29,12 @@ public:
     TRUNDLO_PANEL_TUNING(TRUNDLO_PANEL_ROW_FIELD)
 #undef TRUNDLO_PANEL_ROW_FIELD
 
+    // Where an export goes: the game's data folder, set by the app at start-up (empty: nowhere to write).
+    static inline std::filesystem::path exportFolder;
+    static constexpr const char* kExportFileName = "tuning.json";
+    // Shows where the last export went, or why it did not happen.
+    engine::UIText* exportStatus = nullptr;
+
     void Start() override;
 
     void CommitInd(DebugInputControl* _row, float& _var);
@@ -31,6 +42,10 @@ public:
     void CommitInd(DebugInputControl* _row, bool& _var);
     void CommitInd(DebugInputControl* _row, std::vector<float>& _var);
     void CommitValues();
+    // Writes the values the rows show to exportFolder/tuning.json, without committing them. Every row must
+    // read as a number (or a list of numbers); the rows that do not turn red and nothing is written.
+    // Returns whether the file was written; the status label says so either way.
+    bool ExportValues();
     void CLose();
 
 private:
@@ -46,4 +61,8 @@ private:
         CommitInd(_row, _var);
     }
     void Commit(const std::vector<DebugInputControl*>& _rows, tuning::FloatRows& _var);
+    static bool Read(DebugInputControl* _row, float& _var);
+    static bool Read(DebugInputControl* _row, tuning::FloatList& _var);
+    static bool Read(const std::vector<DebugInputControl*>& _rows, tuning::FloatRows& _var);
+    void ShowExport(const std::string& _text);
 };

@@ -78,20 +78,31 @@ engine::Template DevPanelTemplate() {
 #undef TRUNDLO_PANEL_TEMPLATE_ROW
 
         engine::Ref<DevOptionControl> ref(panel);
-        auto* commit = Rect(*frame, "DevCommitButton", kBottom, {-130, 34}, {240, 52});
+        // Where the last export went: a path, shown as typed (no markup).
+        panel->exportStatus = Label(*frame, "DevExportStatus", "", 14, palette::kTextDark, kBottom, {0, 72},
+                                    {kFrame.x - 16, 22}, false);
+        panel->exportStatus->richText = false;
+        auto* commit = Rect(*frame, "DevCommitButton", kBottom, {-178, 34}, {168, 52});
         Button(
-            *commit, palette::kButtonGreen, "COMMIT", "check",
+            *commit, palette::kButtonGreen, "COMMIT", "",
             [ref] {
                 if (ref) ref->CommitValues();
             },
-            26);
-        auto* close = Rect(*frame, "DevCloseButton", kBottom, {130, 34}, {240, 52});
+            24);
+        auto* exported = Rect(*frame, "DevExportButton", kBottom, {0, 34}, {168, 52});
         Button(
-            *close, palette::kButtonRed, "CLOSE", "close",
+            *exported, palette::kButtonGreen, "EXPORT", "",
+            [ref] {
+                if (ref) ref->ExportValues();
+            },
+            24);
+        auto* close = Rect(*frame, "DevCloseButton", kBottom, {178, 34}, {168, 52});
+        Button(
+            *close, palette::kButtonRed, "CLOSE", "",
             [ref] {
                 if (ref) ref->CLose();
             },
-            26);
+            24);
     });
 }
 

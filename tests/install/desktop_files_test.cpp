@@ -67,10 +67,12 @@ TEST(DesktopFilesTest, MetadataCarriesWhatASoftwareCentreShows) {
         EXPECT_NE(meta.find(std::string("<control>") + control + "</control>"), std::string::npos) << control;
     }
     EXPECT_NE(meta.find("<content_rating type=\"oars-1.1\">"), std::string::npos);
-    // One screenshot, with a caption, per picture in docs/screenshots.
+    // One screenshot, with a caption, per picture of the game in docs/screenshots (the balance lab's report
+    // is a developer's page, not something a software centre shows).
     std::set<std::string> pictures, listed;
     for (const auto& e : fs::directory_iterator(fs::path(TRUNDLO_SOURCE_DIR) / "docs/screenshots")) {
-        if (e.path().extension() == ".png") pictures.insert(e.path().filename().string());
+        if (e.path().extension() == ".png" && e.path().filename() != "lab-report.png")
+            pictures.insert(e.path().filename().string());
     }
     const std::regex shot("<screenshot[^>]*>\\s*<caption>[^<]+</caption>\\s*<image>[^<]*/([^/<]+)</image>");
     for (std::sregex_iterator it(meta.begin(), meta.end(), shot), end; it != end; ++it)
