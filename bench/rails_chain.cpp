@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -43,24 +46,27 @@ engine::Template ClusterWagon(const std::string& name) {
     });
 }
 
+// CPU time of this thread: the worst frame is judged by the work it does, not by when the machine let it run.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Bracket the physics step: systems run their Physics hook in the order they were added.
 struct PhysicsClock {
-    std::chrono::steady_clock::time_point start;
+    double start = 0;
     double lastMs = 0;
 };
 struct PhysicsClockStart : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStart(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override { clock->start = std::chrono::steady_clock::now(); }
+    void Physics(engine::Scene&) override { clock->start = ThreadCpuMs(); }
 };
 struct PhysicsClockStop : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStop(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override {
-        clock->lastMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock->start)
-                .count();
-    }
+    void Physics(engine::Scene&) override { clock->lastMs = ThreadCpuMs() - clock->start; }
 };
 
 struct World {
@@ -152,10 +158,12 @@ void BM_RailsChainReaction(benchmark::State& state) {
         world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
         std::size_t peak = 0;
         for (int f = 0; f < 3 * 45; ++f) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadCpuMs();
             world->scene.Frame(kDt);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = ThreadCpuMs() - t0;
+            if (std::getenv("TRUNDLO_BENCH_FRAMES"))
+                std::fprintf(stderr, "frame %d %.3f ms physics %.3f debris %zu\n", f, ms, world->clock.lastMs,
+                             world->stage->wreckageParent->childCount());
             worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
             if (ms > worstMs) {
                 worstMs = ms;
