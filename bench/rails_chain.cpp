@@ -1,16 +1,16 @@
 // Chain reaction across 20 crossing rails of cluster-bomb wagons: one wagon is broken, its bomblets break
 // their neighbours and the blasts spread over every rail (hundreds of debris pieces). Reports the worst
-// frame of game code plus physics over the 3 seconds that follow, as a share of the 22.2 ms frame budget.
+// frame of game code plus physics over the 3 seconds that follow (thread CPU time), as a share of the 22.2 ms
+// frame budget. TRUNDLO_BENCH_FRAMES=1 prints every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
+#include "bench/thread_clock.h"
 #include "data/DataControl.h"
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -46,13 +46,6 @@ engine::Template ClusterWagon(const std::string& name) {
     });
 }
 
-// CPU time of this thread: the worst frame is judged by the work it does, not by when the machine let it run.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 // Bracket the physics step: systems run their Physics hook in the order they were added.
 struct PhysicsClock {
     double start = 0;
@@ -61,12 +54,12 @@ struct PhysicsClock {
 struct PhysicsClockStart : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStart(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override { clock->start = ThreadCpuMs(); }
+    void Physics(engine::Scene&) override { clock->start = bench::ThreadCpuMs(); }
 };
 struct PhysicsClockStop : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStop(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override { clock->lastMs = ThreadCpuMs() - clock->start; }
+    void Physics(engine::Scene&) override { clock->lastMs = bench::ThreadCpuMs() - clock->start; }
 };
 
 struct World {
@@ -158,9 +151,9 @@ void BM_RailsChainReaction(benchmark::State& state) {
         world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
         std::size_t peak = 0;
         for (int f = 0; f < 3 * 45; ++f) {
-            const double t0 = ThreadCpuMs();
+            const double t0 = bench::ThreadCpuMs();
             world->scene.Frame(kDt);
-            const double ms = ThreadCpuMs() - t0;
+            const double ms = bench::ThreadCpuMs() - t0;
             if (std::getenv("TRUNDLO_BENCH_FRAMES"))
                 std::fprintf(stderr, "frame %d %.3f ms physics %.3f debris %zu\n", f, ms, world->clock.lastMs,
                              world->stage->wreckageParent->childCount());
