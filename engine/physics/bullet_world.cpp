@@ -509,7 +509,9 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
         // dynamic bodies properly.
         const btTransform from = o.getWorldTransform();
-        const btTransform to = ToBt(pos, rot);
+        // Sliding without turning keeps the basis made from the same rotation last time (Bullet never
+        // integrates a kinematic body), so it is not built from the quaternion again.
+        const btTransform to = rot == r.lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
         btVector3 angular(0, 0, 0);
         if (rot != r.lastRot) {
