@@ -92,7 +92,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent_) parent_->NoteStructureChange();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AdoptChild(this);
     NoteStructureChange();
     Touch();
     object().scene().ReparentRoot(&object(), wasRoot, parent_ == nullptr);

@@ -90,6 +90,12 @@ public:
 private:
     friend class Scene;
     void DetachFromParent();
+    // A first child makes room for a few: spawned pieces mostly hang several under one node, and the list
+    // would otherwise grow one step at a time.
+    void AdoptChild(Node* child) {
+        if (children_.capacity() == 0) children_.reserve(4);
+        children_.push_back(child);
+    }
     // Marks this node and every node under it stale (a stale node's subtree is stale already).
     void Touch() {
         if (!stale_) MarkStale();

@@ -44,7 +44,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         raw->node_.parent_ = parent;
-        parent->children_.push_back(&raw->node_);
+        parent->AdoptChild(&raw->node_);
         parent->NoteStructureChange();
     } else {
         roots_.push_back(raw);
