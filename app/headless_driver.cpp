@@ -187,7 +187,10 @@ void HeadlessDriver::WriteTelemetry(bool) {
     if (!telemetryError_.empty()) return;
     telemetry_.Collect(session_.scene());
     errno = 0;
-    telemetryFile_ << telemetry_.ToJsonLine() << '\n';
+    telemetryLine_.clear();
+    telemetry_.AppendJsonLine(telemetryLine_);
+    telemetryLine_ += '\n';
+    telemetryFile_ << telemetryLine_;
     if (!telemetryFile_) TelemetryFailed(true);
 }
 

@@ -58,6 +58,7 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::unique_ptr<InputLog> log_;
     Telemetry telemetry_;
+    std::string telemetryLine_;  // the line being written, its storage kept from frame to frame
     std::ofstream telemetryFile_;
     bool telemetryEachFrame_ = true;
     std::string telemetryError_;  // why the telemetry file cannot be written, once it cannot

@@ -27,15 +27,28 @@ namespace app {
 namespace {
 
 // JSON has no NaN or infinity: such a value is written as null, so every line stays valid JSON.
-// Six significant digits, as printf's %.6g writes them, without going through printf's machinery.
-std::string Num(double v) {
-    if (!std::isfinite(v)) return "null";
+// Six significant digits, as printf's %.6g writes them, without going through printf's machinery; a whole
+// number below a million (most fields, most frames) is written by the integer path, which gives the same
+// text.
+void AssignNum(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out.assign("null");
+        return;
+    }
     char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-    return std::string(buf, r.ptr);
+    std::to_chars_result r;
+    if (v == std::trunc(v) && std::fabs(v) < 1e6 && !(v == 0 && std::signbit(v))) {
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<long>(v));
+    } else {
+        r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    }
+    out.assign(buf, r.ptr);
 }
-std::string Bool(bool b) {
-    return b ? "true" : "false";
+template <class Int>
+void AssignInt(std::string& out, Int v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.assign(buf, r.ptr);
 }
 
 const char* StateName(GameState s) {
@@ -50,9 +63,9 @@ const char* StateName(GameState s) {
     return "?";
 }
 
-// Counts components of type T in a subtree.
+// Counts the direct children carrying a component of type T.
 template <class T>
-int CountUnder(engine::Node* node) {
+int CountUnder(const engine::Node* node) {
     if (!node) return 0;
     int n = 0;
     for (engine::Node* c : node->children()) {
@@ -92,8 +105,22 @@ void Telemetry::RefreshPopups() {
     if (UIControl::_instance) CollectPopups(UIControl::_instance->node(), popups_);
 }
 
-// The same fields in the same order every frame: each one's strings are reused in place.
-void Telemetry::Put(const char* name, std::string value, bool quoted, bool isList) {
+// A count under a node changes only with what the subtree holds: it is read again when the subtree's
+// structure version has moved (versions never repeat, so a new node at an old address is never mistaken).
+template <class T>
+int Telemetry::CountCache::Count(const engine::Node* node) {
+    const std::uint64_t version = node ? node->structureVersion() : 0;
+    if (node != this->node || version != this->version) {
+        this->node = node;
+        this->version = version;
+        count = CountUnder<T>(node);
+    }
+    return count;
+}
+
+// The same fields in the same order every frame: each one's string is rewritten in place, in the storage
+// it already has.
+std::string& Telemetry::Put(const char* name, bool quoted, bool isList) {
     if (count_ == fields_.size()) {
         fields_.emplace_back();
         names_.push_back(nullptr);
@@ -104,61 +131,72 @@ void Telemetry::Put(const char* name, std::string value, bool quoted, bool isLis
         names_[count_] = name;
     }
     ++count_;
-    f.value.swap(value);
     f.quoted = quoted;
     f.isList = isList;
+    return f.value;
+}
+void Telemetry::PutText(const char* name, const char* text) {
+    Put(name, true).assign(text);
+}
+void Telemetry::PutNum(const char* name, double v) {
+    AssignNum(Put(name), v);
+}
+void Telemetry::PutInt(const char* name, long long v) {
+    AssignInt(Put(name), v);
+}
+void Telemetry::PutBool(const char* name, bool b) {
+    Put(name).assign(b ? "true" : "false");
 }
 
 void Telemetry::Collect(engine::Scene& scene) {
     count_ = 0;
-    Put("frame", std::to_string(engine::Time::frameCount()));
-    Put("t", Num(engine::Time::unscaledTime()));
+    PutInt("frame", engine::Time::frameCount());
+    PutNum("t", engine::Time::unscaledTime());
     StageControl* stage = StageControl::_instance;
-    Put("state", stage ? StateName(stage->state) : "NONE", true);
-    Put("GAME_SPEED", Num(StageControl::GAME_SPEED));
-    Put("timeScale", Num(engine::Time::timeScale()));
-    Put("PLAYER_SPEED", Num(StageControl::PLAYER_SPEED));
-    Put("accTimeStack", Num(stage ? stage->accTimeStack : 0));
-    Put("feverStack", Num(stage ? stage->feverStack : 0));
-    Put("isBoosting", Bool(stage && stage->isBoosting));
-    Put("isBreaking", Bool(stage && stage->isBreaking));
-    Put("isGameover", Bool(stage && stage->isGameover));
-    Put("isCheckingGameover", Bool(stage && stage->isCheckingGameover));
-    Put("score", std::to_string(stage ? stage->score : 0));
-    Put("currentRailPassed", std::to_string(stage ? stage->currentRailPassed : 0));
-    Put("currentLevel", std::to_string(stage ? stage->currentLevel : 0));
-    Put("CURRENT_RAIL_APPEAR_RATE", Num(stage ? stage->CURRENT_RAIL_APPEAR_RATE : 0));
-    Put("NEXT_LEVELCHANGE", std::to_string(stage ? stage->NEXT_LEVELCHANGE : 0));
-    Put("juggernautAppearStack", Num(stage ? stage->juggernautAppearStack : 0));
-    Put("coinEmit", std::to_string(stage ? stage->coinEmit : 0));
-    Put("PLAYER_COIN", std::to_string(DataControl::PLAYER_COIN));
-    Put("RECORD_LAST", std::to_string(DataControl::RECORD_LAST));
-    Put("RECORD_BEST", std::to_string(DataControl::RECORD_BEST));
-    Put("REWARD_VIDEO_USED", Bool(DataControl::REWARD_VIDEO_USED));
+    PutText("state", stage ? StateName(stage->state) : "NONE");
+    PutNum("GAME_SPEED", StageControl::GAME_SPEED);
+    PutNum("timeScale", engine::Time::timeScale());
+    PutNum("PLAYER_SPEED", StageControl::PLAYER_SPEED);
+    PutNum("accTimeStack", stage ? stage->accTimeStack : 0);
+    PutNum("feverStack", stage ? stage->feverStack : 0);
+    PutBool("isBoosting", stage && stage->isBoosting);
+    PutBool("isBreaking", stage && stage->isBreaking);
+    PutBool("isGameover", stage && stage->isGameover);
+    PutBool("isCheckingGameover", stage && stage->isCheckingGameover);
+    PutInt("score", stage ? stage->score : 0);
+    PutInt("currentRailPassed", stage ? stage->currentRailPassed : 0);
+    PutInt("currentLevel", stage ? stage->currentLevel : 0);
+    PutNum("CURRENT_RAIL_APPEAR_RATE", stage ? stage->CURRENT_RAIL_APPEAR_RATE : 0);
+    PutInt("NEXT_LEVELCHANGE", stage ? stage->NEXT_LEVELCHANGE : 0);
+    PutNum("juggernautAppearStack", stage ? stage->juggernautAppearStack : 0);
+    PutInt("coinEmit", stage ? stage->coinEmit : 0);
+    PutInt("PLAYER_COIN", DataControl::PLAYER_COIN);
+    PutInt("RECORD_LAST", DataControl::RECORD_LAST);
+    PutInt("RECORD_BEST", DataControl::RECORD_BEST);
+    PutBool("REWARD_VIDEO_USED", DataControl::REWARD_VIDEO_USED);
     PlayerControl* player = PlayerControl::_instance;
-    Put("playerState", player && player->state == PlayerBodyState::DEAD ? "DEAD" : "NORMAL", true);
-    Put("isInvincible", Bool(player && player->isInvincible));
+    PutText("playerState", player && player->state == PlayerBodyState::DEAD ? "DEAD" : "NORMAL");
+    PutBool("isInvincible", player && player->isInvincible);
     CameraControl* camera = CameraControl::_instance;
-    Put("cameraPhase",
-        camera && camera->phase == CameraPhase::LOOKAT_EXPLOSION ? "LOOKAT_EXPLOSION" : "LOOKAT_PLAYER",
-        true);
-    Put("fov", Num(camera && camera->mainCamera ? camera->mainCamera->fieldOfView : 0));
-    Put("skin", std::to_string(DataControl::PLAYER_CURRENT_SKIN));
+    PutText("cameraPhase",
+            camera && camera->phase == CameraPhase::LOOKAT_EXPLOSION ? "LOOKAT_EXPLOSION" : "LOOKAT_PLAYER");
+    PutNum("fov", camera && camera->mainCamera ? camera->mainCamera->fieldOfView : 0);
+    PutInt("skin", DataControl::PLAYER_CURRENT_SKIN);
 
-    Put("rails", std::to_string(stage ? CountUnder<RailControl>(stage->railParent) : 0));
-    Put("wagonModels", std::to_string(WagonControl::wcl.size()));
-    Put("debris", std::to_string(stage ? CountUnder<WreckageControl>(stage->wreckageParent) : 0));
-    Put("effects", std::to_string(destroyMe::dml.size()));
-    Put("juggernauts", std::to_string(stage ? CountUnder<JuggernautScript>(&stage->node()) : 0));
-    Put("coins", std::to_string(stage ? CountUnder<CoinControl>(&stage->node()) : 0));
-    Put("objects", std::to_string(scene.objectCount()));
+    PutInt("rails", stage ? railCount_.Count<RailControl>(stage->railParent) : 0);
+    PutInt("wagonModels", static_cast<long long>(WagonControl::wcl.size()));
+    PutInt("debris", stage ? debrisCount_.Count<WreckageControl>(stage->wreckageParent) : 0);
+    PutInt("effects", static_cast<long long>(destroyMe::dml.size()));
+    PutInt("juggernauts", stage ? juggernautCount_.Count<JuggernautScript>(&stage->node()) : 0);
+    PutInt("coins", stage ? coinCount_.Count<CoinControl>(&stage->node()) : 0);
+    PutInt("objects", static_cast<long long>(scene.objectCount()));
     RefreshPopups();
-    std::string list;
+    std::string& list = Put("popups", false, true);
+    list.clear();
     for (const auto& p : popups_) {
         if (!list.empty()) list += ',';
         list += p;
     }
-    Put("popups", std::move(list), false, true);
     fields_.resize(count_);
     names_.resize(count_);
 }
@@ -171,10 +209,15 @@ const std::string* Telemetry::Find(const std::string& name) const {
 }
 
 std::string Telemetry::ToJsonLine() const {
-    std::size_t size = 2;
+    std::string out;
+    AppendJsonLine(out);
+    return out;
+}
+
+void Telemetry::AppendJsonLine(std::string& out) const {
+    std::size_t size = out.size() + 2;
     for (const auto& f : fields_) size += f.name.size() + f.value.size() + 6;
     for (const auto& p : popups_) size += p.size() + 3;
-    std::string out;
     out.reserve(size);
     out += '{';
     bool first = true;
@@ -202,7 +245,6 @@ std::string Telemetry::ToJsonLine() const {
         }
     }
     out += '}';
-    return out;
 }
 
 }  // namespace app

@@ -29,13 +29,29 @@ public:
     // The value of a field by name, or nullptr if there is no such field.
     const std::string* Find(const std::string& name) const;
     std::string ToJsonLine() const;
+    // The same line appended to out (a caller that writes every frame keeps one buffer for it).
+    void AppendJsonLine(std::string& out) const;
     // Names of the live popups (the `popups` field as a list).
     const std::vector<std::string>& popups() const { return popups_; }
     // Brings the popup list up to date alone (the UI tree is walked again only after it changed).
     void RefreshPopups();
 
 private:
-    void Put(const char* name, std::string value, bool quoted = false, bool isList = false);
+    // The next field's value, to be rewritten by the caller.
+    std::string& Put(const char* name, bool quoted = false, bool isList = false);
+    void PutText(const char* name, const char* text);  // quoted
+    void PutNum(const char* name, double v);
+    void PutInt(const char* name, long long v);
+    void PutBool(const char* name, bool b);
+    // How many direct children of a node carry a T, as of the node's structure version.
+    struct CountCache {
+        const engine::Node* node = nullptr;
+        std::uint64_t version = 0;
+        int count = 0;
+        template <class T>
+        int Count(const engine::Node* node);
+    };
+    CountCache railCount_, debrisCount_, juggernautCount_, coinCount_;
     std::vector<TelemetryField> fields_;
     std::vector<const char*> names_;  // the literal each field's name was last set from
     std::size_t count_ = 0;           // fields written so far by this Collect

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bench/headless_game.h"
+#include "bench/thread_clock.h"
 #include "run/StageControl.h"
 
 #include "bench/allocation_counter.h"
@@ -28,10 +28,9 @@ void Measure(benchmark::State& state, bool play) {
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = bench::ThreadCpuMs();
         game.Frame(play);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(bench::ThreadCpuMs() - t0);
         ++frames;
     }
     allocation_counter::Report(state, marks, static_cast<double>(frames), "frame");

@@ -1,6 +1,10 @@
 // The whole game headless in a benchmark, as the driver runs it: a fresh data folder, a session, and the
 // bot's inputs fed into the next frame.
 #pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,8 +25,9 @@ struct HeadlessGame {
     std::unique_ptr<app::Autoplay> bot;
     std::vector<app::LoggedInput> pending;
 
+    // The folder is this process's own, so that two benchmarks running at once never share a database.
     explicit HeadlessGame(const std::string& folderName)
-        : dir(std::filesystem::temp_directory_path() / folderName) {
+        : dir(std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         app::Options o;
@@ -32,6 +37,10 @@ struct HeadlessGame {
         std::string error;
         engine::Log::SetStderr(false);
         session = app::Session::Create(o, 540, 960, error);
+        if (!session) {
+            std::fprintf(stderr, "benchmark: the game did not start: %s\n", error.c_str());
+            std::exit(1);
+        }
         input = std::make_unique<engine::HeadlessInput>(session->scene());
         bot = std::make_unique<app::Autoplay>(*session, *input);
     }

@@ -1,13 +1,16 @@
 // Chain reaction across 20 crossing rails of cluster-bomb wagons: one wagon is broken, its bomblets break
 // their neighbours and the blasts spread over every rail (hundreds of debris pieces). Reports the worst
-// frame of game code plus physics over the 3 seconds that follow, as a share of the 22.2 ms frame budget.
+// frame of game code plus physics over the 3 seconds that follow (thread CPU time), as a share of the 22.2 ms
+// frame budget. TRUNDLO_BENCH_FRAMES=1 prints every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/thread_clock.h"
 #include "data/DataControl.h"
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -45,22 +48,18 @@ engine::Template ClusterWagon(const std::string& name) {
 
 // Bracket the physics step: systems run their Physics hook in the order they were added.
 struct PhysicsClock {
-    std::chrono::steady_clock::time_point start;
+    double start = 0;
     double lastMs = 0;
 };
 struct PhysicsClockStart : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStart(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override { clock->start = std::chrono::steady_clock::now(); }
+    void Physics(engine::Scene&) override { clock->start = bench::ThreadCpuMs(); }
 };
 struct PhysicsClockStop : engine::SceneSystem {
     PhysicsClock* clock;
     explicit PhysicsClockStop(PhysicsClock* c) : clock(c) {}
-    void Physics(engine::Scene&) override {
-        clock->lastMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clock->start)
-                .count();
-    }
+    void Physics(engine::Scene&) override { clock->lastMs = bench::ThreadCpuMs() - clock->start; }
 };
 
 struct World {
@@ -152,10 +151,12 @@ void BM_RailsChainReaction(benchmark::State& state) {
         world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
         std::size_t peak = 0;
         for (int f = 0; f < 3 * 45; ++f) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = bench::ThreadCpuMs();
             world->scene.Frame(kDt);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = bench::ThreadCpuMs() - t0;
+            if (std::getenv("TRUNDLO_BENCH_FRAMES"))
+                std::fprintf(stderr, "frame %d %.3f ms physics %.3f debris %zu\n", f, ms, world->clock.lastMs,
+                             world->stage->wreckageParent->childCount());
             worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
             if (ms > worstMs) {
                 worstMs = ms;

@@ -47,8 +47,14 @@ void Node::MarkStale() {
 // and the parent's applied as an affine transform: the products with the zeros and ones of a full 4 x 4
 // chain are left out.
 void Node::Refresh() const {
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    const Vec4 c0(r[0] * localScale_.x, 0.0f), c1(r[1] * localScale_.y, 0.0f), c2(r[2] * localScale_.z, 0.0f);
+    if (localColumnsStale_) {
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        localColumns_[0] = r[0] * localScale_.x;
+        localColumns_[1] = r[1] * localScale_.y;
+        localColumns_[2] = r[2] * localScale_.z;
+        localColumnsStale_ = false;
+    }
+    const Vec4 c0(localColumns_[0], 0.0f), c1(localColumns_[1], 0.0f), c2(localColumns_[2], 0.0f);
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         const Mat4& pm = parent_->world_;
@@ -86,7 +92,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent_) parent_->NoteStructureChange();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AdoptChild(this);
     NoteStructureChange();
     Touch();
     object().scene().ReparentRoot(&object(), wasRoot, parent_ == nullptr);

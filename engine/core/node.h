@@ -39,10 +39,12 @@ public:
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q;
+        localColumnsStale_ = true;
         Touch();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
+        localColumnsStale_ = true;
         Touch();
     }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -88,6 +90,12 @@ public:
 private:
     friend class Scene;
     void DetachFromParent();
+    // A first child makes room for a few: spawned pieces mostly hang several under one node, and the list
+    // would otherwise grow one step at a time.
+    void AdoptChild(Node* child) {
+        if (children_.capacity() == 0) children_.reserve(4);
+        children_.push_back(child);
+    }
     // Marks this node and every node under it stale (a stale node's subtree is stale already).
     void Touch() {
         if (!stale_) MarkStale();
@@ -108,6 +116,10 @@ private:
     std::uint64_t structureVersion_;  // the scene is taking removed children off this node's list
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
+    // The local rotation's matrix columns times the local scale: a node that only slides (the belt moves
+    // nearly everything every frame) composes its world values without turning its rotation into a matrix.
+    mutable bool localColumnsStale_ = true;
+    mutable Vec3 localColumns_[3];
     mutable Vec3 worldPosition_{0, 0, 0};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 worldScale_{1, 1, 1};

@@ -44,7 +44,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         raw->node_.parent_ = parent;
-        parent->children_.push_back(&raw->node_);
+        parent->AdoptChild(&raw->node_);
         parent->NoteStructureChange();
     } else {
         roots_.push_back(raw);
@@ -119,7 +119,10 @@ void Scene::AwakePending(std::size_t from) {
 
 void Scene::RegisterBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
-    needStart_.push_back(b);
+    if (b->wantsUpdate_) updaters_.push_back(b);
+    // A behaviour with neither hook has nothing to start: it stays off the list that is walked every frame
+    // (disabled colliders and inactive renderers would otherwise be checked there frame after frame).
+    if (b->wantsStart_ || b->wantsUpdate_) needStart_.push_back(b);
     if (spawnDepth_ > 0) {
         awakePending_.push_back(b);
     } else {
@@ -233,10 +236,10 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->wantsUpdate_ && b->started_ && b->isActiveAndEnabled()) b->Update();
+        Behaviour* b = updaters_[i];
+        if (b->started_ && b->isActiveAndEnabled()) b->Update();
     }
 }
 
@@ -289,6 +292,7 @@ void Scene::RemoveTrees(const std::vector<SceneObject*>& trees) {
 void Scene::CompactBehaviours() {
     auto dead = [](Behaviour* b) { return b->destroyed_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
     needStart_.erase(std::remove_if(needStart_.begin(), needStart_.end(), dead), needStart_.end());
     awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead),
                         awakePending_.end());

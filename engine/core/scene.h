@@ -134,6 +134,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owning, unordered
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> updaters_;    // the ones with an Update, creation order
     std::vector<Behaviour*> needStart_;   // created and not yet started
     std::vector<Behaviour*> startScratch_;
     std::vector<Behaviour*> awakePending_;  // added during a spawn

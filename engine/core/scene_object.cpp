@@ -26,6 +26,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->object_ = this;
+    if (behaviours_.capacity() == 0) behaviours_.reserve(3);  // most objects carry one to three
     behaviours_.push_back(std::move(b));
     node_.NoteStructureChange();
     scene_->RegisterBehaviour(raw);

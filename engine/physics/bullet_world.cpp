@@ -243,6 +243,17 @@ struct BulletWorld::Impl {
         retiring.clear();
         retiredShapes.clear();
     }
+    // What the walk up from an object found, once per object and sync: siblings (the pieces of one wagon)
+    // share their ancestors, so each chain is walked once rather than once per collider under it.
+    struct ChainMemo {
+        std::uint32_t sync = 0;  // the sync it was worked out in
+        bool live = false;       // this object and every one above it: not doomed, active
+        int bodyObject = -1;     // the object of the nearest simulated body at or above it, or -1
+    };
+    std::vector<ChainMemo> chainMemo;  // by scene object slot
+    std::uint32_t syncCount = 0;
+    const ChainMemo& Chain(const SceneObject& o);
+
     std::vector<std::uint32_t> freeColliders, freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
 
@@ -390,6 +401,10 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
+    if (++m.syncCount == 0) {  // wrapped: no memo may look fresh
+        for (auto& memo : m.chainMemo) memo.sync = 0;
+        m.syncCount = 1;
+    }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
         if (m.colliders[slot].c) m.SyncCollider(slot, dt);
     }
@@ -405,26 +420,37 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     }
 }
 
+const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& o) {
+    const std::uint32_t os = o.slot();
+    if (os >= chainMemo.size()) chainMemo.resize(std::max<std::size_t>(os + 1, chainMemo.size() * 2));
+    if (chainMemo[os].sync == syncCount) return chainMemo[os];
+    ChainMemo up;
+    up.live = true;
+    if (const Node* parent = o.node().parent()) up = Chain(parent->object());
+    ChainMemo& m = chainMemo[os];  // after the walk above, which may have grown the list
+    m.sync = syncCount;
+    m.live = up.live && !o.isDestroyed() && o.activeSelf();
+    const int bs = os < bodyOfObject.size() ? bodyOfObject[os] : -1;
+    m.bodyObject = bs >= 0 && bodies[bs].active ? static_cast<int>(os) : up.bodyObject;
+    return m;
+}
+
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
-    // One walk up the chain: live (nothing above is doomed), active (everything above is), and the nearest
+    // The chain above: live (nothing above is doomed), active (everything above is), and the nearest
     // simulated body on this object or above it: its shape takes a solid collider of its own object; any
     // other collider under it follows its node and belongs to its family.
     r.wanted = c.enabled && !c.isDestroyed();
     BodyRec* owner = nullptr;
     int family = static_cast<int>(c.sceneObject().slot());
-    bool found = false;
-    for (const Node* up = &c.node(); up && r.wanted; up = up->parent()) {
-        const SceneObject& o = up->object();
-        if (o.isDestroyed() || !o.activeSelf()) r.wanted = false;
-        if (found) continue;
-        const std::uint32_t os = o.slot();
-        const int bs = os < bodyOfObject.size() ? bodyOfObject[os] : -1;
-        if (bs >= 0 && bodies[bs].active) {
-            found = true;
-            family = static_cast<int>(os);
-            if (up == &c.node() && !c.isTrigger) owner = &bodies[bs];
+    if (r.wanted) {
+        const ChainMemo& chain = Chain(c.sceneObject());
+        r.wanted = chain.live;
+        if (chain.bodyObject >= 0) {
+            family = chain.bodyObject;
+            if (family == static_cast<int>(c.sceneObject().slot()) && !c.isTrigger)
+                owner = &bodies[bodyOfObject[static_cast<std::size_t>(family)]];
         }
     }
     if (!r.wanted) {
@@ -483,7 +509,9 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
         // dynamic bodies properly.
         const btTransform from = o.getWorldTransform();
-        const btTransform to = ToBt(pos, rot);
+        // Sliding without turning keeps the basis made from the same rotation last time (Bullet never
+        // integrates a kinematic body), so it is not built from the quaternion again.
+        const btTransform to = rot == r.lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
         btVector3 angular(0, 0, 0);
         if (rot != r.lastRot) {

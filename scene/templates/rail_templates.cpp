@@ -2,6 +2,8 @@
 // scenery that an empty crossing may keep, and the record marker.
 #include "scene/templates/rail_templates.h"
 
+#include <iterator>
+
 #include "engine/gfx/gfx.h"
 #include "engine/physics/box_collider.h"
 #include "rails/rail/EnemyControl.h"
@@ -37,12 +39,14 @@ engine::Template RailTemplate() {
         rail->railLeftEnd->SetLocalPosition(Vec3(-kRailHalfLength, 0, 0));
 
         const auto white = Solid(engine::Color::White());
+        rail->rails.reserve(8);
         for (int i = 0; i < 8; ++i) {
             const float x = -kRailHalfLength + 2.0f + 4.0f * static_cast<float>(i);
             rail->rails.emplace_back(
                 MeshChild(root, "Track", shapes::CrossingSegment(), white, Vec3(x, 0, 0)));
         }
         const float stoneX[] = {-4.5f, 3.2f, 6.0f};
+        rail->stones.reserve(std::size(stoneX));
         for (float x : stoneX) {
             auto* stone = MeshChild(root, "Stone", shapes::Stone(), white, Vec3(x, 0, 0.3f));
             stone->SetActive(false);

@@ -2,6 +2,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/telemetry.h"
+#include "engine/physics/rigidbody.h"
+#include "rails/debris/WreckageControl.h"
+#include "rails/rail/RailControl.h"
 #include "tests/app/game_fixture.h"
 #include "tests/app/json_line.h"
 
@@ -51,8 +55,8 @@ TEST(TelemetryNumbers, WrittenAsPrintfSixSignificantDigits) {
     const float kept = StageControl::GAME_SPEED;
     engine::Scene scene;
     app::Telemetry telemetry;
-    for (float v : {0.0f, -0.0f, 1.0f, 0.1f, 1.0f / 3, -2.5f, 123456.0f, 1234567.0f, 1e-5f, 0.0001f, 3e38f,
-                    -1.5e-30f, 999999.5f, 0.00012345678f}) {
+    for (float v : {0.0f, -0.0f, 1.0f, -7.0f, 0.1f, 1.0f / 3, -2.5f, 123456.0f, 999999.0f, -999999.0f, 1e6f,
+                    -1e6f, 1234567.0f, 1e-5f, 0.0001f, 3e38f, -1.5e-30f, 999999.5f, 0.00012345678f}) {
         StageControl::GAME_SPEED = v;
         telemetry.Collect(scene);
         char want[48];
@@ -67,6 +71,51 @@ TEST(TelemetryNumbers, WrittenAsPrintfSixSignificantDigits) {
     telemetry.Collect(scene);
     EXPECT_EQ(telemetry.fields().size(), fields);
     StageControl::GAME_SPEED = kept;
+}
+
+// The counts of rails and debris follow every change of what hangs under their parents, also between two
+// frames (the counts are kept while a subtree holds still).
+TEST(TelemetryCounts, FollowWhatTheStageHolds) {
+    engine::Scene scene;
+    StageControl* stage = nullptr;
+    scene.Spawn(engine::Template("Stage", [&stage](engine::SceneObject& root) {
+        stage = root.Add<StageControl>();
+        stage->enabled = false;
+        stage->railParent = &root.CreateChild("railParent")->node();
+        stage->wreckageParent = &root.CreateChild("wreckage")->node();
+    }));
+    ASSERT_EQ(StageControl::_instance, stage);
+    app::Telemetry telemetry;
+    auto counts = [&] {
+        telemetry.Collect(scene);
+        return *telemetry.Find("rails") + "/" + *telemetry.Find("debris");
+    };
+    auto railUnder = [&](const char* name) {
+        engine::SceneObject* o = scene.CreateObject(name, stage->railParent);
+        return o->Add<RailControl>();
+    };
+    EXPECT_EQ(counts(), "0/0");
+    RailControl* first = railUnder("a");
+    railUnder("b");
+    RailControl* third = railUnder("c");
+    EXPECT_EQ(counts(), "3/0");
+    EXPECT_EQ(counts(), "3/0") << "nothing changed";
+    engine::SceneObject* plain = scene.CreateObject("plain", stage->railParent);
+    EXPECT_EQ(counts(), "3/0") << "a child without a rail";
+    plain->Add<RailControl>();
+    EXPECT_EQ(counts(), "4/0") << "a rail added to a child already there";
+    engine::Destroy(&first->sceneObject());
+    EXPECT_EQ(counts(), "3/0") << "doomed, not yet removed";
+    engine::Destroy(third);
+    EXPECT_EQ(counts(), "2/0") << "its rail component doomed";
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(counts(), "2/0") << "after the removal";
+    plain->node().SetParent(nullptr);
+    EXPECT_EQ(counts(), "1/0") << "moved out";
+    engine::SceneObject* piece = scene.CreateObject("piece", stage->wreckageParent);
+    piece->Add<engine::Rigidbody>();
+    piece->Add<WreckageControl>();
+    EXPECT_EQ(counts(), "1/1");
 }
 
 TEST(JsonLineReader, RefusesWhatIsNotJson) {

@@ -98,6 +98,13 @@ TEST(Node, KeptWorldValuesFollowEveryChangeAbove) {
          [](engine::Node&, engine::Node& m) {
              m.SetPosition({-1, 2, -3});
          }},
+        {"mid turned and rescaled after it slid",
+         [](engine::Node&, engine::Node& m) {
+             m.SetLocalPosition({0, 2, 0});
+             (void)m.position();
+             m.SetLocalEulerAngles({-40, 5, 70});
+             m.SetLocalScale({1, 2, 0.5f});
+         }},
         {"mid re-parented to the top", [](engine::Node&, engine::Node& m) { m.SetParent(nullptr, false); }},
         {"mid looks away",
          [](engine::Node&, engine::Node& m) {
