@@ -6,8 +6,8 @@
 #include "engine/gfx/material.h"
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
-#include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
+#include "player/WagonModel.h"
 
 void PlayerControl::Awake() {
     _instance = this;
@@ -19,7 +19,7 @@ void PlayerControl::Start() {
 
 void PlayerControl::Update() {
     // Run time: a pause, the continue offer and the game over (GAME_SPEED 0) hold the countdown.
-    if (invincibleTimestack >= 0) invincibleTimestack -= engine::Time::deltaTime() * StageControl::GAME_SPEED;
+    if (invincibleTimestack >= 0) invincibleTimestack -= engine::Time::deltaTime() * RunStage::GAME_SPEED;
     if (invincibleTimestack <= 0) isInvincible = false;
 }
 
@@ -49,5 +49,5 @@ void PlayerControl::InitPlayer() {
 void PlayerControl::SetInvincibleFor(float _time) {
     isInvincible = true;
     invincibleTimestack = _time;
-    if (WagonControl* model = currentModelController.get()) model->AnimInvincibleShader();
+    if (WagonModel* model = currentModelController.get()) model->AnimInvincibleShader();
 }

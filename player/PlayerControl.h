@@ -13,7 +13,7 @@ namespace engine {
 struct Material;
 class ParticleEmitter;
 }  // namespace engine
-class WagonControl;
+class WagonModel;
 
 class PlayerControl : public engine::Behaviour {
 public:
@@ -33,7 +33,7 @@ public:
     engine::Node* playerBoosterCap = nullptr;
     engine::ParticleEmitter* boostEndpt = nullptr;  // puff when the booster goes out
     PlayerBodyState state = PlayerBodyState::NORMAL;
-    engine::Ref<WagonControl> currentModelController;
+    engine::Ref<WagonModel> currentModelController;
 
 private:
     engine::Vec3 lastCrashedPosition{0, 0, 0};

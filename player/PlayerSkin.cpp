@@ -1,6 +1,6 @@
 // PlayerControl: dressing the cart in a skin's wagon model.
 #include "player/PlayerControl.h"
-#include "rails/wagon/WagonControl.h"
+#include "player/WagonModel.h"
 
 void PlayerControl::ChangePlayerSkin(const engine::Template& _skin) {
     if (!playerModelSlot) return;
@@ -15,7 +15,7 @@ void PlayerControl::ChangePlayerSkin(const engine::Template& _skin) {
     wagonBodyObject_ = nullptr;
     engine::SceneObject* copy = scene().Spawn(_skin, playerModelSlot);
     if (!copy) return;
-    WagonControl* model = copy->Get<WagonControl>();
+    WagonModel* model = copy->Get<WagonModel>();
     currentModelController = model;
     if (!model) return;
     model->isPlayerBody = true;

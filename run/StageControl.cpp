@@ -8,6 +8,7 @@
 #include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/JuggernautScript.h"
+#include "services/SocialControl.h"
 
 namespace {
 constexpr int kTargetFrameRate = 45;
@@ -18,11 +19,14 @@ void StageControl::Awake() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     wfeInstance = engine::WaitEndOfFrame{};
     _instance = this;
+    current = this;
+    SocialControl::titleShown = [] { return _instance && _instance->state == GameState::MENU; };
     SetUpPlayerRailRoad();
 }
 
 void StageControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void StageControl::Update() {

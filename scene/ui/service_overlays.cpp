@@ -1,13 +1,13 @@
 // The service overlay behaviour and its canvas tree.
 #include "scene/ui/service_overlays.h"
 
+#include "data/PlatformServices.h"
 #include "engine/input/input.h"
 #include "platform/ad_overlay.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
 #include "scene/art/palette.h"
 #include "scene/ui/ui_kit.h"
-#include "services/PlatformServices.h"
 
 namespace scene::ui {
 namespace {

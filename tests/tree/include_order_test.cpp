@@ -3,7 +3,6 @@
 // the folders ranked below it, never one ranked at or above it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,33 +19,6 @@ namespace fs = std::filesystem;
 const std::map<std::string, int> kRank = {
     {"engine", 0}, {"platform", 1}, {"data", 2},     {"services", 3}, {"player", 4}, {"rails", 5},
     {"run", 6},    {"ui", 7},       {"devpanel", 7}, {"scene", 8},    {"app", 9},
-};
-
-// Calls against the order that still wait for their event. Each line is "file -> included header"; the
-// list must shrink, never grow: a line fixed is a line removed here.
-const std::set<std::string> kKnownViolations = {
-    "data/DataControl.cpp -> services/PlatformServices.h",
-    "services/SocialControlAds.cpp -> run/StageControl.h",
-    "player/PlayerBooster.cpp -> run/StageControl.h",
-    "player/PlayerContact.cpp -> rails/rail/EnemyControl.h",
-    "player/PlayerContact.cpp -> rails/specials/JuggernautScript.h",
-    "player/PlayerContact.cpp -> rails/wagon/WagonControl.h",
-    "player/PlayerContact.cpp -> run/StageControl.h",
-    "player/PlayerControl.cpp -> rails/wagon/WagonControl.h",
-    "player/PlayerControl.cpp -> run/StageControl.h",
-    "player/PlayerSkin.cpp -> rails/wagon/WagonControl.h",
-    "rails/debris/SkidMarkControl.cpp -> run/StageControl.h",
-    "rails/debris/SkidMarkEntity.cpp -> run/StageControl.h",
-    "rails/debris/WreckageControl.cpp -> run/StageControl.h",
-    "rails/debris/destroyMe.cpp -> run/StageControl.h",
-    "rails/rail/EnemyControl.cpp -> run/StageControl.h",
-    "rails/rail/RailControl.cpp -> run/StageControl.h",
-    "rails/specials/BombControl.cpp -> run/StageControl.h",
-    "rails/specials/CoinControl.cpp -> run/StageControl.h",
-    "rails/specials/CoinWagonControl.cpp -> run/StageControl.h",
-    "rails/specials/JuggernautScript.cpp -> run/StageControl.h",
-    "rails/wagon/WagonControl.cpp -> run/StageControl.h",
-    "rails/wagon/WagonControlShade.cpp -> run/StageControl.h",
 };
 
 std::string TopFolder(const std::string& path) {
@@ -87,15 +59,7 @@ std::set<std::string> Violations() {
 }
 
 TEST(IncludeOrderTest, NoFolderIncludesOneRankedAtOrAboveIt) {
-    const std::set<std::string> found = Violations();
-    std::vector<std::string> added;
-    std::set_difference(found.begin(), found.end(), kKnownViolations.begin(), kKnownViolations.end(),
-                        std::back_inserter(added));
-    for (const std::string& v : added) ADD_FAILURE() << "include against the order: " << v;
-    std::vector<std::string> gone;
-    std::set_difference(kKnownViolations.begin(), kKnownViolations.end(), found.begin(), found.end(),
-                        std::back_inserter(gone));
-    for (const std::string& v : gone) ADD_FAILURE() << "fixed, remove it from kKnownViolations: " << v;
+    for (const std::string& v : Violations()) ADD_FAILURE() << "include against the order: " << v;
 }
 
 TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_device.h"
@@ -31,7 +32,6 @@
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/fake_haptics.h"
 #include "run/StageControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "tests/run/fixture_stage.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "engine/gfx/camera.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_canvas.h"
@@ -17,7 +18,6 @@
 #include "player/PlayerControl.h"
 #include "run/InputControl.h"
 #include "run/StageControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "ui/popups/UI_pauseGamePopup.h"
