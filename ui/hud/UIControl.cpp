@@ -68,8 +68,7 @@ void UIControl::Awake() {
 
 void UIControl::ListenToCart() {
     PlayerControl* cart = PlayerControl::_instance;
-    if (!cart || listenedCart_.get() == cart) return;
-    listenedCart_ = cart;
+    if (!cart) return;
     const engine::Ref<UIControl> self(this);
     cart->onCoinCollected.AddListener([self] {
         if (UIControl* hud = self.get()) {
@@ -81,8 +80,7 @@ void UIControl::ListenToCart() {
 
 void UIControl::ListenToStage() {
     StageControl* stage = StageControl::_instance;
-    if (!stage || listenedStage_.get() == stage) return;
-    listenedStage_ = stage;
+    if (!stage) return;
     const engine::Ref<UIControl> self(this);
     // Each listener does what the run controller used to call, in the same place of its step.
     stage->onRunStarted.AddListener([self] {
@@ -138,17 +136,12 @@ void UIControl::FollowCart(float _fill) {
 }
 
 void UIControl::Start() {
-    ListenToStage();
-    ListenToCart();
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
     RefreshUserCoin();  // the title's counter shows the saved coins from the first frame
 }
 
 void UIControl::Update() {
-    // A run controller or cart that joined the scene after the HUD's first frame is listened to from now on.
-    ListenToStage();
-    ListenToCart();
     BackKey();
     PausePopupRequest();
 }

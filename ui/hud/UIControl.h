@@ -47,7 +47,7 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
-    void Update() override;  // late listeners, the back key, then the pause request
+    void Update() override;  // the back key, then the pause request
     void OnFocus(bool focused) override;
     void OnDestroy() override;
 
@@ -101,13 +101,10 @@ public:
     void FollowCart(float _fill);
 
 private:
-    // Subscribes to the run controller's events once per run controller: from Awake, and again from Start
-    // and every frame in case one was created after the HUD.
+    // Subscribe, from Awake, to the run controller's events and to the cart's coin pick-ups. Both are built
+    // before the screens (the world, then the HUD, in one batch), so both are there by then.
     void ListenToStage();
-    engine::Ref<engine::Behaviour> listenedStage_;
-    // The same for the cart's coin pick-ups.
     void ListenToCart();
-    engine::Ref<engine::Behaviour> listenedCart_;
 
     void BackKey();
     void PausePopupRequest();
