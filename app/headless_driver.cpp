@@ -18,7 +18,7 @@
 #include "data/DataControl.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/local_ad_network.h"

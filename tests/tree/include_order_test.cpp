@@ -34,32 +34,50 @@ bool Forbidden(const std::string& file, const std::string& header) {
     return to->second >= from->second;
 }
 
-// Every "file -> header" pair the order forbids.
-std::set<std::string> Violations() {
+// Every "file -> header" pair below `folder` (a path from the source root) that `forbidden` rejects.
+template <class Rule>
+std::set<std::string> IncludesBelow(const std::string& folder, Rule forbidden) {
     const fs::path root(TRUNDLO_SOURCE_DIR);
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[1];
+            if (forbidden(file, header)) found.insert(file + " -> " + header);
+        }
+    }
+    return found;
+}
+
+// Every "file -> header" pair the order forbids.
+std::set<std::string> Violations() {
+    std::set<std::string> found;
     for (const auto& [folder, rank] : kRank) {
         (void)rank;
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            const std::string file = fs::relative(entry.path(), root).generic_string();
-            std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string header = m[1];
-                if (Forbidden(file, header)) found.insert(file + " -> " + header);
-            }
-        }
+        found.merge(IncludesBelow(folder, Forbidden));
     }
     return found;
 }
 
 TEST(IncludeOrderTest, NoFolderIncludesOneRankedAtOrAboveIt) {
     for (const std::string& v : Violations()) ADD_FAILURE() << "include against the order: " << v;
+}
+
+// Inside the engine the input state sits below the UI toolkit: the toolkit reads it, never the reverse (the
+// scripted input that presses named UI elements belongs to the toolkit).
+TEST(IncludeOrderTest, EngineInputIncludesNothingOfTheUiToolkit) {
+    const auto intoUi = [](const std::string&, const std::string& header) {
+        return header.rfind("engine/ui/", 0) == 0;
+    };
+    for (const std::string& v : IncludesBelow("engine/input", intoUi))
+        ADD_FAILURE() << "engine input -> ui: " << v;
 }
 
 TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {
@@ -69,7 +87,7 @@ TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {
         bool forbidden;
     };
     const Case cases[] = {
-        {"engine/input/headless_input.cpp", "data/DataControl.h", true},
+        {"engine/ui/headless_input.cpp", "data/DataControl.h", true},
         {"platform/settings.cpp", "services/SocialControl.h", true},
         {"data/DataControl.cpp", "services/SocialControl.h", true},
         {"rails/rail/RailControl.cpp", "run/StageControl.h", true},

@@ -18,7 +18,7 @@
 #include "engine/audio/null_audio_device.h"
 #include "engine/core/core.h"
 #include "engine/gfx/camera.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/analytics.h"
