@@ -80,8 +80,16 @@ public:
 
     bool InGame() const override { return state == GameState::GAME; }
 
-    // --- run update ---
+    // --- run update: its steps, called in this order every frame of a run ---
     void UpdateGame();
+    struct RunFrame {  // the frame's scaled time and the tuning values it reads, held to their bounds
+        float dt = 0, topTime = 1, gaugeSize = 1, feverTime = 1, topSpeed = 0, coinDelay = 0;
+    };
+    RunFrame ReadRunFrame() const;
+    void AccelerateOrBrake(const RunFrame& f);
+    void UpdateFever(const RunFrame& f);
+    void UpdateScore(const RunFrame& f);
+    void SendPassedRails(const RunFrame& f);
 
     // --- boost ---
     void StartBoost();
