@@ -1,5 +1,5 @@
 // UIControl: lifecycle, HUD values, the fever gauge and boost banner, screen flow, toggles, haptic hooks,
-// debug text, and the per-frame back key and pause request with the focus rule that feeds it.
+// debug text, the per-frame back key and pause request with the focus rule that feeds it, and the shop seam.
 #include "ui/hud/UIControl.h"
 
 #include <vector>
@@ -22,6 +22,7 @@
 #include "services/SoundControl.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
+#include "ui/shop/UI_skinControl.h"
 #include "ui/title/UI_titleControl.h"
 #include "ui/widgets/UI_customFontHandle.h"
 
@@ -380,4 +381,28 @@ void UIControl::ToggleDebugText() {
 
 void UIControl::SetDebugText(const std::string& _cont) {
     if (debugScreen && debugScreen->sceneObject().activeSelf()) debugScreen->SetText(_cont);
+}
+
+// ---- Seam to the skin shop: whether it is fully shown, and its show and hide.
+
+namespace {
+
+UI_skinControl* ShopOn(const engine::Ref<engine::SceneObject>& skinUI) {
+    if (engine::SceneObject* o = skinUI.get())
+        if (auto* shop = o->Get<UI_skinControl>()) return shop;
+    return UI_skinControl::_instance;
+}
+
+}  // namespace
+
+bool UIControl::ShopIsSeen() {
+    return UI_skinControl::_instance && UI_skinControl::_instance->isSeen;
+}
+
+void UIControl::ShowShop() {
+    if (UI_skinControl* shop = ShopOn(skinUI)) shop->Show();
+}
+
+void UIControl::HideShop() {
+    if (UI_skinControl* shop = ShopOn(skinUI)) shop->Hide();
 }

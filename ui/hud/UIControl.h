@@ -1,7 +1,7 @@
 // UIControl: the HUD and screen-flow controller of the game scene. It owns the run's labels and the fever
 // gauge that follows the cart, switches between the title, the run and the skin shop, spawns the popups,
 // handles the back key and the focus rules (save on loss, pause popup on return), the sound and vibration
-// toggles and the haptic hooks. Shop calls live in UIControlShop.cpp.
+// toggles and the haptic hooks.
 #pragma once
 #include <string>
 
@@ -111,7 +111,7 @@ private:
     // The fever gauge (its anchor and everything under it) shows only during a run.
     void ShowFeverGauge(bool shown);
     static void PlayButtonSound();
-    // The shop seam (UIControlShop.cpp): whether it is fully shown, and its show and hide.
+    // The shop seam: whether it is fully shown, and its show and hide.
     static bool ShopIsSeen();
     void ShowShop();
     void HideShop();
