@@ -1,5 +1,5 @@
 // The service overlay behaviour and its canvas tree.
-#include "scene/ui/service_overlays.h"
+#include "scene/screens/service_overlays.h"
 
 #include "data/PlatformServices.h"
 #include "engine/input/input.h"
@@ -7,7 +7,7 @@
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
 #include "scene/art/palette.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/ui_kit.h"
 
 namespace scene::ui {
 namespace {
