@@ -49,7 +49,8 @@ public:
     bool isCheckingGameover = false;
     bool isBoosting = false;
 
-    // Whether a run is being played (not the title, not paused or frozen on a crash).
+    // Whether a run is on: from its start until the way back to the title (a pause, the continue offer and
+    // the game over's wreck are all still in it).
     virtual bool InGame() const = 0;
     // A fatal contact: the run freezes and offers the continue.
     virtual void CheckGameOver() = 0;
