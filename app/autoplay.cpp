@@ -5,7 +5,7 @@
 
 #include "app/session.h"
 #include "engine/core/core.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_platform.h"

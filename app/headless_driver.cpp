@@ -18,8 +18,8 @@
 #include "data/DataControl.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
-#include "engine/input/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
@@ -220,112 +220,162 @@ void HeadlessDriver::Error(const ScriptCommand& c, const std::string& why) {
     std::cerr << scriptName_ << ":" << c.line << ": " << why << " (in '" << c.text << "')\n";
 }
 
-int HeadlessDriver::RunCommand(const ScriptCommand& c) {
-    auto frames = [&](std::uint64_t n) {
-        for (std::uint64_t i = 0; i < n && !quit_; ++i) Frame();
-    };
-    auto element = [&](engine::Vec2& at) -> bool {
-        try {
-            at = input_->CenterOf(c.name);
-            return true;
-        } catch (const std::exception& e) {
-            Error(c, e.what());
-            return false;
-        }
-    };
+void HeadlessDriver::Frames(std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n && !quit_; ++i) Frame();
+}
+
+// The centre of the command's element, or false with the error written.
+bool HeadlessDriver::CenterOf(const ScriptCommand& c, const std::string& element, engine::Vec2& at) {
+    try {
+        at = input_->CenterOf(element);
+        return true;
+    } catch (const std::exception& e) {
+        Error(c, e.what());
+        return false;
+    }
+}
+
+int HeadlessDriver::RunPointer(const ScriptCommand& c) {
     engine::Vec2 at;
+    if (!CenterOf(c, c.name, at)) return 2;
+    if (c.op != ScriptOp::Up) Queue({0, "down", engine::Input::kMousePointerId, at.x, at.y, ""});
+    if (c.op != ScriptOp::Down) Queue({0, "up", engine::Input::kMousePointerId, at.x, at.y, ""});
+    Frames(1);
+    return 0;
+}
+
+int HeadlessDriver::RunType(const ScriptCommand& c) {
+    try {
+        if (!input_->FindElement(c.name).Get<engine::UIInputField>()) {
+            Error(c, "\"" + c.name + "\" is not an input field");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        Error(c, e.what());
+        return 2;
+    }
+    Queue({0, "type", 0, 0, 0, c.name + '\x1f' + c.argument});
+    Frames(1);
+    return 0;
+}
+
+int HeadlessDriver::RunPrint(const ScriptCommand& c) {
+    try {
+        engine::SceneObject& o = input_->FindElement(c.name);
+        if (auto* field = o.Get<engine::UIInputField>()) {
+            const engine::UIText* label = field->textComponent.get();
+            std::cout << c.name << ": text=" << field->text()
+                      << " color=" << ColorText(label ? label->color : engine::Color::White()) << "\n";
+        } else if (auto* text = o.GetInChildren<engine::UIText>()) {
+            std::cout << c.name << ": text=" << text->text() << " color=" << ColorText(text->color) << "\n";
+        } else {
+            Error(c, "\"" + c.name + "\" is neither a text label nor an input field");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        Error(c, e.what());
+        return 2;
+    }
+    return 0;
+}
+
+int HeadlessDriver::RunGet(const ScriptCommand& c) {
+    const auto v = GetTuning(c.name);
+    if (!v) {
+        Error(c, "unknown tuning value '" + c.name + "'");
+        return 2;
+    }
+    std::cout << c.name << " = " << *v << "\n";
+    return 0;
+}
+
+int HeadlessDriver::RunSet(const ScriptCommand& c) {
+    if (!GetTuning(c.name)) {
+        Error(c, "unknown tuning value '" + c.name + "'");
+        return 2;
+    }
+    const std::string err = SetTuning(c.name, c.argument);
+    if (!err.empty()) {
+        Error(c, err);
+        return 2;
+    }
+    if (!options_.record.empty()) log_->Add({frames_, "set", 0, 0, 0, c.name + " " + c.argument});
+    return 0;
+}
+
+int HeadlessDriver::RunHold(const ScriptCommand& c) {
+    engine::Vec2 at;
+    if (!CenterOf(c, kPlayArea, at)) return 2;
+    Queue({0, c.op == ScriptOp::Hold ? "down" : "up", kHoldPointer, at.x, at.y, ""});
+    Frames(1);
+    return 0;
+}
+
+int HeadlessDriver::RunVideo(const ScriptCommand& c) {
+    if (!session_.platform().ads->Overlay().IsShowing()) {
+        Error(c, "no advert is showing");
+        return 2;
+    }
+    Queue({0, "video", 0, 0, 0, c.op == ScriptOp::VideoFinish ? "finish" : "close"});
+    Frames(1);
+    return 0;
+}
+
+int HeadlessDriver::RunUntil(const ScriptCommand& c) {
+    const auto limit = static_cast<std::uint64_t>(std::ceil(c.number / frameTime_));
+    for (std::uint64_t i = 0; !Holds(c.condition); ++i) {
+        if (quit_ && (StopSignal() != 0 || !telemetryError_.empty())) return 0;
+        if (i >= limit || quit_) {
+            const std::string* v = telemetry_.Find(c.condition.field);
+            std::string now = v ? *v : "(no such field)";
+            if (c.condition.kind != Condition::Kind::Compare) {
+                now.clear();
+                for (const auto& p : telemetry_.popups()) now += (now.empty() ? "" : ",") + p;
+                now = "popups [" + now + "]";
+            } else {
+                now = c.condition.field + " = " + now;
+            }
+            std::cerr << scriptName_ << ":" << c.line << ": until timed out after " << c.number << " s; "
+                      << now << " (in '" << c.text << "')\n";
+            return 3;
+        }
+        Frame();
+    }
+    return 0;
+}
+
+int HeadlessDriver::RunCommand(const ScriptCommand& c) {
     switch (c.op) {
         case ScriptOp::Wait:
-            frames(static_cast<std::uint64_t>(std::llround(c.number / frameTime_)));
+            Frames(static_cast<std::uint64_t>(std::llround(c.number / frameTime_)));
             return 0;
         case ScriptOp::Frames:
-            frames(static_cast<std::uint64_t>(c.number));
+            Frames(static_cast<std::uint64_t>(c.number));
             return 0;
         case ScriptOp::Tap:
         case ScriptOp::Down:
         case ScriptOp::Up:
-            if (!element(at)) return 2;
-            if (c.op != ScriptOp::Up) Queue({0, "down", engine::Input::kMousePointerId, at.x, at.y, ""});
-            if (c.op != ScriptOp::Down) Queue({0, "up", engine::Input::kMousePointerId, at.x, at.y, ""});
-            frames(1);
-            return 0;
-        case ScriptOp::Type: {
-            try {
-                if (!input_->FindElement(c.name).Get<engine::UIInputField>()) {
-                    Error(c, "\"" + c.name + "\" is not an input field");
-                    return 2;
-                }
-            } catch (const std::exception& e) {
-                Error(c, e.what());
-                return 2;
-            }
-            Queue({0, "type", 0, 0, 0, c.name + '\x1f' + c.argument});
-            frames(1);
-            return 0;
-        }
-        case ScriptOp::Print: {
-            try {
-                engine::SceneObject& o = input_->FindElement(c.name);
-                if (auto* field = o.Get<engine::UIInputField>()) {
-                    const engine::UIText* label = field->textComponent.get();
-                    std::cout << c.name << ": text=" << field->text()
-                              << " color=" << ColorText(label ? label->color : engine::Color::White())
-                              << "\n";
-                } else if (auto* text = o.GetInChildren<engine::UIText>()) {
-                    std::cout << c.name << ": text=" << text->text() << " color=" << ColorText(text->color)
-                              << "\n";
-                } else {
-                    Error(c, "\"" + c.name + "\" is neither a text label nor an input field");
-                    return 2;
-                }
-            } catch (const std::exception& e) {
-                Error(c, e.what());
-                return 2;
-            }
-            return 0;
-        }
-        case ScriptOp::Get: {
-            const auto v = GetTuning(c.name);
-            if (!v) {
-                Error(c, "unknown tuning value '" + c.name + "'");
-                return 2;
-            }
-            std::cout << c.name << " = " << *v << "\n";
-            return 0;
-        }
-        case ScriptOp::Set: {
-            if (!GetTuning(c.name)) {
-                Error(c, "unknown tuning value '" + c.name + "'");
-                return 2;
-            }
-            const std::string err = SetTuning(c.name, c.argument);
-            if (!err.empty()) {
-                Error(c, err);
-                return 2;
-            }
-            if (!options_.record.empty()) log_->Add({frames_, "set", 0, 0, 0, c.name + " " + c.argument});
-            return 0;
-        }
+            return RunPointer(c);
+        case ScriptOp::Type:
+            return RunType(c);
+        case ScriptOp::Print:
+            return RunPrint(c);
+        case ScriptOp::Get:
+            return RunGet(c);
+        case ScriptOp::Set:
+            return RunSet(c);
         case ScriptOp::Hold:
         case ScriptOp::Release:
-            try {
-                at = input_->CenterOf(kPlayArea);
-            } catch (const std::exception& e) {
-                Error(c, e.what());
-                return 2;
-            }
-            Queue({0, c.op == ScriptOp::Hold ? "down" : "up", kHoldPointer, at.x, at.y, ""});
-            frames(1);
-            return 0;
+            return RunHold(c);
         case ScriptOp::Back:
             Queue({0, "keydown", static_cast<int>(engine::Key::Escape), 0, 0, ""});
             Queue({0, "keyup", static_cast<int>(engine::Key::Escape), 0, 0, ""});
-            frames(1);
+            Frames(1);
             return 0;
         case ScriptOp::FocusLost:
         case ScriptOp::FocusGained:
             Queue({0, "focus", c.op == ScriptOp::FocusGained ? 1 : 0, 0, 0, ""});
-            frames(1);
+            Frames(1);
             return 0;
         case ScriptOp::AdsRewarded:
         case ScriptOp::AdsInterstitial:
@@ -334,38 +384,12 @@ int HeadlessDriver::RunCommand(const ScriptCommand& c) {
             return 0;
         case ScriptOp::VideoFinish:
         case ScriptOp::VideoClose:
-            if (!session_.platform().ads->Overlay().IsShowing()) {
-                Error(c, "no advert is showing");
-                return 2;
-            }
-            Queue({0, "video", 0, 0, 0, c.op == ScriptOp::VideoFinish ? "finish" : "close"});
-            frames(1);
-            return 0;
+            return RunVideo(c);
         case ScriptOp::SignIn:
             Queue({0, "signin", 0, 0, 0, c.name});
             return 0;
-        case ScriptOp::Until: {
-            const auto limit = static_cast<std::uint64_t>(std::ceil(c.number / frameTime_));
-            for (std::uint64_t i = 0; !Holds(c.condition); ++i) {
-                if (quit_ && (StopSignal() != 0 || !telemetryError_.empty())) return 0;
-                if (i >= limit || quit_) {
-                    const std::string* v = telemetry_.Find(c.condition.field);
-                    std::string now = v ? *v : "(no such field)";
-                    if (c.condition.kind != Condition::Kind::Compare) {
-                        now.clear();
-                        for (const auto& p : telemetry_.popups()) now += (now.empty() ? "" : ",") + p;
-                        now = "popups [" + now + "]";
-                    } else {
-                        now = c.condition.field + " = " + now;
-                    }
-                    std::cerr << scriptName_ << ":" << c.line << ": until timed out after " << c.number
-                              << " s; " << now << " (in '" << c.text << "')\n";
-                    return 3;
-                }
-                Frame();
-            }
-            return 0;
-        }
+        case ScriptOp::Until:
+            return RunUntil(c);
         case ScriptOp::Dump:
             if (telemetryFile_.is_open()) WriteTelemetry(true);
             return 0;

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/telemetry.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class HeadlessInput;
@@ -43,7 +44,18 @@ private:
     void Frame();
     void Queue(LoggedInput e);
     int RunScript(const std::vector<ScriptCommand>& commands);
+    // One command; RunCommand hands each kind to its handler below.
     int RunCommand(const ScriptCommand& c);
+    void Frames(std::uint64_t n);  // up to n frames, fewer once the run quits
+    bool CenterOf(const ScriptCommand& c, const std::string& element, engine::Vec2& at);
+    int RunPointer(const ScriptCommand& c);
+    int RunType(const ScriptCommand& c);
+    int RunPrint(const ScriptCommand& c);
+    int RunGet(const ScriptCommand& c);
+    int RunSet(const ScriptCommand& c);
+    int RunHold(const ScriptCommand& c);
+    int RunVideo(const ScriptCommand& c);
+    int RunUntil(const ScriptCommand& c);
     bool Holds(const Condition& condition);
     void WriteTelemetry(bool forced);
     void TelemetryFailed(bool running);

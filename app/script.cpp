@@ -109,6 +109,154 @@ bool Compare(const std::string& actual, CompareOp op, const std::string& expecte
     return false;
 }
 
+namespace {
+
+// One parser per command: it fills `c` from the line's words `w` (w[0] is the verb) and returns why the
+// line is wrong, or nothing.
+using CommandParser = std::string (*)(const std::vector<std::string>& w, const std::string& line,
+                                      ScriptCommand& c);
+
+std::string ParseCount(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    const std::string& verb = w[0];
+    if (w.size() != 2) return verb + " takes one number";
+    const std::optional<double> n = ReadDecimal(w[1]);
+    if (!n || *n < 0)
+        return "not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " + w[1];
+    if (verb == "wait" && *n > kMaxScriptSeconds)
+        return "wait takes at most " + Seconds(kMaxScriptSeconds) + " seconds: " + w[1];
+    if (verb == "frames" && *n != std::floor(*n)) return "frames takes a whole number";
+    if (verb == "frames" && *n > static_cast<double>(kMaxFrames))
+        return "frames takes at most " + std::to_string(kMaxFrames) + ": " + w[1];
+    c.number = *n;
+    c.op = verb == "wait" ? ScriptOp::Wait : ScriptOp::Frames;
+    return {};
+}
+
+std::string ParseNamed(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    const std::string& verb = w[0];
+    if (w.size() != 2) return verb + " takes one name";
+    c.op = verb == "tap"     ? ScriptOp::Tap
+           : verb == "down"  ? ScriptOp::Down
+           : verb == "up"    ? ScriptOp::Up
+           : verb == "print" ? ScriptOp::Print
+                             : ScriptOp::Get;
+    c.name = w[1];
+    return {};
+}
+
+std::string ParseType(const std::vector<std::string>& w, const std::string& line, ScriptCommand& c) {
+    if (w.size() < 2) return "type takes a name and a text";
+    c.op = ScriptOp::Type;
+    c.name = w[1];
+    c.argument = RestAfterWords(line, 2);
+    return {};
+}
+
+std::string ParseSet(const std::vector<std::string>& w, const std::string& line, ScriptCommand& c) {
+    if (w.size() < 3) return "set takes a tuning name and a value";
+    c.op = ScriptOp::Set;
+    c.name = w[1];
+    c.argument = RestAfterWords(line, 2);
+    return {};
+}
+
+std::string ParseBare(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    const std::string& verb = w[0];
+    if (w.size() != 1) return verb + " takes no arguments";
+    c.op = verb == "hold"      ? ScriptOp::Hold
+           : verb == "release" ? ScriptOp::Release
+           : verb == "back"    ? ScriptOp::Back
+           : verb == "dump"    ? ScriptOp::Dump
+                               : ScriptOp::Quit;
+    return {};
+}
+
+std::string ParseFocus(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return "focus takes 'lost' or 'gained'";
+    c.op = w[1] == "lost" ? ScriptOp::FocusLost : ScriptOp::FocusGained;
+    return {};
+}
+
+std::string ParseAds(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    if (w.size() != 3) return "ads takes 'rewarded' or 'interstitial' and a mode";
+    if (w[1] == "rewarded") {
+        if (w[2] != "ready" && w[2] != "offline" && w[2] != "flaky")
+            return "ads rewarded takes ready, offline or flaky";
+        c.op = ScriptOp::AdsRewarded;
+    } else if (w[1] == "interstitial") {
+        if (w[2] != "ready" && w[2] != "offline") return "ads interstitial takes ready or offline";
+        c.op = ScriptOp::AdsInterstitial;
+    } else {
+        return "ads takes 'rewarded' or 'interstitial'";
+    }
+    c.name = w[2];
+    return {};
+}
+
+std::string ParseVideo(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    if (w.size() != 2 || (w[1] != "finish" && w[1] != "close")) return "video takes 'finish' or 'close'";
+    c.op = w[1] == "finish" ? ScriptOp::VideoFinish : ScriptOp::VideoClose;
+    return {};
+}
+
+std::string ParseSignIn(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    if (w.size() != 2 || (w[1] != "yes" && w[1] != "no")) return "signin takes 'yes' or 'no'";
+    c.op = ScriptOp::SignIn;
+    c.name = w[1];
+    return {};
+}
+
+std::string ParseUntil(const std::vector<std::string>& w, const std::string&, ScriptCommand& c) {
+    c.op = ScriptOp::Until;
+    c.number = 60;
+    std::vector<std::string> cond(w.begin() + 1, w.end());
+    if (cond.size() >= 2 && cond[cond.size() - 2] == "within") {
+        const std::optional<double> n = ReadDecimal(cond.back());
+        if (!n || *n <= 0) return "within takes a number of seconds: " + cond.back();
+        if (*n > kMaxScriptSeconds)
+            return "within takes at most " + Seconds(kMaxScriptSeconds) + " seconds: " + cond.back();
+        c.number = *n;
+        cond.resize(cond.size() - 2);
+    }
+    if (cond.size() == 2 && cond[0] == "popup") {
+        c.condition.kind = Condition::Kind::Popup;
+        c.condition.field = cond[1];
+    } else if (cond.size() == 3 && cond[0] == "no" && cond[1] == "popup") {
+        c.condition.kind = Condition::Kind::NoPopup;
+        c.condition.field = cond[2];
+    } else if (cond.size() == 3) {
+        const auto op = ParseOp(cond[1]);
+        if (!op) return "unknown comparison '" + cond[1] + "' (==, !=, <, <=, >, >=)";
+        c.condition.field = cond[0];
+        c.condition.op = *op;
+        c.condition.value = cond[2];
+    } else {
+        return "until takes FIELD OP VALUE, 'popup NAME' or 'no popup NAME', then optionally 'within S'";
+    }
+    return {};
+}
+
+struct VerbParser {
+    const char* verb;
+    CommandParser parse;
+};
+constexpr VerbParser kParsers[] = {
+    {"wait", ParseCount},  {"frames", ParseCount},  {"tap", ParseNamed},    {"down", ParseNamed},
+    {"up", ParseNamed},    {"print", ParseNamed},   {"get", ParseNamed},    {"type", ParseType},
+    {"set", ParseSet},     {"hold", ParseBare},     {"release", ParseBare}, {"back", ParseBare},
+    {"dump", ParseBare},   {"quit", ParseBare},     {"focus", ParseFocus},  {"ads", ParseAds},
+    {"video", ParseVideo}, {"signin", ParseSignIn}, {"until", ParseUntil},
+};
+
+CommandParser ParserFor(const std::string& verb) {
+    for (const VerbParser& p : kParsers) {
+        if (verb == p.verb) return p.parse;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
     ParsedScript out;
     std::istringstream in(text);
@@ -125,110 +273,12 @@ ParsedScript ParseScript(const std::string& text, const std::string& fileName) {
         ScriptCommand c{};
         c.line = lineNo;
         c.text = line;
-        auto fail = [&](const std::string& why) {
+        const CommandParser parse = ParserFor(w[0]);
+        const std::string why = parse ? parse(w, line, c) : "unknown command '" + w[0] + "'";
+        if (!why.empty()) {
             out.commands.clear();
             out.error = fileName + ":" + std::to_string(lineNo) + ": " + why + " (in '" + line + "')";
             return out;
-        };
-        auto want = [&](std::size_t n) { return w.size() == n; };
-        const std::string& verb = w[0];
-        if (verb == "wait" || verb == "frames") {
-            if (!want(2)) return fail(verb + " takes one number");
-            const std::optional<double> n = ReadDecimal(w[1]);
-            if (!n || *n < 0)
-                return fail("not a number of " + std::string(verb == "wait" ? "seconds" : "frames") + ": " +
-                            w[1]);
-            if (verb == "wait" && *n > kMaxScriptSeconds)
-                return fail("wait takes at most " + Seconds(kMaxScriptSeconds) + " seconds: " + w[1]);
-            if (verb == "frames" && *n != std::floor(*n)) return fail("frames takes a whole number");
-            if (verb == "frames" && *n > static_cast<double>(kMaxFrames))
-                return fail("frames takes at most " + std::to_string(kMaxFrames) + ": " + w[1]);
-            c.number = *n;
-            c.op = verb == "wait" ? ScriptOp::Wait : ScriptOp::Frames;
-        } else if (verb == "tap" || verb == "down" || verb == "up" || verb == "print" || verb == "get") {
-            if (!want(2)) return fail(verb + " takes one name");
-            c.op = verb == "tap"     ? ScriptOp::Tap
-                   : verb == "down"  ? ScriptOp::Down
-                   : verb == "up"    ? ScriptOp::Up
-                   : verb == "print" ? ScriptOp::Print
-                                     : ScriptOp::Get;
-            c.name = w[1];
-        } else if (verb == "type") {
-            if (w.size() < 2) return fail("type takes a name and a text");
-            c.op = ScriptOp::Type;
-            c.name = w[1];
-            c.argument = RestAfterWords(line, 2);
-        } else if (verb == "set") {
-            if (w.size() < 3) return fail("set takes a tuning name and a value");
-            c.op = ScriptOp::Set;
-            c.name = w[1];
-            c.argument = RestAfterWords(line, 2);
-        } else if (verb == "hold" || verb == "release" || verb == "back" || verb == "dump" ||
-                   verb == "quit") {
-            if (!want(1)) return fail(verb + " takes no arguments");
-            c.op = verb == "hold"      ? ScriptOp::Hold
-                   : verb == "release" ? ScriptOp::Release
-                   : verb == "back"    ? ScriptOp::Back
-                   : verb == "dump"    ? ScriptOp::Dump
-                                       : ScriptOp::Quit;
-        } else if (verb == "focus") {
-            if (!want(2) || (w[1] != "lost" && w[1] != "gained"))
-                return fail("focus takes 'lost' or 'gained'");
-            c.op = w[1] == "lost" ? ScriptOp::FocusLost : ScriptOp::FocusGained;
-        } else if (verb == "ads") {
-            if (!want(3)) return fail("ads takes 'rewarded' or 'interstitial' and a mode");
-            if (w[1] == "rewarded") {
-                if (w[2] != "ready" && w[2] != "offline" && w[2] != "flaky")
-                    return fail("ads rewarded takes ready, offline or flaky");
-                c.op = ScriptOp::AdsRewarded;
-            } else if (w[1] == "interstitial") {
-                if (w[2] != "ready" && w[2] != "offline")
-                    return fail("ads interstitial takes ready or offline");
-                c.op = ScriptOp::AdsInterstitial;
-            } else {
-                return fail("ads takes 'rewarded' or 'interstitial'");
-            }
-            c.name = w[2];
-        } else if (verb == "video") {
-            if (!want(2) || (w[1] != "finish" && w[1] != "close"))
-                return fail("video takes 'finish' or 'close'");
-            c.op = w[1] == "finish" ? ScriptOp::VideoFinish : ScriptOp::VideoClose;
-        } else if (verb == "signin") {
-            if (!want(2) || (w[1] != "yes" && w[1] != "no")) return fail("signin takes 'yes' or 'no'");
-            c.op = ScriptOp::SignIn;
-            c.name = w[1];
-        } else if (verb == "until") {
-            c.op = ScriptOp::Until;
-            c.number = 60;
-            std::vector<std::string> cond(w.begin() + 1, w.end());
-            if (cond.size() >= 2 && cond[cond.size() - 2] == "within") {
-                const std::optional<double> n = ReadDecimal(cond.back());
-                if (!n || *n <= 0) return fail("within takes a number of seconds: " + cond.back());
-                if (*n > kMaxScriptSeconds)
-                    return fail("within takes at most " + Seconds(kMaxScriptSeconds) +
-                                " seconds: " + cond.back());
-                c.number = *n;
-                cond.resize(cond.size() - 2);
-            }
-            if (cond.size() == 2 && cond[0] == "popup") {
-                c.condition.kind = Condition::Kind::Popup;
-                c.condition.field = cond[1];
-            } else if (cond.size() == 3 && cond[0] == "no" && cond[1] == "popup") {
-                c.condition.kind = Condition::Kind::NoPopup;
-                c.condition.field = cond[2];
-            } else if (cond.size() == 3) {
-                const auto op = ParseOp(cond[1]);
-                if (!op) return fail("unknown comparison '" + cond[1] + "' (==, !=, <, <=, >, >=)");
-                c.condition.field = cond[0];
-                c.condition.op = *op;
-                c.condition.value = cond[2];
-            } else {
-                return fail(
-                    "until takes FIELD OP VALUE, 'popup NAME' or 'no popup NAME', then optionally 'within "
-                    "S'");
-            }
-        } else {
-            return fail("unknown command '" + verb + "'");
         }
         out.commands.push_back(std::move(c));
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "devpanel/DevOptionControl.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -14,7 +15,6 @@
 #include "platform/local_platform.h"
 #include "platform/settings.h"
 #include "scene/scenes.h"
-#include "services/PlatformServices.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/gl_renderer.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
 #include "engine/window/sdl_window.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "data/UserRecord.h"
 #include "engine/core/core.h"
 #include "platform/memory_prefs_store.h"
 #include "platform/sqlite_database.h"
 #include "platform/sqlite_prefs_store.h"
-#include "services/PlatformServices.h"
 
 namespace {
 

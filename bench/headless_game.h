@@ -13,7 +13,7 @@
 #include "app/autoplay.h"
 #include "app/session.h"
 #include "engine/core/core.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 
 namespace bench {

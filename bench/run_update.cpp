@@ -28,9 +28,6 @@ void BM_RunFrame(benchmark::State& state) {
     DataControl::ResetTuning();
     DataControl::SetupWagonPatternRate();
     engine::Scene scene;
-    auto* hud = scene.CreateObject("HUD")->Add<UIControl>();
-    auto* gauge = scene.CreateObject("FeverGauge");
-    hud->feverGaugePosition = &gauge->node();
     auto* camObject = scene.CreateObject("Camera");
     camObject->node().SetPosition(engine::Vec3(0, 4, -8));
     auto* cam = camObject->Add<engine::Camera>();
@@ -50,6 +47,10 @@ void BM_RunFrame(benchmark::State& state) {
         sc->playerRailRoad.push_back(&piece->node());
     });
     StageControl* stage = scene.Spawn(stageTemplate)->Get<StageControl>();
+    // In scene order: the HUD after the world it listens to.
+    auto* hud = scene.CreateObject("HUD")->Add<UIControl>();
+    auto* gauge = scene.CreateObject("FeverGauge");
+    hud->feverGaugePosition = &gauge->node();
     stage->StartGame();
 
     long long frame = 0;

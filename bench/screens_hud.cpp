@@ -13,7 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "run/StageControl.h"
-#include "scene/ui/popup_templates.h"
+#include "scene/screens/popup_templates.h"
 #include "services/SocialControl.h"
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameRetryPopup.h"

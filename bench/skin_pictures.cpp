@@ -10,7 +10,7 @@
 #include "engine/gfx/ui_painter.h"
 #include "engine/ui/ui.h"
 #include "scene/templates/wagon_models.h"
-#include "scene/ui/skin_pictures.h"
+#include "scene/screens/skin_pictures.h"
 
 #include "bench/allocation_counter.h"
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/PlatformServices.h"
 #include "data/UserRecord.h"
 #include "engine/core/log.h"
 #include "platform/memory_prefs_store.h"
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
-#include "services/PlatformServices.h"
 
 void DataControl::SetupWagonPatternRate() {
     // Only rows present in both tables are paired; a row shorter in the rate table leaves the

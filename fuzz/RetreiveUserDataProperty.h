@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "data/UserRecord.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "platform/memory_prefs_store.h"
-#include "services/PlatformServices.h"
 
 namespace fuzzcheck {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "platform/ad_network_state.h"
 
 namespace platform {
 namespace {
@@ -31,21 +32,14 @@ struct InterstitialState {
     bool destroyed = false;
 };
 
-// Copies the handler before calling it: a handler may destroy the advert that owns it.
-template <typename Fn, typename... Args>
-void Call(const Fn& handler, const Args&... args) {
-    if (!handler) return;
-    Fn copy = handler;
-    copy(args...);
-}
+using ads::Call;
 
 }  // namespace
 
-struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl> {
-    Impl(LocalAdConfig c, engine::DispatchQueue& q) : config(c), queue(q), rng(c.seed) {}
+struct LocalAdNetwork::Impl : ads::NetworkState<LocalAdNetwork::Impl> {
+    Impl(LocalAdConfig c, engine::DispatchQueue& q) : NetworkState(q), config(c), rng(c.seed) {}
 
     LocalAdConfig config;
-    engine::DispatchQueue& queue;
     std::mt19937 rng;
     bool initialised = false;
     std::string appId;
@@ -67,11 +61,9 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
     std::vector<PendingLoad> finished;
     std::vector<std::weak_ptr<BannerState>> banners;
 
-    // The rewarded-video service.
-    RewardedVideoEvents rewardedEvents;
+    // The rewarded-video service (its events and loaded flag are the shared state's).
     std::string rewardedUnit;
     bool rewardedLoading = false;
-    bool rewardedLoaded = false;
 
     void StartLoad(std::function<void(bool, const std::string&)> finish,
                    std::optional<AdOverlayKind> kind = std::nullopt) {
@@ -113,14 +105,6 @@ struct LocalAdNetwork::Impl : std::enable_shared_from_this<LocalAdNetwork::Impl>
             load.finish(ok, reason);
         }
         finished.clear();
-    }
-
-    // Posts a task that runs only while the network is alive.
-    template <typename Fn>
-    void PostAlive(Fn fn) {
-        queue.Post([weak = weak_from_this(), fn = std::move(fn)] {
-            if (auto self = weak.lock()) fn(*self);
-        });
     }
 };
 
@@ -228,16 +212,12 @@ private:
     std::shared_ptr<InterstitialState> state_;
 };
 
-class LocalRewardedVideo final : public RewardedVideo {
+class LocalRewardedVideo final : public ads::NetworkRewardedVideo<LocalAdNetwork::Impl> {
 public:
-    explicit LocalRewardedVideo(std::weak_ptr<LocalAdNetwork::Impl> net) : net_(std::move(net)) {}
-
-    void SetEvents(RewardedVideoEvents events) override {
-        if (auto net = net_.lock()) net->rewardedEvents = std::move(events);
-    }
+    using NetworkRewardedVideo::NetworkRewardedVideo;
 
     void Load(std::string_view unitId) override {
-        auto net = net_.lock();
+        auto net = Network();
         if (!net || net->rewardedLoading) return;
         net->rewardedLoading = true;
         net->rewardedUnit.assign(unitId);
@@ -261,13 +241,8 @@ public:
         }, AdOverlayKind::RewardedVideo);
     }
 
-    bool IsLoaded() const override {
-        auto net = net_.lock();
-        return net && net->rewardedLoaded;
-    }
-
     void Show() override {
-        auto net = net_.lock();
+        auto net = Network();
         if (!net || !net->rewardedLoaded) {
             engine::Log::Line("ads: rewarded video shown before it loaded; ignored");
             return;
@@ -290,8 +265,6 @@ public:
             });
     }
 
-private:
-    std::weak_ptr<LocalAdNetwork::Impl> net_;
 };
 
 }  // namespace

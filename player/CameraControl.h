@@ -1,8 +1,7 @@
 // CameraControl: the camera rig. Eases its nodes toward the cart view's goals every frame, or after the
 // wreck toward the explosion view's goals while aiming at the middle of the flying pieces (the cloud) and
 // backing off as they spread. Also animates the camera's field of view and carries the shake.
-// Bodies by concern: CameraControl.cpp (per-frame views), CameraCloud.cpp (framing the cloud),
-// CameraFov.cpp (field of view), CameraShake.cpp (shake).
+// All of it lives in CameraControl.cpp.
 #pragma once
 #include <vector>
 

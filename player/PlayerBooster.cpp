@@ -3,7 +3,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/particle_emitter.h"
 #include "player/PlayerControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void PlayerControl::StartBoostAnim() {
         TweenCapScale(playerBoosterCap, engine::Vec3(0.3f, 0.5f, 0.3f), 0.5f)
             .SetEase(engine::Ease::OutElastic);
     }
-    StartRoutine(OffsetMove(StageControl::FEVER_RUNTIME));
+    StartRoutine(OffsetMove(RunStage::FEVER_RUNTIME));
 }
 
 // Each running routine scrolls the flame by its own frame time, so a second boost started meanwhile

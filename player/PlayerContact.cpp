@@ -1,15 +1,15 @@
 // PlayerControl: the contact handler (is this contact fatal, record the crash, smash the enemy) and the
 // wreck played at the final game over.
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
+#include "player/CartHazard.h"
 #include "player/PlayerControl.h"
-#include "rails/rail/EnemyControl.h"
-#include "rails/specials/JuggernautScript.h"
-#include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
+#include "player/WagonModel.h"
 
 namespace {
 
@@ -27,29 +27,28 @@ std::string FloatText(float value) {
 }  // namespace
 
 void PlayerControl::HandleContact(engine::SceneObject& other) {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     const bool enemy = IsEnemy(other);
     const bool fatal = invincibleTimestack <= 0 && !(stage && stage->isBoosting) &&
                        state == PlayerBodyState::NORMAL && !(stage && stage->isCheckingGameover) && enemy;
-    EnemyControl* slot = other.Get<EnemyControl>();
-    JuggernautScript* jugg = other.Get<JuggernautScript>();
+    // A wagon slot or the juggernaut: one hazard per object.
+    CartHazard* hazard = other.Get<CartHazard>();
 
     if (fatal) {
         lastCrashedPosition = other.node().position();
-        if (slot) lastCrashedVelocity = slot->velocity;
-        isLastCrashedByJuggernaut = jugg != nullptr;
+        if (hazard) {
+            if (std::optional<float> velocity = hazard->CrashVelocity()) lastCrashedVelocity = *velocity;
+        }
+        isLastCrashedByJuggernaut = hazard && hazard->IsJuggernaut();
         if (stage) stage->CheckGameOver();
         // Set before the enemy breaks below, so the pieces of the wagon that killed the cart are framed.
-        WagonControl::logBreakage = true;
+        WagonModel::logBreakage = true;
     } else {
-        WagonControl::logBreakage = false;
+        WagonModel::logBreakage = false;
     }
 
     // Fatal or not, an enemy that touches the cart is smashed.
-    if (enemy) {
-        if (slot) slot->ExplodeThis(node().position());
-        if (jugg) jugg->Explode();
-    }
+    if (enemy && hazard) hazard->SmashedByCart(node().position());
 }
 
 void PlayerControl::PlayerDeadWithLastForceAndPosition() {
@@ -58,14 +57,14 @@ void PlayerControl::PlayerDeadWithLastForceAndPosition() {
 
 void PlayerControl::PlayerDeadAnim(engine::Vec3 _contact, float _contactForce) {
     engine::Log::Line("contactForce " + FloatText(_contactForce));
-    WagonControl* model = currentModelController.get();
+    WagonModel* model = currentModelController.get();
     if (model) model->ExplodeThis(_contact, 30.0f * _contactForce);
     if (CameraControl* rig = CameraControl::_instance) {
         rig->ShakeCamera(1);
         rig->SetCameraState(CameraPhase::LOOKAT_EXPLOSION);
     }
     // A bomb cart takes its neighbours with it (its own model is skipped as the player's body).
-    if (model && model->wt == WagonType::BOMB) WagonControl::CheckRadiusAndExplode(node().position(), 5.0f);
+    if (model) model->BlastAround(node().position(), 5.0f);
     state = PlayerBodyState::DEAD;
     if (debrisGuard) debrisGuard->enabled = false;
 }

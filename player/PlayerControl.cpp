@@ -1,13 +1,13 @@
 // PlayerControl: creation, restoring an intact cart (InitPlayer), the timed invincibility and its
-// countdown in run time, and the physics contact hook.
+// countdown in run time, the physics contact hook and dressing the cart in a skin's model.
 #include "player/PlayerControl.h"
 
 #include "data/DataControl.h"
 #include "engine/gfx/material.h"
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
-#include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
+#include "player/WagonModel.h"
 
 void PlayerControl::Awake() {
     _instance = this;
@@ -19,7 +19,7 @@ void PlayerControl::Start() {
 
 void PlayerControl::Update() {
     // Run time: a pause, the continue offer and the game over (GAME_SPEED 0) hold the countdown.
-    if (invincibleTimestack >= 0) invincibleTimestack -= engine::Time::deltaTime() * StageControl::GAME_SPEED;
+    if (invincibleTimestack >= 0) invincibleTimestack -= engine::Time::deltaTime() * RunStage::GAME_SPEED;
     if (invincibleTimestack <= 0) isInvincible = false;
 }
 
@@ -50,5 +50,28 @@ void PlayerControl::InitPlayer() {
 void PlayerControl::SetInvincibleFor(float _time) {
     isInvincible = true;
     invincibleTimestack = _time;
-    if (WagonControl* model = currentModelController.get()) model->AnimInvincibleShader();
+    if (WagonModel* model = currentModelController.get()) model->AnimInvincibleShader();
+}
+
+// ---- Dressing the cart in a skin's wagon model.
+
+void PlayerControl::ChangePlayerSkin(const engine::Template& _skin) {
+    if (!playerModelSlot) return;
+    // The old model goes at the end of the frame. One already on its way out is passed over, so that two
+    // changes in one frame do not leave two models in the slot.
+    for (engine::Node* child : playerModelSlot->children()) {
+        if (child->object().isDestroyed()) continue;
+        engine::Destroy(&child->object());
+        break;
+    }
+    currentModelController = nullptr;
+    wagonBodyObject_ = nullptr;
+    engine::SceneObject* copy = scene().Spawn(_skin, playerModelSlot);
+    if (!copy) return;
+    WagonModel* model = copy->Get<WagonModel>();
+    currentModelController = model;
+    if (!model) return;
+    model->isPlayerBody = true;
+    if (model->wagonBody) wagonBodyObject_ = &model->wagonBody->object();
+    playerModelSlot->SetLocalEulerAngles(model->InitialModelRotationUsedByPlayer);
 }

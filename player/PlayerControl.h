@@ -1,8 +1,8 @@
 // PlayerControl: the player's cart. Decides whether a contact is fatal and records the crash, plays the
 // wreck at the final game over, shows the booster while a boost runs, wears the chosen skin's model,
 // keeps the short invincibility after a boost and names the node the camera follows.
-// Bodies by concern: PlayerControl.cpp (lifecycle, invincibility), PlayerContact.cpp (contacts, wreck),
-// PlayerBooster.cpp (booster flame), PlayerSkin.cpp (skin model).
+// Bodies by concern: PlayerControl.cpp (lifecycle, invincibility, skin model), PlayerContact.cpp (contacts,
+// wreck), PlayerBooster.cpp (booster flame).
 #pragma once
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace engine {
 struct Material;
 class ParticleEmitter;
 }  // namespace engine
-class WagonControl;
+class WagonModel;
 
 class PlayerControl : public engine::Behaviour {
 public:
@@ -36,7 +36,7 @@ public:
     engine::Node* playerBoosterCap = nullptr;
     engine::ParticleEmitter* boostEndpt = nullptr;  // puff when the booster goes out
     PlayerBodyState state = PlayerBodyState::NORMAL;
-    engine::Ref<WagonControl> currentModelController;
+    engine::Ref<WagonModel> currentModelController;
 
 private:
     engine::Vec3 lastCrashedPosition{0, 0, 0};

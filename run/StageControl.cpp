@@ -1,6 +1,9 @@
 // StageControl: creation, the per-frame dispatch, the working-set refresh and the run lifecycle (start,
-// pause and resume, crash and continue offer, game over, the end-of-frame flush back to the menu).
+// pause and resume, crash and continue offer, game over, the end-of-frame flush back to the menu) and the
+// player's track.
 #include "run/StageControl.h"
+
+#include <cmath>
 
 #include "data/DataControl.h"
 #include "data/TuningLimits.h"
@@ -8,6 +11,7 @@
 #include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/destroyMe.h"
 #include "rails/specials/JuggernautScript.h"
+#include "services/SocialControl.h"
 
 namespace {
 constexpr int kTargetFrameRate = 45;
@@ -18,11 +22,14 @@ void StageControl::Awake() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     wfeInstance = engine::WaitEndOfFrame{};
     _instance = this;
+    current = this;
+    SocialControl::titleShown = [] { return _instance && _instance->state == GameState::MENU; };
     SetUpPlayerRailRoad();
 }
 
 void StageControl::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void StageControl::Update() {
@@ -161,4 +168,40 @@ void StageControl::GoToMenu() {
     onBackToMenu.Invoke();
     GAME_SPEED = 1;
     isGameover = false;
+}
+
+// ---- The player's track, a fixed belt of identical pieces that scrolls toward -z at the cart's speed in
+// every state; a piece that falls behind the back edge jumps to the front.
+
+namespace {
+constexpr int kTrackCopies = 14;
+constexpr float kTrackFrontZ = 50.0f;
+}  // namespace
+
+void StageControl::SetUpPlayerRailRoad() {
+    if (playerRailRoad.empty() || !playerRailRoad[0]) return;
+    engine::Node* first = playerRailRoad[0];
+    playerRailRoad.reserve(playerRailRoad.size() + kTrackCopies);
+    for (int n = -1; n >= -kTrackCopies; --n) {
+        // A copy placed where the first piece is, then hung under the belt keeping those values as local.
+        engine::SceneObject* copy = scene().Instantiate(first->object());
+        if (!copy) continue;
+        copy->node().SetParent(railForPlayerParent, false);
+        playerRailRoad.push_back(&copy->node());
+        copy->node().SetLocalPosition(first->localPosition() +
+                                      engine::Vec3(0, 0, static_cast<float>(n) * railRoadLength));
+    }
+}
+
+void StageControl::UpdatePlayerRailRoad() {
+    const float count = static_cast<float>(playerRailRoad.size());
+    const float backEdge = kTrackFrontZ - count * railRoadLength;
+    prrdiv.z = -(PLAYER_SPEED * GAME_SPEED * engine::Time::deltaTime());
+    // A piece that took a non-finite step would never come back to the belt: such a frame moves nothing.
+    if (!std::isfinite(prrdiv.z)) prrdiv.z = 0;
+    for (engine::Node* piece : playerRailRoad) {
+        engine::Vec3 p = piece->localPosition() + prrdiv;
+        if (p.z <= backEdge) p = engine::Vec3(0, 0, (p.z + kTrackFrontZ) - backEdge);
+        piece->SetLocalPosition(p);
+    }
 }

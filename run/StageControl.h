@@ -1,36 +1,24 @@
 // StageControl: the run controller, the one component on the stage object. It owns the run state, the
 // per-frame dispatch (menu rails or the run update, then the player's track), the run lifecycle, boost
-// mode, rail emission with the difficulty levels, and the working set of values every movement reads.
+// mode, rail emission with the difficulty levels, and the working set of values every movement reads
+// (held in its base, RunStage, for the cart and the rails below it).
 // Its operations are spread over StageControl*.cpp by concern; all of them run on the frame thread.
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "player/RunStage.h"
 #include "run/GameState.h"
 
 namespace engine {
-struct Material;
 class ParticleEmitter;
 }  // namespace engine
 
-class StageControl : public engine::Behaviour {
+class StageControl : public RunStage {
 public:
-    // --- working set (process-wide; copies refreshed by RetreiveData, live values written every frame) ---
-    static inline float GAME_SPEED = 1;
-    static inline float PLAYER_SPEED = 5;
-    static inline float ZERO_MAX_TIME = 0;
-    static inline float BREAK_RATIO = 0;
-    static inline float FEVER_STACK_CAPACITY = 0;
-    static inline float FEVER_STACK_PER_SECOND = 0;
-    static inline float FEVER_STACK_LOSS_PER_SECOND = 0;
-    static inline float FEVER_RUNTIME = 0;
-    static inline float ENEMY_MIN_SPEED = 0;
-    static inline float ENEMY_MAX_SPEED = 0;
-    static inline float RAIL_POPUPS_PER_SECOND = 1;  // a distance (units between two rails), not a rate
-    static inline float DISTANCE_RATE_PER_SCORE = 1;
-    static inline engine::Vec3 currentPlayerRailSpeed{0, 0, 0};
-
+    // The working set (GAME_SPEED, PLAYER_SPEED, currentPlayerRailSpeed...) and the run state the rails and
+    // the cart read are RunStage's; this class keeps them current.
     static inline StageControl* _instance = nullptr;
 
     // --- what the run tells the screens above it, synchronously, at the point it happens ---
@@ -46,29 +34,17 @@ public:
 
     // --- scene-wired fields and run state, in the controller's own order ---
     engine::Template railPrefab;
-    engine::Template enemyPrefab;
     engine::Template juggernaut;
     engine::Template coinPrefab;
     engine::Template coinWagonPrefab;
     engine::Template explosionPrefab;
-    engine::Template smallExplosionPrefab;
-    engine::Template largeExplosionPrefab;
-    std::shared_ptr<engine::Material> timedInvinceMat;
     float distanceStack = 0;
     float accTimeStack = 0;
     float railPopupStack = 0;
     int currentLevel = 0;
-    int currentRailPassed = 0;
-    float CURRENT_RAIL_APPEAR_RATE = 0;
-    std::vector<float> CURRENT_WAGON_PATTERN_RATE = std::vector<float>(13, 0.0f);
     int NEXT_LEVELCHANGE = 0;
     bool isBreaking = false;
     bool isGameover = false;
-    bool isCheckingGameover = false;
-    engine::Node* railParent = nullptr;
-    engine::Node* stageStarts = nullptr;
-    engine::Node* stageEnds = nullptr;
-    engine::Node* wreckageParent = nullptr;
     engine::ParticleEmitter* boostpps = nullptr;
     GameState state = GameState::MENU;
     float juggernautAppearStack = 0;
@@ -77,8 +53,6 @@ public:
     float railRoadLength = 5.2f;
     int score = 0;
     float feverStack = 0;
-    bool isBoosting = false;
-    engine::WaitEndOfFrame wfeInstance;
     float coinWagonTimestack = 0;
     int coinEmit = 0;
     engine::Vec3 prrdiv{0, 0, 0};
@@ -95,7 +69,7 @@ public:
     void StartGame();
     bool PauseGame();
     bool ResumeGame();
-    void CheckGameOver();
+    void CheckGameOver() override;
     void ResumeGameAndMakePlayerInvincible();
     void GameOver();
     void CleanAndGotoMenu();
@@ -105,8 +79,18 @@ public:
     void FlushWreckage();
     void BreakPlayer(bool _res);
 
-    // --- run update ---
+    bool InGame() const override { return state == GameState::GAME; }
+
+    // --- run update: its steps, called in this order every frame of a run ---
     void UpdateGame();
+    struct RunFrame {  // the frame's scaled time and the tuning values it reads, held to their bounds
+        float dt = 0, topTime = 1, gaugeSize = 1, feverTime = 1, topSpeed = 0, coinDelay = 0;
+    };
+    RunFrame ReadRunFrame() const;
+    void AccelerateOrBrake(const RunFrame& f);
+    void UpdateFever(const RunFrame& f);
+    void UpdateScore(const RunFrame& f);
+    void SendPassedRails(const RunFrame& f);
 
     // --- boost ---
     void StartBoost();

@@ -6,45 +6,63 @@
 #include "rails/debris/SkidMarkControl.h"
 #include "run/StageControl.h"
 
-void StageControl::UpdateGame() {
-    const float dt = engine::Time::deltaTime() * GAME_SPEED;
+StageControl::RunFrame StageControl::ReadRunFrame() const {
     // The divisors and the directly read values, held to the tuning bounds: a time of 0 or less means "at
     // once" (the shortest time is far below a frame), never a division by zero.
-    const float topTime = tuning_limits::Divisor(ZERO_MAX_TIME);
-    const float gaugeSize = tuning_limits::Divisor(FEVER_STACK_CAPACITY);
-    const float feverTime = tuning_limits::Divisor(FEVER_RUNTIME);
-    const float topSpeed = tuning_limits::Speed(DataControl::PLAYER_MAX_SPEED);
-    const float coinDelay = tuning_limits::Delay(DataControl::COIN_WAGON_APPEAR_DELAY);
+    RunFrame f;
+    f.dt = engine::Time::deltaTime() * GAME_SPEED;
+    f.topTime = tuning_limits::Divisor(ZERO_MAX_TIME);
+    f.gaugeSize = tuning_limits::Divisor(FEVER_STACK_CAPACITY);
+    f.feverTime = tuning_limits::Divisor(FEVER_RUNTIME);
+    f.topSpeed = tuning_limits::Speed(DataControl::PLAYER_MAX_SPEED);
+    f.coinDelay = tuning_limits::Delay(DataControl::COIN_WAGON_APPEAR_DELAY);
+    return f;
+}
 
-    // 1. Acceleration and braking; a boost accelerates whatever the finger does.
+void StageControl::UpdateGame() {
+    const RunFrame f = ReadRunFrame();
+    AccelerateOrBrake(f);
+    // Speed follows the stack: its share of the time to top speed (a boost overrides it below).
+    PLAYER_SPEED = accTimeStack / f.topTime * f.topSpeed;
+    UpdateFever(f);
+    UpdateScore(f);
+    SendPassedRails(f);
+    // The world's displacement for this frame.
+    currentPlayerRailSpeed.z = -(f.dt * PLAYER_SPEED);
+    // The screens follow: the fever gauge next to the cart, filled to the gauge's share.
+    onRunFrameShown.Invoke(feverStack / f.gaugeSize);
+}
+
+// A boost accelerates whatever the finger does; braking slows the cart, leaves skid marks and, held long
+// enough, sends the juggernaut.
+void StageControl::AccelerateOrBrake(const RunFrame& f) {
     if (isBoosting || !isBreaking) {
-        accTimeStack += dt * (1.0f / topTime);
-        if (accTimeStack > topTime) accTimeStack = topTime;
+        accTimeStack += f.dt * (1.0f / f.topTime);
+        if (accTimeStack > f.topTime) accTimeStack = f.topTime;
         juggernautAppearStack = 0;
     } else {
-        accTimeStack -= dt * (tuning_limits::Ratio(BREAK_RATIO) / topTime);
+        accTimeStack -= f.dt * (tuning_limits::Ratio(BREAK_RATIO) / f.topTime);
         if (accTimeStack <= 0) {
             accTimeStack = 0;
         } else if (SkidMarkControl::_instance) {
             SkidMarkControl::_instance->AddSkidMark();  // a stopped cart leaves no marks
         }
-        juggernautAppearStack += dt;
+        juggernautAppearStack += f.dt;
         if (juggernautAppearStack >= DataControl::GAME_OVER_DELAY) {
             scene().Spawn(juggernaut);
             juggernautAppearStack = 0;
         }
     }
+}
 
-    // 2. Speed follows the stack: its share of the time to top speed.
-    PLAYER_SPEED = accTimeStack / topTime * topSpeed;
-
-    // 3. Fever: a boost drains the gauge over its runtime and spills coins; otherwise driving fills it,
-    // braking empties it, and a full gauge starts the boost.
+// A boost drains the gauge over its runtime and spills coins; otherwise driving fills it, braking empties
+// it, and a full gauge starts the boost.
+void StageControl::UpdateFever(const RunFrame& f) {
     if (isBoosting) {
-        feverStack -= dt / feverTime * gaugeSize;
-        coinWagonTimestack += dt;
-        if (coinWagonTimestack >= coinDelay) {
-            coinWagonTimestack -= coinDelay;
+        feverStack -= f.dt / f.feverTime * f.gaugeSize;
+        coinWagonTimestack += f.dt;
+        if (coinWagonTimestack >= f.coinDelay) {
+            coinWagonTimestack -= f.coinDelay;
             if (coinEmit > 0) {
                 scene().Spawn(coinPrefab);
                 --coinEmit;
@@ -55,32 +73,36 @@ void StageControl::UpdateGame() {
             feverStack = 0;
             OffBoost();
         }
-        PLAYER_SPEED = topSpeed + tuning_limits::Speed(DataControl::BOOST_SPEED);
+        PLAYER_SPEED = f.topSpeed + tuning_limits::Speed(DataControl::BOOST_SPEED);
     } else {
-        if (feverStack < gaugeSize) {
+        if (feverStack < f.gaugeSize) {
             if (isBreaking) {
-                feverStack -= dt * FEVER_STACK_LOSS_PER_SECOND;
+                feverStack -= f.dt * FEVER_STACK_LOSS_PER_SECOND;
             } else {
-                feverStack += dt * FEVER_STACK_PER_SECOND;
+                feverStack += f.dt * FEVER_STACK_PER_SECOND;
             }
         } else {
             // The gauge filled last frame: the boost starts one frame after it is full.
             StartBoost();
         }
         if (feverStack < 0) feverStack = 0;
-        if (feverStack > gaugeSize) feverStack = gaugeSize;
+        if (feverStack > f.gaugeSize) feverStack = f.gaugeSize;
     }
+}
 
-    // 4. Score: at most one point per frame, the rest waits in the stack.
-    distanceStack += dt * PLAYER_SPEED;
+// At most one point per frame; the rest waits in the stack.
+void StageControl::UpdateScore(const RunFrame& f) {
+    distanceStack += f.dt * PLAYER_SPEED;
     if (distanceStack >= DISTANCE_RATE_PER_SCORE) {
         distanceStack -= DISTANCE_RATE_PER_SCORE;
         score += 1;
         onScoreChanged.Invoke(score);
     }
+}
 
-    // 5. Rails: as many as the distance covers (a spacing of 0 or less would never end the loop).
-    railPopupStack += dt * PLAYER_SPEED;
+// As many rails as the distance covers (a spacing of 0 or less would never end the loop).
+void StageControl::SendPassedRails(const RunFrame& f) {
+    railPopupStack += f.dt * PLAYER_SPEED;
     while (RAIL_POPUPS_PER_SECOND > 0 && railPopupStack >= RAIL_POPUPS_PER_SECOND) {
         railPopupStack -= RAIL_POPUPS_PER_SECOND;
         currentRailPassed += 1;
@@ -88,10 +110,4 @@ void StageControl::UpdateGame() {
         SendRail(railPopupStack, false);
         RefreshByData();
     }
-
-    // 6. The world's displacement for this frame.
-    currentPlayerRailSpeed.z = -(dt * PLAYER_SPEED);
-
-    // 7. The screens follow: the fever gauge next to the cart, filled to the gauge's share.
-    onRunFrameShown.Invoke(feverStack / gaugeSize);
 }

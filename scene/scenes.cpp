@@ -7,7 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_canvas.h"
 #include "scene/audio/sounds.h"
-#include "scene/screens.h"
+#include "scene/screens/screens.h"
 #include "scene/world.h"
 
 namespace scene {

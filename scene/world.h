@@ -1,5 +1,5 @@
 // The 3D side of "GameScene": ground, stage with its nodes and templates, the player's cart, the camera
-// rig, data, services, sound and skid marks. Screens are built by BuildScreens (scene/screens.h).
+// rig, data, services, sound and skid marks. Screens are built by BuildScreens (scene/screens/screens.h).
 #pragma once
 
 namespace engine {

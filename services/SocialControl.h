@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "data/PlatformServices.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/routine.h"
-#include "services/PlatformServices.h"
 
 namespace platform {
 class BannerView;
@@ -81,9 +81,14 @@ public:
 
 private:
     bool SignedIn() const;
-    // The title screen is up (the run controller is in its menu state).
+    // The title screen is up: asks titleShown, which the run controller sets when it is created.
     static bool OnTitle();
 
+public:
+    // Whether the run controller is in its menu state (nullptr while there is none).
+    static inline bool (*titleShown)() = nullptr;
+
+private:
     bool onRequestingRewarded = false;
     PlatformServices services_;  // taken from the installed set on creation
 };

@@ -5,7 +5,6 @@
 #include "engine/core/routine.h"
 #include "platform/ad_network.h"
 #include "platform/settings.h"
-#include "run/StageControl.h"
 #include "services/SocialControl.h"
 
 SocialControl::SocialControl() = default;
@@ -175,5 +174,5 @@ engine::Routine SocialControl::CheckRewardedVideoLoaded() {
 }
 
 bool SocialControl::OnTitle() {
-    return StageControl::_instance && StageControl::_instance->state == GameState::MENU;
+    return titleShown && titleShown();
 }

@@ -204,95 +204,36 @@ void Window::WaitForEvent(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+namespace {
+const SDL_Event& AsSdl(const void* event) {
+    return *static_cast<const SDL_Event*>(event);
+}
+}  // namespace
+
 void Window::HandleEvent(const void* event, Scene& scene) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    const SDL_Event& e = AsSdl(event);
     switch (e.type) {
         case SDL_QUIT:
             Input::ReleaseAll();
             scene.RequestQuit();
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetAway(true, scene);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!minimised_) SetAway(false, scene);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimised_ = true;
-                    SetAway(true, scene);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    minimised_ = false;
-                    // Back on screen; the player is back once the window has the focus again.
-                    if (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) SetAway(false, scene);
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    UpdateArea();
-                    break;
-                default:
-                    break;
-            }
+            HandleWindowEvent(event, scene);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                Input::FeedPointerDown(Input::kMousePointerId, ToGamePixels(static_cast<float>(e.button.x),
-                                                                            static_cast<float>(e.button.y)));
-            }
-            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-                Input::FeedPointerMove(Input::kMousePointerId, ToGamePixels(static_cast<float>(e.motion.x),
-                                                                            static_cast<float>(e.motion.y)));
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                Input::FeedPointerUp(Input::kMousePointerId, ToGamePixels(static_cast<float>(e.button.x),
-                                                                          static_cast<float>(e.button.y)));
-            }
+            HandleMouse(event);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (slot < 0) break;
-            const Vec2 p = ToGamePixels(e.tfinger.x * static_cast<float>(windowW_),
-                                        e.tfinger.y * static_cast<float>(windowH_));
-            if (e.type == SDL_FINGERDOWN) {
-                Input::FeedPointerDown(slot + 1, p);
-            } else if (e.type == SDL_FINGERMOTION) {
-                Input::FeedPointerMove(slot + 1, p);
-            } else {
-                Input::FeedPointerUp(slot + 1, p);
-                fingerUsed[static_cast<std::size_t>(slot)] = false;
-            }
+        case SDL_FINGERUP:
+            HandleFinger(event);
             break;
-        }
-        case SDL_KEYDOWN: {
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                SetFullscreen(!fullscreen_);
-                break;
-            }
-            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
-                char name[64];
-                const std::time_t now = std::time(nullptr);
-                std::strftime(name, sizeof name, "trundlo-%Y%m%d-%H%M%S.png", std::localtime(&now));
-                RequestScreenshot(name);
-                break;
-            }
-            const Key k = MapKey(e.key.keysym.sym, e.key.keysym.scancode);
-            if (k != Key::Unknown) Input::FeedKeyDown(k, MapMods(e.key.keysym.mod), e.key.repeat != 0);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event);
             break;
-        }
-        case SDL_KEYUP: {
-            const Key k = MapKey(e.key.keysym.sym, e.key.keysym.scancode);
-            if (k != Key::Unknown && k != Key::F11 && k != Key::F12) Input::FeedKeyUp(k);
-            break;
-        }
         case SDL_TEXTINPUT:
             Input::FeedText(e.text.text);
             break;
@@ -303,20 +244,109 @@ void Window::HandleEvent(const void* event, Scene& scene) {
             rumble_->ControllerRemoved(e.cdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            Key k = Key::Unknown;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) k = Key::GamepadA;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) k = Key::GamepadB;
-            if (k == Key::Unknown) break;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-                Input::FeedKeyDown(k);
-            } else {
-                Input::FeedKeyUp(k);
-            }
+        case SDL_CONTROLLERBUTTONUP:
+            HandleControllerButton(event);
             break;
-        }
         default:
             break;
+    }
+}
+
+void Window::HandleWindowEvent(const void* event, Scene& scene) {
+    switch (AsSdl(event).window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetAway(true, scene);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!minimised_) SetAway(false, scene);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            SetAway(true, scene);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            // Back on screen; the player is back once the window has the focus again.
+            if (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_INPUT_FOCUS) SetAway(false, scene);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateArea();
+            break;
+        default:
+            break;
+    }
+}
+
+// The left button is the mouse's one pointer; touches that SDL also reports as mouse events are skipped
+// (they arrive as fingers).
+void Window::HandleMouse(const void* event) {
+    const SDL_Event& e = AsSdl(event);
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+            Input::FeedPointerMove(Input::kMousePointerId, ToGamePixels(static_cast<float>(e.motion.x),
+                                                                        static_cast<float>(e.motion.y)));
+        }
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+    const Vec2 p = ToGamePixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        Input::FeedPointerDown(Input::kMousePointerId, p);
+    } else {
+        Input::FeedPointerUp(Input::kMousePointerId, p);
+    }
+}
+
+void Window::HandleFinger(const void* event) {
+    const SDL_Event& e = AsSdl(event);
+    const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    const Vec2 p =
+        ToGamePixels(e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_));
+    if (e.type == SDL_FINGERDOWN) {
+        Input::FeedPointerDown(slot + 1, p);
+    } else if (e.type == SDL_FINGERMOTION) {
+        Input::FeedPointerMove(slot + 1, p);
+    } else {
+        Input::FeedPointerUp(slot + 1, p);
+        fingerUsed[static_cast<std::size_t>(slot)] = false;
+    }
+}
+
+// F11 (full screen) and F12 (a screenshot) belong to the window and never reach the game.
+void Window::HandleKey(const void* event) {
+    const SDL_Event& e = AsSdl(event);
+    const Key k = MapKey(e.key.keysym.sym, e.key.keysym.scancode);
+    if (e.type == SDL_KEYUP) {
+        if (k != Key::Unknown && k != Key::F11 && k != Key::F12) Input::FeedKeyUp(k);
+        return;
+    }
+    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        SetFullscreen(!fullscreen_);
+        return;
+    }
+    if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+        char name[64];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(name, sizeof name, "trundlo-%Y%m%d-%H%M%S.png", std::localtime(&now));
+        RequestScreenshot(name);
+        return;
+    }
+    if (k != Key::Unknown) Input::FeedKeyDown(k, MapMods(e.key.keysym.mod), e.key.repeat != 0);
+}
+
+void Window::HandleControllerButton(const void* event) {
+    const SDL_Event& e = AsSdl(event);
+    Key k = Key::Unknown;
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) k = Key::GamepadA;
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) k = Key::GamepadB;
+    if (k == Key::Unknown) return;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        Input::FeedKeyDown(k);
+    } else {
+        Input::FeedKeyUp(k);
     }
 }
 

@@ -78,7 +78,13 @@ private:
     Window() = default;
     void UpdateArea();
     Vec2 ToGamePixels(float windowX, float windowY) const;
+    // One SDL event (an SDL_Event, which this header does not name), handed to its kind's handler.
     void HandleEvent(const void* event, Scene& scene);
+    void HandleWindowEvent(const void* event, Scene& scene);
+    void HandleMouse(const void* event);
+    void HandleFinger(const void* event);
+    void HandleKey(const void* event);
+    void HandleControllerButton(const void* event);
     // Focus changes reach the scene once each, whichever window events (focus, minimise, restore) carry
     // them.
     void SetAway(bool away, Scene& scene);

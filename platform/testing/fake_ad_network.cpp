@@ -4,21 +4,14 @@
 
 #include <stdexcept>
 
+#include "platform/ad_network_state.h"
+
 namespace platform {
-namespace {
 
-template <typename Fn, typename... Args>
-void Call(const Fn& handler, const Args&... args) {
-    if (!handler) return;
-    Fn copy = handler;  // the handler may destroy its advert
-    copy(args...);
-}
+using ads::Call;
 
-}  // namespace
-
-struct FakeAdNetwork::Impl : std::enable_shared_from_this<FakeAdNetwork::Impl> {
-    explicit Impl(engine::DispatchQueue& q) : queue(q) {}
-    engine::DispatchQueue& queue;
+struct FakeAdNetwork::Impl : ads::NetworkState<FakeAdNetwork::Impl> {
+    explicit Impl(engine::DispatchQueue& q) : NetworkState(q) {}
     std::vector<std::string> calls;
     std::string appId;
     bool autoComplete = false;
@@ -29,19 +22,10 @@ struct FakeAdNetwork::Impl : std::enable_shared_from_this<FakeAdNetwork::Impl> {
     };
     std::vector<std::shared_ptr<InterstitialSlot>> interstitials;
 
-    RewardedVideoEvents rewardedEvents;
     std::string rewardedUnit;
     int rewardedLoads = 0;
-    bool rewardedLoaded = false;
     bool rewardedShowing = false;
     const BannerView* lastBanner = nullptr;
-
-    template <typename Fn>
-    void PostAlive(Fn fn) {
-        queue.Post([weak = weak_from_this(), fn = std::move(fn)] {
-            if (auto self = weak.lock()) fn(*self);
-        });
-    }
 
     void PostInterstitial(std::size_t index, std::function<void(InterstitialSlot&)> fn) {
         std::weak_ptr<InterstitialSlot> weak = interstitials.at(index);
@@ -140,35 +124,25 @@ private:
     std::shared_ptr<FakeAdNetwork::Impl::InterstitialSlot> slot_;
 };
 
-class FakeRewardedVideo final : public RewardedVideo {
+class FakeRewardedVideo final : public ads::NetworkRewardedVideo<FakeAdNetwork::Impl> {
 public:
-    explicit FakeRewardedVideo(std::weak_ptr<FakeAdNetwork::Impl> net) : net_(std::move(net)) {}
-    void SetEvents(RewardedVideoEvents events) override {
-        if (auto net = net_.lock()) net->rewardedEvents = std::move(events);
-    }
+    using NetworkRewardedVideo::NetworkRewardedVideo;
     void Load(std::string_view unitId) override {
-        auto net = net_.lock();
+        auto net = Network();
         if (!net) return;
         net->calls.push_back("Rewarded.Load " + std::string(unitId));
         net->rewardedUnit.assign(unitId);
         ++net->rewardedLoads;
         if (net->autoComplete) net->CompleteRewarded();
     }
-    bool IsLoaded() const override {
-        auto net = net_.lock();
-        return net && net->rewardedLoaded;
-    }
     void Show() override {
-        auto net = net_.lock();
+        auto net = Network();
         if (!net) return;
         net->calls.emplace_back("Rewarded.Show");
         if (!net->rewardedLoaded) return;
         net->rewardedLoaded = false;
         net->rewardedShowing = true;
     }
-
-private:
-    std::weak_ptr<FakeAdNetwork::Impl> net_;
 };
 
 }  // namespace

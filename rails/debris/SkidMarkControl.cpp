@@ -2,7 +2,7 @@
 #include "rails/debris/SkidMarkControl.h"
 
 #include "player/PlayerControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 
 void SkidMarkControl::Awake() {
     _instance = this;
@@ -17,8 +17,7 @@ void SkidMarkControl::Update() {
 }
 
 void SkidMarkControl::UpdateSkidMarks() {
-    const engine::Vec3 step(
-        0, 0, -engine::Time::deltaTime() * StageControl::PLAYER_SPEED * StageControl::GAME_SPEED);
+    const engine::Vec3 step(0, 0, -engine::Time::deltaTime() * RunStage::PLAYER_SPEED * RunStage::GAME_SPEED);
     const auto& marks = node().children();
     for (std::size_t i = marks.size(); i-- > 0;) marks[i]->SetLocalPosition(marks[i]->localPosition() + step);
 }

@@ -3,10 +3,10 @@
 #include "rails/debris/SkidMarkEntity.h"
 
 #include "engine/gfx/sprite_renderer.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 
 void SkidMarkEntity::Awake() {
-    const engine::Vec3 scale(1, StageControl::PLAYER_SPEED * 0.5f, 1);
+    const engine::Vec3 scale(1, RunStage::PLAYER_SPEED * 0.5f, 1);
     if (spr1) spr1->node().SetLocalScale(scale);
     if (spr2) spr2->node().SetLocalScale(spr1 ? spr1->node().localScale() : scale);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 
 void WreckageControl::Awake() {
     rbody = sceneObject().Get<engine::Rigidbody>();
@@ -17,8 +17,8 @@ void WreckageControl::OnCollisionEnter(const engine::Collision& collision) {
 
 void WreckageControl::Update() {
     const float dt = engine::Time::deltaTime();
-    StageControl* stage = StageControl::_instance;
-    if (stage && stage->state == GameState::GAME) {
+    RunStage* stage = RunStage::current;
+    if (stage && stage->InGame()) {
         destroyTimer += dt;
         if (animStartTime > 0) {
             animStartTime -= dt;
@@ -26,7 +26,7 @@ void WreckageControl::Update() {
         }
     }
     if (rbody) {
-        const engine::Vec3 ground(0, 0, -StageControl::PLAYER_SPEED);
+        const engine::Vec3 ground(0, 0, -RunStage::PLAYER_SPEED);
         rbody->velocity = rbody->velocity + (ground - rbody->velocity) * 0.1f;
     }
     if (node().localPosition().z < -8 || destroyTimer >= 4) engine::Destroy(&sceneObject());

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "player/PlayerControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 
 void destroyMe::Awake() {
     dml.push_back(this);
@@ -21,7 +21,7 @@ void destroyMe::Update() {
     if (!PlayerControl::_instance) return;
     const float dt = engine::Time::deltaTime();
     node().SetPosition(node().position() +
-                       engine::Vec3(0, 0, -dt * StageControl::GAME_SPEED * StageControl::PLAYER_SPEED));
+                       engine::Vec3(0, 0, -dt * RunStage::GAME_SPEED * RunStage::PLAYER_SPEED));
     timer += dt;
     if (timer >= deathtimer) engine::Destroy(&sceneObject());
 }

@@ -6,8 +6,8 @@
 
 #include "data/DataControl.h"
 #include "engine/physics/box_collider.h"
+#include "player/RunStage.h"
 #include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
 
 void EnemyControl::Awake() {
     DataControl* data = DataControl::_instance;
@@ -61,5 +61,5 @@ void EnemyControl::ExplodeThis(engine::Vec3 _explodePosition) {
     isAnimatingPhysics = true;
     if (col) col->enabled = false;
     if (WagonControl* model = thisWagonModel.get())
-        model->ExplodeThis(_explodePosition, StageControl::PLAYER_SPEED);
+        model->ExplodeThis(_explodePosition, RunStage::PLAYER_SPEED);
 }

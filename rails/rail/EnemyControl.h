@@ -3,10 +3,11 @@
 // then (at most once) exploded; never back.
 #pragma once
 #include "engine/core/core.h"
+#include "player/CartHazard.h"
 
 class WagonControl;
 
-class EnemyControl : public engine::Behaviour {
+class EnemyControl : public CartHazard {
 public:
     engine::BoxCollider* col = nullptr;
     engine::Node* modelSlot = nullptr;
@@ -24,6 +25,9 @@ public:
     void ActivateCollider();
     void DeactivateCollider();
     void ExplodeThis(engine::Vec3 _explodePosition);
+
+    std::optional<float> CrashVelocity() const override { return velocity; }
+    void SmashedByCart(engine::Vec3 _cartPosition) override { ExplodeThis(_cartPosition); }
 
 private:
     // The model broke up on its own (a bomblet's or the juggernaut's blast): the slot counts as exploded,

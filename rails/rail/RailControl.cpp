@@ -8,8 +8,8 @@
 #include "data/DataControl.h"
 #include "engine/gfx/text_label_3d.h"
 #include "player/PlayerControl.h"
+#include "player/RunStage.h"
 #include "rails/rail/EnemyControl.h"
-#include "run/StageControl.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void DestroyRef(const engine::Ref<engine::SceneObject>& ref) {
 }  // namespace
 
 void RailControl::Awake() {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (!stage) return;
     if (stage->railParent) node().SetParent(stage->railParent, true);
     if (stage->stageStarts) node().SetLocalPosition(stage->stageStarts->localPosition());
@@ -40,13 +40,13 @@ void RailControl::Start() {
 
 void RailControl::Update() {
     UpdateWagons();
-    node().SetLocalPosition(node().localPosition() + StageControl::currentPlayerRailSpeed);
+    node().SetLocalPosition(node().localPosition() + RunStage::currentPlayerRailSpeed);
 
     const float z = node().localPosition().z;
     if (PlayerControl* player = PlayerControl::_instance) {
         if (z <= player->node().localPosition().z + 2) ActivateCollider();
     }
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (stage && stage->stageEnds && z <= stage->stageEnds->localPosition().z) DestroyByStageEnd();
 }
 
@@ -60,7 +60,7 @@ int RailControl::ChoosePattern(const std::vector<float>& T, float r) {
 }
 
 void RailControl::Init(float _startTimedelta, bool _onlySafe) {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
 
     SetPanelShown(recordPanel, false);
     const int passed = stage ? stage->currentRailPassed : 0;
@@ -69,7 +69,7 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
         SetPanelShown(recordPanel, true);
     }
 
-    thisRailConveySpeed = engine::Random::Range(StageControl::ENEMY_MIN_SPEED, StageControl::ENEMY_MAX_SPEED);
+    thisRailConveySpeed = engine::Random::Range(RunStage::ENEMY_MIN_SPEED, RunStage::ENEMY_MAX_SPEED);
 
     bool empty = _onlySafe;
     if (!empty) {
@@ -135,8 +135,8 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
 
 void RailControl::UpdateWagons() {
     dirv = engine::Vec3(
-        engine::Time::deltaTime() * thisRailConveyDirection * thisRailConveySpeed * StageControl::GAME_SPEED,
-        0, 0);
+        engine::Time::deltaTime() * thisRailConveyDirection * thisRailConveySpeed * RunStage::GAME_SPEED, 0,
+        0);
     if (!railRightEnd || !railLeftEnd) {
         for (EnemyControl* emc : emcPool) emc->AddLocalPosition(dirv);
         return;

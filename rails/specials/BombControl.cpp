@@ -1,8 +1,8 @@
 // BombControl: the bomblet's fuse (random, sometimes none at all) on the engine's frame time, and its blast.
 #include "rails/specials/BombControl.h"
 
+#include "player/RunStage.h"
 #include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
 
 void BombControl::Awake() {
     timer = engine::Random::Range(0.0f, 1.0f);
@@ -24,7 +24,7 @@ void BombControl::Explode() {
     exploded_ = true;
     const float s = engine::Random::Range(0.9f, 1.1f);
     const engine::Vec3 at = node().position();
-    if (StageControl* stage = StageControl::_instance) {
+    if (RunStage* stage = RunStage::current) {
         if (engine::SceneObject* fx =
                 scene().Spawn(stage->smallExplosionPrefab, at, engine::QuatIdentity())) {
             fx->node().SetLocalScale(engine::Vec3(s, s, s));

@@ -6,7 +6,7 @@
 
 #include "data/DataControl.h"
 #include "player/PlayerControl.h"
-#include "run/StageControl.h"
+#include "player/RunStage.h"
 #include "services/SoundControl.h"
 
 void CoinControl::Awake() {
@@ -14,7 +14,7 @@ void CoinControl::Awake() {
 }
 
 void CoinControl::Start() {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (!stage) return;
     node().SetParent(&stage->node(), false);
     if (stage->stageStarts) node().SetPosition(stage->stageStarts->position());
@@ -23,13 +23,13 @@ void CoinControl::Start() {
 void CoinControl::Update() {
     // A coin piece of a broken coin wagon has no model: it stays plain debris.
     if (isEatten || !coinModel) return;
-    timestack += engine::Time::deltaTime() * StageControl::GAME_SPEED * moveTimeMag;
+    timestack += engine::Time::deltaTime() * RunStage::GAME_SPEED * moveTimeMag;
     modelMoveHeight.y = moveHeight * std::abs(std::sin(timestack));
     coinModel->SetLocalPosition(modelinitposition + modelMoveHeight);
     // 3 degrees per frame, about rotateAmount in the model's own axes.
     coinModel->SetLocalRotation(coinModel->localRotation() * engine::QuatFromEuler(rotateAmount * 3.0f));
 
-    node().SetPosition(node().position() + StageControl::currentPlayerRailSpeed);
+    node().SetPosition(node().position() + RunStage::currentPlayerRailSpeed);
 
     PlayerControl* player = PlayerControl::_instance;
     if (player && node().position().z <= player->node().position().z + 1) DoEatAnim();

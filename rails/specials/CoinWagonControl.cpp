@@ -3,11 +3,11 @@
 #include "rails/specials/CoinWagonControl.h"
 
 #include "player/PlayerControl.h"
+#include "player/RunStage.h"
 #include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
 
 void CoinWagonControl::Awake() {
-    if (StageControl* stage = StageControl::_instance) {
+    if (RunStage* stage = RunStage::current) {
         node().SetParent(&stage->node(), false);
         if (stage->stageStarts) node().SetPosition(stage->stageStarts->position());
     }
@@ -17,7 +17,7 @@ void CoinWagonControl::Awake() {
 void CoinWagonControl::Update() {
     const float dt = engine::Time::deltaTime();
     node().SetLocalPosition(node().localPosition() +
-                            engine::Vec3(0, 0, -dt * StageControl::PLAYER_SPEED * StageControl::GAME_SPEED));
+                            engine::Vec3(0, 0, -dt * RunStage::PLAYER_SPEED * RunStage::GAME_SPEED));
 
     PlayerControl* player = PlayerControl::_instance;
     if (player && node().position().z <= player->node().position().z) Explode();
@@ -29,7 +29,7 @@ void CoinWagonControl::Update() {
             return;
         }
     }
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (stage && stage->stageEnds && node().position().z <= stage->stageEnds->position().z) {
         engine::Destroy(&sceneObject());
     }

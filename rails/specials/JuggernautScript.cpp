@@ -5,29 +5,27 @@
 #include "data/DataControl.h"
 #include "data/TuningLimits.h"
 #include "player/PlayerControl.h"
+#include "player/RunStage.h"
 #include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
 
 void JuggernautScript::Awake() {
     _jugg = this;
-    if (StageControl* stage = StageControl::_instance) {
+    if (RunStage* stage = RunStage::current) {
         node().SetParent(&stage->node(), false);
         if (stage->stageEnds) node().SetPosition(stage->stageEnds->position() + engine::Vec3(0, 0, 12));
     }
 }
 
 void JuggernautScript::Update() {
-    const float closing =
-        StageControl::PLAYER_SPEED - tuning_limits::SignedSpeed(DataControl::JUGGERNAUT_SPEED);
-    node().SetLocalPosition(
-        node().localPosition() +
-        engine::Vec3(0, 0, -engine::Time::deltaTime() * closing * StageControl::GAME_SPEED));
+    const float closing = RunStage::PLAYER_SPEED - tuning_limits::SignedSpeed(DataControl::JUGGERNAUT_SPEED);
+    node().SetLocalPosition(node().localPosition() +
+                            engine::Vec3(0, 0, -engine::Time::deltaTime() * closing * RunStage::GAME_SPEED));
 
     const float z = node().position().z;
     PlayerControl* player = PlayerControl::_instance;
     if (player && z >= player->node().position().z) Explode();
 
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     WagonControl* body = _body.get();
     const bool pastEnd = stage && stage->stageEnds && z <= stage->stageEnds->position().z + 1;
     // The body reads empty once it is removed at the end of its frame: a BOMB body blown up by this

@@ -3,10 +3,11 @@
 // _jugg names the latest one so the end-of-run flush can remove it.
 #pragma once
 #include "engine/core/core.h"
+#include "player/CartHazard.h"
 
 class WagonControl;
 
-class JuggernautScript : public engine::Behaviour {
+class JuggernautScript : public CartHazard {
 public:
     engine::Ref<WagonControl> _body;
     bool exploded = false;
@@ -19,5 +20,8 @@ public:
     void Update() override;
 
     void Explode();
+
+    bool IsJuggernaut() const override { return true; }
+    void SmashedByCart(engine::Vec3 /*_cartPosition*/) override { Explode(); }
     void Remove();
 };

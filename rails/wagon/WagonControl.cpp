@@ -8,10 +8,10 @@
 #include "engine/physics/rigidbody.h"
 #include "player/CameraControl.h"
 #include "player/PlayerControl.h"
+#include "player/RunStage.h"
 #include "rails/debris/WreckageControl.h"
 #include "rails/specials/BombControl.h"
 #include "rails/specials/CoinControl.h"
-#include "run/StageControl.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool NameHas(const engine::SceneObject& o, const char* part) {
 // Returned by value: the token holds no state, and a routine's awaiter must not refer into a run controller
 // that may go away while it waits.
 engine::WaitEndOfFrame WagonControl::EndOfFrameToken() {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     return stage ? stage->wfeInstance : engine::WaitEndOfFrame{};
 }
 
@@ -57,10 +57,14 @@ void WagonControl::CheckRadiusAndExplode(engine::Vec3 _pos, float _radius) {
     }
 }
 
+void WagonControl::BlastAround(engine::Vec3 _pos, float _radius) {
+    if (wt == WagonType::BOMB) CheckRadiusAndExplode(_pos, _radius);
+}
+
 void WagonControl::ActivateRidgedBody(engine::Vec3 _contactSpot, float /*_contactForce*/) {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     PlayerControl* player = PlayerControl::_instance;
-    const float ps = StageControl::PLAYER_SPEED;
+    const float ps = RunStage::PLAYER_SPEED;
     engine::Node* wreckage = stage ? stage->wreckageParent : nullptr;
     if (onBreakUp) {
         auto told = std::move(onBreakUp);  // once, and free to replace itself

@@ -1,25 +1,24 @@
 // WagonControl: the visible body of every wagon (enemy wagons, the cart's skin, the juggernaut, the coin
 // wagon, shop previews). Its direct children are the pieces it breaks into; every live model is listed in
-// wcl so radius blasts can find it. Also carries the invincibility overlay and the locked-skin shade.
+// wcl so radius blasts can find it. Also carries the invincibility overlay and the locked-skin shade. The
+// cart knows it as its WagonModel (the body, the skin's rotation, the wreck).
 #pragma once
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "player/WagonModel.h"
 #include "rails/wagon/WagonType.h"
 
 namespace engine {
 struct Material;
 }
 
-class WagonControl : public engine::Behaviour {
+class WagonControl : public WagonModel {
 public:
-    engine::Node* wagonBody = nullptr;
     WagonType wt = WagonType::NORMAL;
     bool isExploded = false;
-    engine::Vec3 InitialModelRotationUsedByPlayer{0, 0, 0};
-    bool isPlayerBody = false;
     // Told at the start of every break-up, whoever set it off (a contact or a radius blast). The wagon slot
     // that holds the model listens: a slot whose wagon is no longer drawn must not stay lethal.
     std::function<void()> onBreakUp;
@@ -28,8 +27,6 @@ public:
 
     // Every live model, in creation order.
     static inline std::vector<WagonControl*> wcl;
-    // The latest cart contact was a fatal crash: broken pieces are handed to the camera too.
-    static inline bool logBreakage = false;
     // The skin shop's shared shade material (SkinControl's spriteMat), handed over by the skin controller
     // when it is created; the locked-skin shade reads it.
     static inline std::shared_ptr<engine::Material> shadeMaterial;
@@ -37,11 +34,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void ExplodeThis(engine::Vec3 _contactSpot, float _contactForce);
+    void ExplodeThis(engine::Vec3 _contactSpot, float _contactForce) override;
     static void CheckRadiusAndExplode(engine::Vec3 _pos, float _radius);
+    void BlastAround(engine::Vec3 _pos, float _radius) override;
     void ActivateRidgedBody(engine::Vec3 _contactSpot, float _contactForce);
     engine::Routine DelayAddForce(engine::SceneObject* _rig, engine::Vec3 _tpos);
-    void AnimInvincibleShader();
+    void AnimInvincibleShader() override;
     engine::Routine animInvincible();
     void SetGrayShade();
     void RevealShade();

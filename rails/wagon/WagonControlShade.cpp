@@ -2,8 +2,8 @@
 // shade over locked skins in the shop (with its reveal flash).
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "player/RunStage.h"
 #include "rails/wagon/WagonControl.h"
-#include "run/StageControl.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ void LayOverlay(engine::Node& model, const std::shared_ptr<engine::Material>& ov
 }  // namespace
 
 void WagonControl::AnimInvincibleShader() {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (!stage || !stage->timedInvinceMat) return;
     LayOverlay(node(), stage->timedInvinceMat);
     StartRoutine(animInvincible());
 }
 
 engine::Routine WagonControl::animInvincible() {
-    StageControl* stage = StageControl::_instance;
+    RunStage* stage = RunStage::current;
     if (!stage || !stage->timedInvinceMat) co_return;
     // Held for the routine's life: the material must outlive a scene reload mid-shimmer.
     std::shared_ptr<engine::Material> mat = stage->timedInvinceMat;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "engine/core/core.h"
 #include "platform/memory_prefs_store.h"
 #include "platform/settings.h"
-#include "services/PlatformServices.h"
 
 class DataFixture : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 
 #include "devpanel/DebugInputControl.h"
 #include "devpanel/DevOptionControl.h"
-#include "scene/ui/devpanel_template.h"
+#include "scene/screens/devpanel_template.h"
 #include "tests/ui/screens_fixture.h"
 
 namespace devpaneltest {

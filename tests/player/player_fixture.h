@@ -173,6 +173,11 @@ protected:
         for (int i = 0; i < n; ++i) scene.Frame(kFrame);
     }
 
+    // The model the cart wears, as the wagon it is (nullptr while it wears none).
+    WagonControl* CartModel() const {
+        return dynamic_cast<WagonControl*>(player->currentModelController.get());
+    }
+
     engine::Scene scene;
     StageControl* stage = nullptr;
     DataControl* data = nullptr;

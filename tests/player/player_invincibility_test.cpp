@@ -41,7 +41,7 @@ TEST_F(PlayerInvincibilityTest, InitPlayerEndsIt) {
 }
 
 TEST_F(PlayerInvincibilityTest, LaysTheOverlayOnTheModel) {
-    WagonControl* model = player->currentModelController.get();
+    WagonControl* model = CartModel();
     ASSERT_NE(model, nullptr);
     player->SetInvincibleFor(2);
     Frames(1);

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(PlayerSkinTest, InitPlayerWearsTheCurrentSkin) {
-    WagonControl* model = player->currentModelController.get();
+    WagonControl* model = CartModel();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->sceneObject().name(), "Skin0");
     EXPECT_TRUE(model->isPlayerBody);
@@ -26,7 +26,7 @@ TEST_F(PlayerSkinTest, InitPlayerWearsTheCurrentSkin) {
 }
 
 TEST_F(PlayerSkinTest, ChangeReplacesTheModelAtTheEndOfTheFrame) {
-    engine::Ref<WagonControl> old = player->currentModelController;
+    engine::Ref<WagonModel> old = player->currentModelController;
     player->ChangePlayerSkin(data->wagonModelPrefabList[3]);
     EXPECT_EQ(player->currentModelController->sceneObject().name(), "SkinBomb");
     EXPECT_NEAR(player->playerModelSlot->localEulerAngles().y, 45, 1e-3);

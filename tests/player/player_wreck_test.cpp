@@ -11,7 +11,8 @@ TEST_F(PlayerWreckTest, BombSkinBreaksModelsWithinFiveUnits) {
     DataControl::PLAYER_CURRENT_SKIN = 3;
     player->InitPlayer();
     Frames(1);
-    ASSERT_EQ(player->currentModelController->wt, WagonType::BOMB);
+    ASSERT_NE(CartModel(), nullptr);
+    ASSERT_EQ(CartModel()->wt, WagonType::BOMB);
     WagonControl* near = MakeModel(engine::Vec3(4.9f, 0, 0));
     WagonControl* far = MakeModel(engine::Vec3(0, 0, 5.5f));
 
@@ -27,7 +28,7 @@ TEST_F(PlayerWreckTest, BombSkinBreaksModelsWithinFiveUnits) {
 
 TEST_F(PlayerWreckTest, OtherSkinsBreakOnlyThemselves) {
     WagonControl* near = MakeModel(engine::Vec3(2, 0, 0));
-    WagonControl* own = player->currentModelController.get();
+    WagonControl* own = CartModel();
     player->PlayerDeadAnim(engine::Vec3(0, 0, 1), 0.1f);
     EXPECT_TRUE(own->isExploded);
     EXPECT_FALSE(near->isExploded);

@@ -2,7 +2,7 @@
 // Space held on the play area brakes like a finger.
 #include <gtest/gtest.h>
 
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui.h"
 #include "run/InputControl.h"
 #include "tests/run/stage_fixture.h"

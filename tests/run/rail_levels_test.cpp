@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/PlatformServices.h"
 #include "platform/testing/fake_game_services.h"
 #include "rails/rail/RailControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "tests/run/stage_fixture.h"
 

@@ -25,8 +25,9 @@ protected:
         DataControl::ResetSavedValues();
         DataControl::SetupWagonPatternRate();
         ResetWorkingSet();
-        hud = scene.CreateObject("HUD")->Add<UIControl>();
+        // In scene order: the world first, then the screens that listen to it.
         stage = BuildStage();
+        hud = scene.CreateObject("HUD")->Add<UIControl>();
     }
 
     void TearDown() override { ResetWorkingSet(); }

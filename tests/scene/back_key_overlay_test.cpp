@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"

@@ -6,7 +6,7 @@
 #include "data/DataControl.h"
 #include "engine/audio/audio_source.h"
 #include "engine/gfx/gfx.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"

@@ -13,7 +13,7 @@
 #include "platform/local_game_services.h"
 #include "platform/local_platform.h"
 #include "scene/art/palette.h"
-#include "scene/ui/service_rows.h"
+#include "scene/screens/service_rows.h"
 #include "services/SocialControl.h"
 #include "tests/app/game_fixture.h"
 #include "tests/support/object_path.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/PlatformServices.h"
 #include "engine/core/core.h"
 #include "platform/analytics.h"
 #include "platform/event_table.h"
@@ -17,7 +18,6 @@
 #include "platform/testing/fake_ad_network.h"
 #include "platform/testing/fake_game_services.h"
 #include "run/StageControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 
 class ServicesFixture : public ::testing::Test {

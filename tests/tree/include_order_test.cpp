@@ -3,7 +3,6 @@
 // the folders ranked below it, never one ranked at or above it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,33 +21,6 @@ const std::map<std::string, int> kRank = {
     {"run", 6},    {"ui", 7},       {"devpanel", 7}, {"scene", 8},    {"app", 9},
 };
 
-// Calls against the order that still wait for their event. Each line is "file -> included header"; the
-// list must shrink, never grow: a line fixed is a line removed here.
-const std::set<std::string> kKnownViolations = {
-    "data/DataControl.cpp -> services/PlatformServices.h",
-    "services/SocialControlAds.cpp -> run/StageControl.h",
-    "player/PlayerBooster.cpp -> run/StageControl.h",
-    "player/PlayerContact.cpp -> rails/rail/EnemyControl.h",
-    "player/PlayerContact.cpp -> rails/specials/JuggernautScript.h",
-    "player/PlayerContact.cpp -> rails/wagon/WagonControl.h",
-    "player/PlayerContact.cpp -> run/StageControl.h",
-    "player/PlayerControl.cpp -> rails/wagon/WagonControl.h",
-    "player/PlayerControl.cpp -> run/StageControl.h",
-    "player/PlayerSkin.cpp -> rails/wagon/WagonControl.h",
-    "rails/debris/SkidMarkControl.cpp -> run/StageControl.h",
-    "rails/debris/SkidMarkEntity.cpp -> run/StageControl.h",
-    "rails/debris/WreckageControl.cpp -> run/StageControl.h",
-    "rails/debris/destroyMe.cpp -> run/StageControl.h",
-    "rails/rail/EnemyControl.cpp -> run/StageControl.h",
-    "rails/rail/RailControl.cpp -> run/StageControl.h",
-    "rails/specials/BombControl.cpp -> run/StageControl.h",
-    "rails/specials/CoinControl.cpp -> run/StageControl.h",
-    "rails/specials/CoinWagonControl.cpp -> run/StageControl.h",
-    "rails/specials/JuggernautScript.cpp -> run/StageControl.h",
-    "rails/wagon/WagonControl.cpp -> run/StageControl.h",
-    "rails/wagon/WagonControlShade.cpp -> run/StageControl.h",
-};
-
 std::string TopFolder(const std::string& path) {
     return path.substr(0, path.find('/'));
 }
@@ -62,40 +34,50 @@ bool Forbidden(const std::string& file, const std::string& header) {
     return to->second >= from->second;
 }
 
-// Every "file -> header" pair the order forbids.
-std::set<std::string> Violations() {
+// Every "file -> header" pair below `folder` (a path from the source root) that `forbidden` rejects.
+template <class Rule>
+std::set<std::string> IncludesBelow(const std::string& folder, Rule forbidden) {
     const fs::path root(TRUNDLO_SOURCE_DIR);
     const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::set<std::string> found;
-    for (const auto& [folder, rank] : kRank) {
-        (void)rank;
-        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-            const std::string file = fs::relative(entry.path(), root).generic_string();
-            std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line)) {
-                if (!std::regex_search(line, m, include)) continue;
-                const std::string header = m[1];
-                if (Forbidden(file, header)) found.insert(file + " -> " + header);
-            }
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[1];
+            if (forbidden(file, header)) found.insert(file + " -> " + header);
         }
     }
     return found;
 }
 
+// Every "file -> header" pair the order forbids.
+std::set<std::string> Violations() {
+    std::set<std::string> found;
+    for (const auto& [folder, rank] : kRank) {
+        (void)rank;
+        found.merge(IncludesBelow(folder, Forbidden));
+    }
+    return found;
+}
+
 TEST(IncludeOrderTest, NoFolderIncludesOneRankedAtOrAboveIt) {
-    const std::set<std::string> found = Violations();
-    std::vector<std::string> added;
-    std::set_difference(found.begin(), found.end(), kKnownViolations.begin(), kKnownViolations.end(),
-                        std::back_inserter(added));
-    for (const std::string& v : added) ADD_FAILURE() << "include against the order: " << v;
-    std::vector<std::string> gone;
-    std::set_difference(kKnownViolations.begin(), kKnownViolations.end(), found.begin(), found.end(),
-                        std::back_inserter(gone));
-    for (const std::string& v : gone) ADD_FAILURE() << "fixed, remove it from kKnownViolations: " << v;
+    for (const std::string& v : Violations()) ADD_FAILURE() << "include against the order: " << v;
+}
+
+// Inside the engine the input state sits below the UI toolkit: the toolkit reads it, never the reverse (the
+// scripted input that presses named UI elements belongs to the toolkit).
+TEST(IncludeOrderTest, EngineInputIncludesNothingOfTheUiToolkit) {
+    const auto intoUi = [](const std::string&, const std::string& header) {
+        return header.rfind("engine/ui/", 0) == 0;
+    };
+    for (const std::string& v : IncludesBelow("engine/input", intoUi))
+        ADD_FAILURE() << "engine input -> ui: " << v;
 }
 
 TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {
@@ -105,7 +87,7 @@ TEST(IncludeOrderTest, TheRanksForbidUpwardAndSidewaysIncludes) {
         bool forbidden;
     };
     const Case cases[] = {
-        {"engine/input/headless_input.cpp", "data/DataControl.h", true},
+        {"engine/ui/headless_input.cpp", "data/DataControl.h", true},
         {"platform/settings.cpp", "services/SocialControl.h", true},
         {"data/DataControl.cpp", "services/SocialControl.h", true},
         {"rails/rail/RailControl.cpp", "run/StageControl.h", true},

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/core/core.h"
 #include "engine/gfx/camera.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/analytics.h"
@@ -31,7 +32,6 @@
 #include "platform/testing/fake_game_services.h"
 #include "platform/testing/fake_haptics.h"
 #include "run/StageControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "tests/run/fixture_stage.h"

@@ -1,5 +1,5 @@
 // UIControl: lifecycle, HUD values, the fever gauge and boost banner, screen flow, toggles, haptic hooks,
-// debug text, and the per-frame back key and pause request with the focus rule that feeds it.
+// debug text, the per-frame back key and pause request with the focus rule that feeds it, and the shop seam.
 #include "ui/hud/UIControl.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DataControl.h"
+#include "data/PlatformServices.h"
 #include "engine/gfx/camera.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_canvas.h"
@@ -19,11 +20,11 @@
 #include "player/PlayerControl.h"
 #include "run/InputControl.h"
 #include "run/StageControl.h"
-#include "services/PlatformServices.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "ui/popups/UI_pauseGamePopup.h"
 #include "ui/popups/UI_quitGamePopup.h"
+#include "ui/shop/UI_skinControl.h"
 #include "ui/title/UI_titleControl.h"
 #include "ui/widgets/UI_customFontHandle.h"
 
@@ -70,8 +71,7 @@ void UIControl::Awake() {
 
 void UIControl::ListenToCart() {
     PlayerControl* cart = PlayerControl::_instance;
-    if (!cart || listenedCart_.get() == cart) return;
-    listenedCart_ = cart;
+    if (!cart) return;
     const engine::Ref<UIControl> self(this);
     cart->onCoinCollected.AddListener([self] {
         if (UIControl* hud = self.get()) {
@@ -83,8 +83,7 @@ void UIControl::ListenToCart() {
 
 void UIControl::ListenToStage() {
     StageControl* stage = StageControl::_instance;
-    if (!stage || listenedStage_.get() == stage) return;
-    listenedStage_ = stage;
+    if (!stage) return;
     const engine::Ref<UIControl> self(this);
     // Each listener does what the run controller used to call, in the same place of its step.
     stage->onRunStarted.AddListener([self] {
@@ -154,17 +153,12 @@ RunSummary UIControl::CurrentRunSummary() const {
 }
 
 void UIControl::Start() {
-    ListenToStage();
-    ListenToCart();
     SetPlayerScore(DataControl::RECORD_LAST);
     RefreshPlayerBestScore();
     RefreshUserCoin();  // the title's counter shows the saved coins from the first frame
 }
 
 void UIControl::Update() {
-    // A run controller or cart that joined the scene after the HUD's first frame is listened to from now on.
-    ListenToStage();
-    ListenToCart();
     BackKey();
     PausePopupRequest();
 }
@@ -410,4 +404,28 @@ void UIControl::ToggleDebugText() {
 
 void UIControl::SetDebugText(const std::string& _cont) {
     if (debugScreen && debugScreen->sceneObject().activeSelf()) debugScreen->SetText(_cont);
+}
+
+// ---- Seam to the skin shop: whether it is fully shown, and its show and hide.
+
+namespace {
+
+UI_skinControl* ShopOn(const engine::Ref<engine::SceneObject>& skinUI) {
+    if (engine::SceneObject* o = skinUI.get())
+        if (auto* shop = o->Get<UI_skinControl>()) return shop;
+    return UI_skinControl::_instance;
+}
+
+}  // namespace
+
+bool UIControl::ShopIsSeen() {
+    return UI_skinControl::_instance && UI_skinControl::_instance->isSeen;
+}
+
+void UIControl::ShowShop() {
+    if (UI_skinControl* shop = ShopOn(skinUI)) shop->Show();
+}
+
+void UIControl::HideShop() {
+    if (UI_skinControl* shop = ShopOn(skinUI)) shop->Hide();
 }

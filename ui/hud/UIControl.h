@@ -1,7 +1,7 @@
 // UIControl: the HUD and screen-flow controller of the game scene. It owns the run's labels and the fever
 // gauge that follows the cart, switches between the title, the run and the skin shop, spawns the popups,
 // handles the back key and the focus rules (save on loss, pause popup on return), the sound and vibration
-// toggles and the haptic hooks. Shop calls live in UIControlShop.cpp.
+// toggles and the haptic hooks.
 #pragma once
 #include <string>
 #include <vector>
@@ -52,7 +52,7 @@ public:
     // --- lifecycle ---
     void Awake() override;
     void Start() override;
-    void Update() override;  // late listeners, the back key, then the pause request
+    void Update() override;  // the back key, then the pause request
     void OnFocus(bool focused) override;
     void OnDestroy() override;
 
@@ -110,13 +110,10 @@ public:
     RunSummary CurrentRunSummary() const;
 
 private:
-    // Subscribes to the run controller's events once per run controller: from Awake, and again from Start
-    // and every frame in case one was created after the HUD.
+    // Subscribe, from Awake, to the run controller's events and to the cart's coin pick-ups. Both are built
+    // before the screens (the world, then the HUD, in one batch), so both are there by then.
     void ListenToStage();
-    engine::Ref<engine::Behaviour> listenedStage_;
-    // The same for the cart's coin pick-ups.
     void ListenToCart();
-    engine::Ref<engine::Behaviour> listenedCart_;
 
     void BackKey();
     void PausePopupRequest();
@@ -124,7 +121,7 @@ private:
     void ShowFeverGauge(bool shown);
     void ShowScorePlates(bool shown);
     static void PlayButtonSound();
-    // The shop seam (UIControlShop.cpp): whether it is fully shown, and its show and hide.
+    // The shop seam: whether it is fully shown, and its show and hide.
     static bool ShopIsSeen();
     void ShowShop();
     void HideShop();

@@ -1,9 +1,9 @@
 // UI_moreGamesPopup: opens the maker's store page from the settings, then removes itself.
 #include "ui/popups/UI_moreGamesPopup.h"
 
+#include "data/PlatformServices.h"
 #include "platform/settings.h"
 #include "platform/web.h"
-#include "services/PlatformServices.h"
 #include "ui/hud/UIControl.h"
 
 void UI_moreGamesPopup::Awake() {

@@ -252,25 +252,25 @@ TEST_F(Hud, RankingAndAchievementsGoThroughTheServicesWithTheSound) {
     EXPECT_EQ(ButtonSounds(), 2);
 }
 
-// The cart announces a coin picked up and the HUD listens, however late the cart joins the scene: before
-// the HUD's first frame or after it.
+// The cart announces a coin picked up and the HUD listens from its creation on, the world being built
+// before the screens as in the game scene: the labels and the haptic follow before the HUD's first frame.
 TEST_F(Hud, ACoinPickedUpRefreshesBothCoinLabelsAndAsksForTheHaptic) {
-    for (bool afterFirstFrame : {false, true}) {
-        SCOPED_TRACE(afterFirstFrame ? "cart after the first frame" : "cart before the first frame");
-        if (afterFirstFrame) Frames();
-        auto* cart = scene->CreateObject("Cart")->Add<PlayerControl>();
-        cart->enabled = false;
-        Frames();
-        DataControl::PLAYER_COIN = afterFirstFrame ? 8 : 7;
-        const int queries = haptics.supportQueries;
-        cart->onCoinCollected.Invoke();
-        const std::string coins = afterFirstFrame ? "8" : "7";
-        EXPECT_EQ(hud->ingameCoin->label()->text(), coins);
-        EXPECT_EQ(hud->userCoin->label()->text(), coins);
-        EXPECT_EQ(haptics.supportQueries, queries + 1);
-        engine::Destroy(&cart->sceneObject());
-        Frames();
-    }
+    engine::Destroy(&hud->sceneObject());
+    Frames();
+    auto* cart = scene->CreateObject("Cart")->Add<PlayerControl>();
+    cart->enabled = false;
+    hud = scene->Spawn(HudTemplate())->Get<UIControl>();
+    DataControl::PLAYER_COIN = 7;
+    const int queries = haptics.supportQueries;
+    cart->onCoinCollected.Invoke();
+    EXPECT_EQ(hud->ingameCoin->label()->text(), "7");
+    EXPECT_EQ(hud->userCoin->label()->text(), "7");
+    EXPECT_EQ(haptics.supportQueries, queries + 1);
+    Frames();
+    DataControl::PLAYER_COIN = 8;
+    cart->onCoinCollected.Invoke();
+    EXPECT_EQ(hud->ingameCoin->label()->text(), "8");
+    EXPECT_EQ(haptics.supportQueries, queries + 2);
 }
 
 // A press on the play area under the HUD brakes and asks the haptics whether the brake can buzz.

@@ -7,7 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "scene/ui/popup_templates.h"
+#include "scene/screens/popup_templates.h"
 #include "tests/support/object_path.h"
 #include "tests/ui/screens_fixture.h"
 #include "ui/popups/UI_GameOverBoard.h"

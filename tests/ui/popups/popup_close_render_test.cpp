@@ -12,7 +12,7 @@
 #include "engine/gfx/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/window/sdl_window.h"
-#include "scene/ui/popup_templates.h"
+#include "scene/screens/popup_templates.h"
 #include "tests/engine/gfx/offscreen_gl_test.h"
 #include "ui/popups/UI_moreGamesPopup.h"
 #include "ui/popups/UI_pauseGamePopup.h"

@@ -10,7 +10,7 @@
 #include "engine/gfx/particle_emitter.h"
 #include "player/PlayerControl.h"
 #include "rails/wagon/WagonControl.h"
-#include "scene/ui/shop_screen.h"
+#include "scene/screens/shop_screen.h"
 #include "tests/ui/screens_fixture.h"
 #include "ui/shop/SkinControl.h"
 #include "ui/shop/UI_SkinSelectorItem.h"

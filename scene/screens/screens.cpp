@@ -1,10 +1,10 @@
 // The screens: the loading overlay of the first scene and everything on the canvas of "GameScene".
-#include "scene/screens.h"
+#include "scene/screens/screens.h"
 
 #include "scene/art/palette.h"
-#include "scene/ui/hud_screen.h"
-#include "scene/ui/service_overlays.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/hud_screen.h"
+#include "scene/screens/service_overlays.h"
+#include "scene/screens/ui_kit.h"
 #include "ui/title/LoadBlock.h"
 
 namespace scene {

@@ -3,7 +3,7 @@
 #include "rails/debris/WreckageControl.h"
 #include "rails/specials/BombControl.h"
 #include "rails/specials/CoinControl.h"
-#include "rails_fixture.h"
+#include "tests/rails/rails_fixture.h"
 
 namespace railtest {
 namespace {

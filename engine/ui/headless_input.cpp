@@ -1,5 +1,5 @@
 // HeadlessInput: scripted pointer, key and text input, at pixels or on named UI elements.
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // The shop cards' pictures: every skin is drawn, in its own colours, the same size and on the same ground
 // line as the others, and promised to the atlas without being made until something draws it.
-#include "scene/ui/skin_pictures.h"
+#include "scene/screens/skin_pictures.h"
 
 #include <gtest/gtest.h>
 

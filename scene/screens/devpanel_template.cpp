@@ -1,6 +1,6 @@
 // The developer panel's layout. The rows' labels are small (their size is fixed at 20), so the panel is laid
 // out in a half-size frame scaled up twice: 540 x 960 units filling the 1080 x 1920 canvas.
-#include "scene/ui/devpanel_template.h"
+#include "scene/screens/devpanel_template.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "devpanel/DebugInputControl.h"
 #include "devpanel/DevOptionControl.h"
 #include "scene/art/palette.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/ui_kit.h"
 
 namespace scene::ui {
 namespace {

@@ -1,6 +1,6 @@
 // Crossing rail: the kind decision, the record marker, pattern lookup at its band edges, the shift and
 // slot layout, the wrap-around at the ends, arming once and the slot's state guards.
-#include "rails_fixture.h"
+#include "tests/rails/rails_fixture.h"
 
 namespace railtest {
 namespace {

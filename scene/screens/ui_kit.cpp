@@ -1,5 +1,5 @@
 // Screen building blocks.
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/ui_kit.h"
 
 namespace scene::ui {
 

@@ -1,5 +1,5 @@
 // PlatformServices: the installed set of outside services.
-#include "services/PlatformServices.h"
+#include "data/PlatformServices.h"
 
 #include "platform/local_platform.h"
 

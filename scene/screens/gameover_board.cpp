@@ -1,8 +1,8 @@
 // The game-over card, built out of sight (scale 0) until its popup shows it.
-#include "scene/ui/gameover_board.h"
+#include "scene/screens/gameover_board.h"
 
 #include "scene/art/palette.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/ui_kit.h"
 #include "ui/popups/UI_GameOverBoard.h"
 
 namespace scene::ui {

@@ -1,12 +1,12 @@
 // Building and filling the service screens' row slots.
-#include "scene/ui/service_rows.h"
+#include "scene/screens/service_rows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "scene/art/palette.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/ui_kit.h"
 
 namespace scene::ui {
 namespace {

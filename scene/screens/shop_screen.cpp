@@ -1,7 +1,7 @@
 // The skin shop's screen and preview. The preview lives out of the game camera's reach (behind it and
 // beyond its far plane) on its own renderer layer, drawn by its own camera into the upper part of the
 // screen; the list of skins fills the lower part.
-#include "scene/ui/shop_screen.h"
+#include "scene/screens/shop_screen.h"
 
 #include <string>
 
@@ -16,8 +16,8 @@
 #include "scene/art/shapes.h"
 #include "scene/templates/pieces.h"
 #include "scene/templates/wagon_models.h"
-#include "scene/ui/skin_pictures.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/skin_pictures.h"
+#include "scene/screens/ui_kit.h"
 #include "ui/hud/UIControl.h"
 #include "ui/shop/SkinControl.h"
 #include "ui/shop/UI_SkinSelectorItem.h"

@@ -1,15 +1,15 @@
 // The HUD tree. Draw order is creation order: the play area at the back, the in-game HUD, the title over
 // it, the shop, then popups (spawned under the HUD at run time) and the debug text on top.
-#include "scene/ui/hud_screen.h"
+#include "scene/screens/hud_screen.h"
 
 #include "engine/input/input.h"
 #include "run/InputControl.h"
 #include "run/StageControl.h"
 #include "scene/art/palette.h"
-#include "scene/ui/devpanel_template.h"
-#include "scene/ui/popup_templates.h"
-#include "scene/ui/shop_screen.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/devpanel_template.h"
+#include "scene/screens/popup_templates.h"
+#include "scene/screens/shop_screen.h"
+#include "scene/screens/ui_kit.h"
 #include "ui/hud/UIControl.h"
 #include "ui/hud/UI_juggernautWarning.h"
 #include "ui/title/UI_titleControl.h"

@@ -5,7 +5,7 @@
 #include "rails/debris/SkidMarkEntity.h"
 #include "rails/debris/WreckageControl.h"
 #include "rails/debris/destroyMe.h"
-#include "rails_fixture.h"
+#include "tests/rails/rails_fixture.h"
 
 namespace railtest {
 namespace {

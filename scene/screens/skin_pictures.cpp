@@ -1,6 +1,6 @@
 // Skin pictures: the skin's pieces projected flat-lit with the icon's light, fitted into the outline that
 // every skin shares, over a soft shadow on the ground.
-#include "scene/ui/skin_pictures.h"
+#include "scene/screens/skin_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The service overlay behaviour and its canvas tree.
-#include "scene/ui/service_overlays.h"
+#include "scene/screens/service_overlays.h"
 
 #include <array>
 
@@ -8,9 +8,9 @@
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
 #include "scene/art/palette.h"
-#include "scene/ui/service_rows.h"
-#include "scene/ui/ui_kit.h"
-#include "services/PlatformServices.h"
+#include "scene/screens/service_rows.h"
+#include "scene/screens/ui_kit.h"
+#include "data/PlatformServices.h"
 
 namespace scene::ui {
 namespace {

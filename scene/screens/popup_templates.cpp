@@ -1,10 +1,10 @@
 // The popups' layouts and control bindings. Each popup is a full-screen root with its dimmer first, so
 // nothing behind it takes a tap while it is open.
-#include "scene/ui/popup_templates.h"
+#include "scene/screens/popup_templates.h"
 
 #include "scene/art/palette.h"
-#include "scene/ui/gameover_board.h"
-#include "scene/ui/ui_kit.h"
+#include "scene/screens/gameover_board.h"
+#include "scene/screens/ui_kit.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
 #include "ui/popups/UI_moreGamesPopup.h"

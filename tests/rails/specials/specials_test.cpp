@@ -5,7 +5,7 @@
 #include "rails/specials/CoinControl.h"
 #include "rails/specials/CoinWagonControl.h"
 #include "rails/specials/JuggernautScript.h"
-#include "rails_fixture.h"
+#include "tests/rails/rails_fixture.h"
 #include "ui/hud/UIControl.h"
 
 namespace railtest {
