@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "data/TuningFile.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui.h"
 #include "tests/devpanel/dev_panel_fixture.h"
 #include "tests/platform/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "platform/local_ad_network.h"

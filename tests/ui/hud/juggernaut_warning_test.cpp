@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/DataControl.h"
-#include "engine/input/headless_input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
 #include "rails/specials/JuggernautScript.h"
