@@ -220,7 +220,7 @@ ParsedLabOptions ParseLabOptions(const std::vector<std::string>& args) {
     }
     if (players.empty()) players.push_back("perfect");
     for (const std::string& given : players) {
-        lab::PlayerSpec p;
+        lab::PlayerChoice p;
         const auto colon = given.find(':');
         p.name = given.substr(0, colon);
         const std::string policy = colon == std::string::npos ? continuePolicy : given.substr(colon + 1);
@@ -231,7 +231,7 @@ ParsedLabOptions ParseLabOptions(const std::vector<std::string>& args) {
                               " (take or decline)");
         p.takeContinue = policy == "take";
         if (p.name == "human") p.reflexes = reflexes;
-        for (const lab::PlayerSpec& q : o.players)
+        for (const lab::PlayerChoice& q : o.players)
             if (q == p) return LabFailure("player " + p.Label() + " is given twice");
         o.players.push_back(p);
     }

@@ -25,7 +25,7 @@ json Optional(const std::optional<double>& v) {
 
 json InfoJson(const LabInfo& info, const std::string& shard) {
     json players = json::array();
-    for (const PlayerSpec& p : info.players) {
+    for (const PlayerChoice& p : info.players) {
         json one{{"name", p.name}, {"continue", p.takeContinue ? "take" : "decline"}};
         if (p.name == "human") {
             one["reaction"] = p.reflexes.reactionSeconds;
@@ -35,7 +35,7 @@ json InfoJson(const LabInfo& info, const std::string& shard) {
         players.push_back(one);
     }
     json tunings = json::array();
-    for (const TuningSpec& t : info.tunings)
+    for (const TuningChoice& t : info.tunings)
         tunings.push_back({{"name", t.name}, {"values", json::parse(tuning::TuningText(t.values))}});
     return json{{"seed", info.seed},
                 {"runs", info.runs},
@@ -52,15 +52,15 @@ LabInfo InfoFrom(const json& j) {
     info.runs = j.at("runs").get<std::uint64_t>();
     info.maxSeconds = j.at("maxSeconds").get<double>();
     for (const json& p : j.at("players")) {
-        PlayerSpec spec;
-        spec.name = p.at("name").get<std::string>();
-        spec.takeContinue = p.at("continue").get<std::string>() == "take";
-        if (spec.name == "human") {
-            spec.reflexes.reactionSeconds = p.at("reaction").get<double>();
-            spec.reflexes.minHoldSeconds = p.at("minHold").get<double>();
-            spec.reflexes.missShare = p.at("miss").get<double>();
+        PlayerChoice choice;
+        choice.name = p.at("name").get<std::string>();
+        choice.takeContinue = p.at("continue").get<std::string>() == "take";
+        if (choice.name == "human") {
+            choice.reflexes.reactionSeconds = p.at("reaction").get<double>();
+            choice.reflexes.minHoldSeconds = p.at("minHold").get<double>();
+            choice.reflexes.missShare = p.at("miss").get<double>();
         }
-        info.players.push_back(spec);
+        info.players.push_back(choice);
     }
     for (const json& t : j.at("tunings")) {
         const tuning::TuningFileRead read = tuning::ReadTuningText(t.at("values").dump());

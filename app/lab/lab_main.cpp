@@ -30,15 +30,15 @@ struct Job {
     std::size_t tuning;
 };
 
-bool ReadTuning(const std::string& path, TuningSpec& spec) {
+bool ReadTuning(const std::string& path, TuningChoice& choice) {
     const tuning::TuningFileRead read = tuning::ReadTuningFile(path);
     if (!read.values) {
         std::cerr << "trundlo lab: tuning " << read.error << "\n";
         return false;
     }
     // Named as the JSON lines will name it, so runs and their tuning always match.
-    spec.name = ValidText(std::filesystem::path(path).stem().string());
-    spec.values = *read.values;
+    choice.name = ValidText(std::filesystem::path(path).stem().string());
+    choice.values = *read.values;
     return true;
 }
 
@@ -130,11 +130,11 @@ int Main(const LabOptions& options) {
     info.maxSeconds = options.maxSeconds;
     info.players = options.players;
     info.skinPrices = tuning::defaults::SKIN_PRICE_LIST();
-    TuningSpec first{"default", {}};
+    TuningChoice first{"default", {}};
     if (!options.tuning.empty() && !ReadTuning(options.tuning, first)) return 2;
     info.tunings.push_back(first);
     if (!options.vs.empty()) {
-        TuningSpec second;
+        TuningChoice second;
         if (!ReadTuning(options.vs, second)) return 2;
         if (second.name == first.name) second.name += " (vs)";
         info.tunings.push_back(second);

@@ -9,17 +9,17 @@
 namespace lab {
 
 // One simulated player: how it brakes and whether it takes the continue.
-struct PlayerSpec {
+struct PlayerChoice {
     std::string name;  // "perfect", "human" or "idle"
     bool takeContinue = true;
     app::ReflexTimes reflexes;  // used by "human"
     // "human", or "human, declines" for one that turns the continue down: how tables and charts name it.
     std::string Label() const;
-    bool operator==(const PlayerSpec&) const = default;
+    bool operator==(const PlayerChoice&) const = default;
 };
 
 struct LabOptions {
-    std::vector<PlayerSpec> players;  // at least one
+    std::vector<PlayerChoice> players;  // at least one
     std::uint64_t runs = 100;         // seeds per player and tuning
     unsigned jobs = 0;                // processes at once; 0: one per core
     std::uint64_t seed = 1;

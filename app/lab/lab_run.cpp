@@ -77,7 +77,7 @@ std::uint64_t RunSeed(std::uint64_t base, std::uint64_t index) {
     return z ^ (z >> 31);
 }
 
-bool PlayRun(const PlayerSpec& player, const tuning::TuningValues& values, std::uint64_t seed,
+bool PlayRun(const PlayerChoice& player, const tuning::TuningValues& values, std::uint64_t seed,
              double maxSeconds, RunResult& result, std::string& error) {
     DataControl::ResetSavedValues();
     DataControl::ResetTuning();

@@ -11,7 +11,7 @@ namespace lab {
 
 struct RunResult {
     std::uint64_t run = 0;  // the seed's index, from 0
-    std::string player;     // PlayerSpec::name
+    std::string player;     // PlayerChoice::name
     bool takeContinue = true;
     std::string tuning;  // the tuning's name
     std::uint64_t seed = 0;
@@ -32,7 +32,7 @@ std::uint64_t RunSeed(std::uint64_t base, std::uint64_t index);
 // Plays one run in this process. The engine's statics are the process's own, so callers that play
 // several at once run each in a process of its own (lab_pool.h). False with error set when the game could
 // not start or never began the run.
-bool PlayRun(const PlayerSpec& player, const tuning::TuningValues& values, std::uint64_t seed,
+bool PlayRun(const PlayerChoice& player, const tuning::TuningValues& values, std::uint64_t seed,
              double maxSeconds, RunResult& result, std::string& error);
 
 }  // namespace lab

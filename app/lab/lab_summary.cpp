@@ -62,7 +62,7 @@ constexpr int kHistogramBins = 20;
 
 }  // namespace
 
-std::string PlayerSpec::Label() const {
+std::string PlayerChoice::Label() const {
     return PlayerLabel(name, takeContinue);
 }
 
@@ -101,8 +101,8 @@ LabSummary Summarise(const LabInfo& info, const std::vector<RunResult>& runs) {
         if (p > 0) prices.push_back(p);
     std::sort(prices.begin(), prices.end());
 
-    for (const PlayerSpec& player : info.players) {
-        for (const TuningSpec& tuning : info.tunings) {
+    for (const PlayerChoice& player : info.players) {
+        for (const TuningChoice& tuning : info.tunings) {
             GroupSummary g;
             g.player = player.Label();
             g.tuning = tuning.name;
@@ -155,7 +155,7 @@ LabSummary Summarise(const LabInfo& info, const std::vector<RunResult>& runs) {
     }
 
     if (info.tunings.size() == 2) {
-        for (const PlayerSpec& player : info.players) {
+        for (const PlayerChoice& player : info.players) {
             std::map<std::uint64_t, std::pair<const RunResult*, const RunResult*>> pairs;
             for (const RunResult& r : runs) {
                 if (r.player != player.name || r.takeContinue != player.takeContinue) continue;

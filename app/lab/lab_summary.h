@@ -12,10 +12,10 @@
 
 namespace lab {
 
-struct TuningSpec {
+struct TuningChoice {
     std::string name;  // the file's name without its folder and extension, or "default"
     tuning::TuningValues values;
-    bool operator==(const TuningSpec&) const = default;
+    bool operator==(const TuningChoice&) const = default;
 };
 
 // What was asked: enough to check that shards belong together and to title the report.
@@ -23,8 +23,8 @@ struct LabInfo {
     std::uint64_t seed = 1;
     std::uint64_t runs = 0;  // seeds per player and tuning, over all shards
     double maxSeconds = 900;
-    std::vector<PlayerSpec> players;
-    std::vector<TuningSpec> tunings;
+    std::vector<PlayerChoice> players;
+    std::vector<TuningChoice> tunings;
     std::vector<int> skinPrices;  // the shop's prices, by skin
     bool operator==(const LabInfo&) const = default;
 };
@@ -43,7 +43,7 @@ struct SkinMark {
 };
 
 struct GroupSummary {
-    std::string player;  // PlayerSpec::Label
+    std::string player;  // PlayerChoice::Label
     std::string tuning;
     std::size_t runs = 0;
     Spread distance, seconds, coins;

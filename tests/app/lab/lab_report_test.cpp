@@ -26,8 +26,8 @@ lab::LabSummary Fixture() {
     const char* deaths[] = {"wagon", "juggernaut", "other", "cut"};
     std::vector<lab::RunResult> runs;
     for (std::uint64_t i = 0; i < 20; ++i) {
-        for (const lab::PlayerSpec& p : info.players) {
-            for (const lab::TuningSpec& t : info.tunings) {
+        for (const lab::PlayerChoice& p : info.players) {
+            for (const lab::TuningChoice& t : info.tunings) {
                 lab::RunResult r;
                 r.run = i;
                 r.player = p.name;

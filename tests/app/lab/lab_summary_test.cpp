@@ -24,14 +24,14 @@ lab::RunResult MakeRun(std::uint64_t index, const std::string& player, const std
     return r;
 }
 
-lab::PlayerSpec Player(const std::string& name) {
-    lab::PlayerSpec p;
+lab::PlayerChoice Player(const std::string& name) {
+    lab::PlayerChoice p;
     p.name = name;
     return p;
 }
 
 lab::LabInfo Info(std::vector<std::string> tunings,
-                  std::vector<lab::PlayerSpec> players = {Player("perfect")}) {
+                  std::vector<lab::PlayerChoice> players = {Player("perfect")}) {
     lab::LabInfo info;
     info.runs = 10;
     info.players = std::move(players);
