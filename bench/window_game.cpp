@@ -6,6 +6,7 @@
 // budget of 45 frames per second.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,13 @@
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 45.0;
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
+}
 
 struct WindowGame {
     std::filesystem::path dir;
@@ -73,7 +81,7 @@ struct WindowGame {
     }
 };
 
-void Measure(benchmark::State& state, bool play, bool passes = false) {
+void Measure(benchmark::State& state, bool play, bool passes = false, float fixedScale = 0) {
     WindowGame game;
     std::string why;
     if (!game.Open(why)) {
@@ -87,9 +95,11 @@ void Measure(benchmark::State& state, bool play, bool passes = false) {
     }
     auto* renderer = game.session->scene().GetSystem<engine::GlRenderer>();
     renderer->timePasses = passes;
+    renderer->ForceWorldScale(fixedScale);
     double passMs[engine::kRenderPassCount] = {};
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame(play);
@@ -98,14 +108,17 @@ void Measure(benchmark::State& state, bool play, bool passes = false) {
         for (int p = 0; p < engine::kRenderPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
     }
     if (passes) {
-        static const char* const kNames[engine::kRenderPassCount] = {"clear",   "opaque",      "sky",
-                                                                     "overlay", "transparent", "ui"};
+        static const char* const kNames[engine::kRenderPassCount] = {
+            "clear", "opaque", "sky", "overlay", "transparent", "compose", "ui"};
         for (int p = 0; p < engine::kRenderPassCount; ++p)
             state.counters[std::string(kNames[p]) + "_ms"] = passMs[p] / static_cast<double>(ms.size());
         state.counters["draw_calls"] = renderer->stats().drawCalls;
     }
+    state.counters["world_scale"] = renderer->stats().worldScale;
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
+    // The work of every thread (the rasteriser's too): steadier than wall time on a shared machine.
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["median_ms"] = median;
@@ -121,13 +134,23 @@ void BM_WindowTitle(benchmark::State& state) {
 void BM_WindowBotRun(benchmark::State& state) {
     Measure(state, true);
 }
-// The same run with the GL work finished after each pass: what each pass costs on its own.
+// The world always at full scale: what the passes cost before dynamic resolution steps in.
+void BM_WindowBotRunFullScale(benchmark::State& state) {
+    Measure(state, true, false, 1);
+}
+// The same with the GL work finished after each pass: what each pass costs on its own.
 void BM_WindowBotRunPasses(benchmark::State& state) {
-    Measure(state, true, true);
+    Measure(state, true, true, 1);
+}
+// ... and with the world at half scale, the lowest step.
+void BM_WindowBotRunPassesHalf(benchmark::State& state) {
+    Measure(state, true, true, 0.5f);
 }
 BENCHMARK(BM_WindowTitle)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRun)->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowBotRunFullScale)->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRunPasses)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowBotRunPassesHalf)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -45,6 +45,21 @@ struct LitUniforms {
     GLint model, viewProj, normalMatrix, color, offset, scale, pattern, unlit, additive;
     GLint lightDir, lightColor, ambient, skyColor, fogColor, fogRange, fogOn, cameraPos;
 };
+// The lit program compiled once per texture pattern: a pattern chosen at compile time leaves the others'
+// code out, which a software rasteriser would otherwise run for every fragment. `view` is the camera whose
+// uniforms it holds.
+constexpr int kPatternCount = 4;
+struct LitProgram {
+    GLuint id = 0;
+    LitUniforms u{};
+    std::uint64_t view = 0;
+};
+// Every surface of the opaque pass is first drawn into the depth buffer alone, so the lit shader then
+// runs once per covered pixel instead of once per surface over it. Both vertex stages compute the same
+// position (invariant), so the depths match exactly.
+const char* const kInvariantPosition = "invariant gl_Position;\n";
+const char* const kDepthFragment = "void main() {}\n";
+
 struct QuadUniforms {
     GLint viewProj, atlas, additive, pattern, offset, fogColor, fogRange, fogOn, cameraPos;
 };
@@ -79,8 +94,11 @@ Color Mul(Color a, Color b) {
 
 struct GlRenderer::Impl {
     FontLibrary* fonts = nullptr;
-    GLuint lit = 0, quad = 0, sky = 0, canvasProgram = 0;
-    LitUniforms litU{};
+    GLuint quad = 0, sky = 0, canvasProgram = 0;
+    LitProgram lits[kPatternCount];
+    GLuint depthOnly = 0;
+    GLint depthModel = -1, depthViewProj = -1;
+    std::uint64_t viewStamp = 0;  // changes with every camera begun
     QuadUniforms quadU{};
     GLint skyTop = -1, skyHorizon = -1;
     GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1;
@@ -197,6 +215,7 @@ struct GlRenderer::Impl {
 
     void DrawMesh(const MeshRenderer& r, const Material& m, bool overlay, GlFrameStats& stats) {
         GpuMesh& g = Upload(r.mesh);
+        const LitUniforms& litU = UseLit(m.pattern);
         const Mat4 model = r.node().localToWorld();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(litU.model, 1, GL_FALSE, &model[0][0]);
@@ -204,7 +223,6 @@ struct GlRenderer::Impl {
         glUniform4f(litU.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform2f(litU.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
         glUniform2f(litU.scale, m.mainTextureScale.x, m.mainTextureScale.y);
-        glUniform1i(litU.pattern, static_cast<int>(m.pattern));
         glUniform1i(litU.unlit, m.unlit ? 1 : 0);
         glUniform1i(litU.additive, m.blending == Blending::Additive ? 1 : 0);
         SetBlending(m.blending, !overlay && m.blending == Blending::Opaque);
@@ -360,6 +378,8 @@ struct GlRenderer::Impl {
         std::uint32_t mask;
     };
 
+    View view{};  // the camera being drawn
+
     static const Material& FirstMaterial(const MeshRenderer& r) {
         return r.materials.empty() || !r.materials[0] ? DefaultMaterial() : *r.materials[0];
     }
@@ -405,7 +425,9 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        return {&cam, &s, cam.projectionMatrix() * cam.viewMatrix(), cam.node().position(), cam.cullingMask};
+        ++viewStamp;
+        view = {&cam, &s, cam.projectionMatrix() * cam.viewMatrix(), cam.node().position(), cam.cullingMask};
+        return view;
     }
 
     // Points the world's passes at the target (scale 1) or at the offscreen buffer of the scaled size,
@@ -456,25 +478,47 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // The lit program with the camera's and the scene's light, ambient and fog.
-    void UseLit(const View& v) {
-        const RenderSettings& s = *v.settings;
-        glUseProgram(lit);
-        glUniformMatrix4fv(litU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    // The lit program for a pattern, with the current camera's and the scene's light, ambient and fog.
+    const LitUniforms& UseLit(TexturePattern pattern) {
+        LitProgram& p = lits[std::clamp(static_cast<int>(pattern), 0, kPatternCount - 1)];
+        glUseProgram(p.id);
+        if (p.view == viewStamp) return p.u;
+        p.view = viewStamp;
+        const RenderSettings& s = *view.settings;
+        glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
         const Vec3 ld = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
-        glUniform3f(litU.lightDir, ld.x, ld.y, ld.z);
-        glUniform3f(litU.lightColor, s.lightColor.r * s.lightIntensity, s.lightColor.g * s.lightIntensity,
+        glUniform3f(p.u.lightDir, ld.x, ld.y, ld.z);
+        glUniform3f(p.u.lightColor, s.lightColor.r * s.lightIntensity, s.lightColor.g * s.lightIntensity,
                     s.lightColor.b * s.lightIntensity);
-        glUniform3f(litU.ambient, s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
-        glUniform3f(litU.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-        SetFog(litU, s, v.position);
+        glUniform3f(p.u.ambient, s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
+        glUniform3f(p.u.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+        SetFog(p.u, s, view.position);
+        return p.u;
+    }
+
+    // The opaque surfaces' depth, near to far, with no colour written.
+    void DepthPrepass(const View& v, GlFrameStats& stats) {
+        glUseProgram(depthOnly);
+        glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        SetBlending(Blending::Opaque, true);
+        for (const TransparentItem& it : opaque) {
+            const auto* r = static_cast<const MeshRenderer*>(it.ptr);
+            GpuMesh& g = Upload(r->mesh);
+            const Mat4 model = r->node().localToWorld();
+            glUniformMatrix4fv(depthModel, 1, GL_FALSE, &model[0][0]);
+            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
     // Sorts the camera's meshes into opaque and transparent ones (the transparent list is finished by the
     // transparent pass) and draws the opaque ones near to far, so that hidden fragments fail the depth
     // test before shading.
     void OpaquePass(const RenderWorld& world, const View& v, GlFrameStats& stats) {
-        UseLit(v);
         transparent.clear();
         opaque.clear();
         order = 0;
@@ -487,6 +531,7 @@ struct GlRenderer::Impl {
         std::sort(opaque.begin(), opaque.end(), [](const TransparentItem& a, const TransparentItem& b) {
             return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
+        DepthPrepass(v, stats);
         for (const TransparentItem& it : opaque) {
             const auto* r = static_cast<const MeshRenderer*>(it.ptr);
             DrawMesh(*r, FirstMaterial(*r), false, stats);
@@ -512,7 +557,6 @@ struct GlRenderer::Impl {
 
     // Every material after a mesh's first, over it (depth-equal, no depth write).
     void OverlayPass(const RenderWorld& world, const View& v, GlFrameStats& stats) {
-        glUseProgram(lit);
         for (MeshRenderer* r : world.meshRenderers()) {
             if (!r->mesh || r->materials.size() < 2 || !r->isDrawn() || !(r->layerBit() & v.mask)) continue;
             for (std::size_t i = 1; i < r->materials.size(); ++i) {
@@ -597,7 +641,6 @@ struct GlRenderer::Impl {
     }
 
     void DrawTransparentMesh(const MeshRenderer& r, GlFrameStats& stats) {
-        glUseProgram(lit);
         glEnable(GL_CULL_FACE);
         DrawMesh(r, *r.materials[0], false, stats);
         glDisable(GL_CULL_FACE);
@@ -677,8 +720,16 @@ GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
 GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
     Impl& d = *impl_;
     std::string err;
-    d.lit = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err);
-    if (d.lit) d.quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
+    static const char* const kPatternDefines[kPatternCount] = {"#define PATTERN 0\n", "#define PATTERN 1\n",
+                                                               "#define PATTERN 2\n", "#define PATTERN 3\n"};
+    bool built = true;
+    for (int p = 0; p < kPatternCount && built; ++p) {
+        d.lits[p].id =
+            gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, kInvariantPosition, kPatternDefines[p]);
+        built = d.lits[p].id != 0;
+    }
+    if (built) d.depthOnly = gl::BuildProgram(gl::kLitVertex, kDepthFragment, &err, kInvariantPosition);
+    if (d.depthOnly) d.quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
     if (d.quad) d.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
     if (d.sky) d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
     if (!d.canvasProgram) {
@@ -687,11 +738,16 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
         return;
     }
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.litU = {L(d.lit, "uModel"),    L(d.lit, "uViewProj"), L(d.lit, "uNormalMatrix"), L(d.lit, "uColor"),
-              L(d.lit, "uOffset"),   L(d.lit, "uScale"),    L(d.lit, "uPattern"),      L(d.lit, "uUnlit"),
-              L(d.lit, "uAdditive"), L(d.lit, "uLightDir"), L(d.lit, "uLightColor"),   L(d.lit, "uAmbient"),
-              L(d.lit, "uSkyColor"), L(d.lit, "uFogColor"), L(d.lit, "uFogRange"),     L(d.lit, "uFogOn"),
-              L(d.lit, "uCameraPos")};
+    for (LitProgram& lp : d.lits) {
+        const GLuint id = lp.id;
+        lp.u = {L(id, "uModel"),    L(id, "uViewProj"), L(id, "uNormalMatrix"), L(id, "uColor"),
+                L(id, "uOffset"),   L(id, "uScale"),    L(id, "uPattern"),      L(id, "uUnlit"),
+                L(id, "uAdditive"), L(id, "uLightDir"), L(id, "uLightColor"),   L(id, "uAmbient"),
+                L(id, "uSkyColor"), L(id, "uFogColor"), L(id, "uFogRange"),     L(id, "uFogOn"),
+                L(id, "uCameraPos")};
+    }
+    d.depthModel = L(d.depthOnly, "uModel");
+    d.depthViewProj = L(d.depthOnly, "uViewProj");
     d.quadU = {L(d.quad, "uViewProj"), L(d.quad, "uAtlas"),  L(d.quad, "uAdditive"),
                L(d.quad, "uPattern"),  L(d.quad, "uOffset"), L(d.quad, "uFogColor"),
                L(d.quad, "uFogRange"), L(d.quad, "uFogOn"),  L(d.quad, "uCameraPos")};
@@ -786,8 +842,11 @@ GlRenderer::~GlRenderer() {
         const GLuint rbs[2] = {d.worldColor, d.worldDepth};
         glDeleteRenderbuffers(2, rbs);
     }
-    for (GLuint p : {d.lit, d.quad, d.sky, d.canvasProgram}) {
+    for (GLuint p : {d.depthOnly, d.quad, d.sky, d.canvasProgram}) {
         if (p) glDeleteProgram(p);
+    }
+    for (const LitProgram& lp : d.lits) {
+        if (lp.id) glDeleteProgram(lp.id);
     }
 }
 

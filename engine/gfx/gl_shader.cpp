@@ -16,10 +16,10 @@ const char* const kVersionHeader = "#version 330 core\n";
 
 namespace {
 
-unsigned int Compile(GLenum type, const char* source, std::string* error) {
+unsigned int Compile(GLenum type, const char* prefix, const char* source, std::string* error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[] = {kVersionHeader, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {kVersionHeader, prefix ? prefix : "", source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -37,10 +37,11 @@ unsigned int Compile(GLenum type, const char* source, std::string* error) {
 
 }  // namespace
 
-unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
+                          const char* vertexPrefix, const char* fragmentPrefix) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertexSource, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentPrefix, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -121,8 +122,11 @@ const char* const kLitFragment =
     "uniform int uAdditive;\n"
     "uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uSkyColor;\n"
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
+    "#ifndef PATTERN\n"  // the renderer compiles one program per pattern, the kind fixed
+    "#define PATTERN uPattern\n"
+    "#endif\n"
     "void main() {\n"
-    "  vec4 base = uColor * vTint * pattern(uPattern, vUv * uScale + uOffset);\n"
+    "  vec4 base = uColor * vTint * pattern(PATTERN, vUv * uScale + uOffset);\n"
     "  base.a = clamp(base.a, 0.0, 1.0);\n"
     "  vec3 n = normalize(vNormal);\n"
     "  vec3 v = normalize(uCameraPos - vWorld);\n"
