@@ -99,6 +99,7 @@ struct GlRenderer::Impl {
     GLuint depthOnly = 0;
     GLint depthModel = -1, depthViewProj = -1;
     std::uint64_t viewStamp = 0;  // changes with every camera begun
+    bool worldBuilt = false, worldPrograms = false;
     QuadUniforms quadU{};
     GLint skyTop = -1, skyHorizon = -1;
     GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1;
@@ -382,6 +383,50 @@ struct GlRenderer::Impl {
 
     static const Material& FirstMaterial(const MeshRenderer& r) {
         return r.materials.empty() || !r.materials[0] ? DefaultMaterial() : *r.materials[0];
+    }
+
+    // The programs of the world's passes. The first frame (the loading overlay) draws only the UI, so they
+    // are built when a camera first needs them or at the start of the second frame, whichever comes
+    // first: the first picture is up sooner, and the world never draws without them. False, with the
+    // reason in error, when they cannot be built (the UI still draws).
+    bool BuildWorldPrograms(std::string& error) {
+        if (worldBuilt) return worldPrograms;
+        worldBuilt = true;
+        static const char* const kPatternDefines[kPatternCount] = {
+            "#define PATTERN 0\n", "#define PATTERN 1\n", "#define PATTERN 2\n", "#define PATTERN 3\n"};
+        std::string err;
+        bool built = true;
+        for (int p = 0; p < kPatternCount && built; ++p) {
+            lits[p].id = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, kInvariantPosition,
+                                          kPatternDefines[p]);
+            built = lits[p].id != 0;
+        }
+        if (built) depthOnly = gl::BuildProgram(gl::kLitVertex, kDepthFragment, &err, kInvariantPosition);
+        if (depthOnly) quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
+        if (quad) sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
+        if (!sky) {
+            error = "shaders did not build: " + err;
+            Log::Line("renderer: " + error + " (the world is not drawn)");
+            return false;
+        }
+        auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+        for (LitProgram& lp : lits) {
+            const GLuint id = lp.id;
+            lp.u = {L(id, "uModel"),    L(id, "uViewProj"), L(id, "uNormalMatrix"), L(id, "uColor"),
+                    L(id, "uOffset"),   L(id, "uScale"),    L(id, "uPattern"),      L(id, "uUnlit"),
+                    L(id, "uAdditive"), L(id, "uLightDir"), L(id, "uLightColor"),   L(id, "uAmbient"),
+                    L(id, "uSkyColor"), L(id, "uFogColor"), L(id, "uFogRange"),     L(id, "uFogOn"),
+                    L(id, "uCameraPos")};
+        }
+        depthModel = L(depthOnly, "uModel");
+        depthViewProj = L(depthOnly, "uViewProj");
+        quadU = {L(quad, "uViewProj"), L(quad, "uAtlas"),  L(quad, "uAdditive"),
+                 L(quad, "uPattern"),  L(quad, "uOffset"), L(quad, "uFogColor"),
+                 L(quad, "uFogRange"), L(quad, "uFogOn"),  L(quad, "uCameraPos")};
+        skyTop = L(sky, "uTop");
+        skyHorizon = L(sky, "uHorizon");
+        worldPrograms = true;
+        return true;
     }
 
     // The whole window in the letterbox colour, depth cleared.
@@ -720,39 +765,13 @@ GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
 GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
     Impl& d = *impl_;
     std::string err;
-    static const char* const kPatternDefines[kPatternCount] = {"#define PATTERN 0\n", "#define PATTERN 1\n",
-                                                               "#define PATTERN 2\n", "#define PATTERN 3\n"};
-    bool built = true;
-    for (int p = 0; p < kPatternCount && built; ++p) {
-        d.lits[p].id =
-            gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, kInvariantPosition, kPatternDefines[p]);
-        built = d.lits[p].id != 0;
-    }
-    if (built) d.depthOnly = gl::BuildProgram(gl::kLitVertex, kDepthFragment, &err, kInvariantPosition);
-    if (d.depthOnly) d.quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
-    if (d.quad) d.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
-    if (d.sky) d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
+    d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
     if (!d.canvasProgram) {
         error_ = "shaders did not build: " + err;
         Log::Line("renderer: " + error_);
         return;
     }
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    for (LitProgram& lp : d.lits) {
-        const GLuint id = lp.id;
-        lp.u = {L(id, "uModel"),    L(id, "uViewProj"), L(id, "uNormalMatrix"), L(id, "uColor"),
-                L(id, "uOffset"),   L(id, "uScale"),    L(id, "uPattern"),      L(id, "uUnlit"),
-                L(id, "uAdditive"), L(id, "uLightDir"), L(id, "uLightColor"),   L(id, "uAmbient"),
-                L(id, "uSkyColor"), L(id, "uFogColor"), L(id, "uFogRange"),     L(id, "uFogOn"),
-                L(id, "uCameraPos")};
-    }
-    d.depthModel = L(d.depthOnly, "uModel");
-    d.depthViewProj = L(d.depthOnly, "uViewProj");
-    d.quadU = {L(d.quad, "uViewProj"), L(d.quad, "uAtlas"),  L(d.quad, "uAdditive"),
-               L(d.quad, "uPattern"),  L(d.quad, "uOffset"), L(d.quad, "uFogColor"),
-               L(d.quad, "uFogRange"), L(d.quad, "uFogOn"),  L(d.quad, "uCameraPos")};
-    d.skyTop = L(d.sky, "uTop");
-    d.skyHorizon = L(d.sky, "uHorizon");
     d.canvasOffset = L(d.canvasProgram, "uOffset");
     d.canvasScale = L(d.canvasProgram, "uScale");
     d.canvasTarget = L(d.canvasProgram, "uTarget");
@@ -880,8 +899,10 @@ void GlRenderer::Render(Scene& scene) {
     d.ClearWindow(letterboxColor);
     done(RenderPass::Clear);
     stats_.worldScale = 1;
-    if (const RenderWorld* world = scene.GetSystem<RenderWorld>()) {
-        d.CollectCameras(*world);
+    const RenderWorld* world = scene.GetSystem<RenderWorld>();
+    if (world) d.CollectCameras(*world);
+    if (d.frame >= 2 || (world && !d.cameras.empty())) d.BuildWorldPrograms(error_);
+    if (world && d.worldPrograms) {
         const float scale = fullScaleOnce_      ? 1.0f
                             : forcedScale_ > 0  ? forcedScale_
                             : dynamicResolution ? scaler_.scale()
