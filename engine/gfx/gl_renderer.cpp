@@ -54,11 +54,23 @@ struct LitProgram {
     LitUniforms u{};
     std::uint64_t view = 0;
 };
-// Every surface of the opaque pass is first drawn into the depth buffer alone, so the lit shader then
-// runs once per covered pixel instead of once per surface over it. Both vertex stages compute the same
-// position (invariant), so the depths match exactly.
-const char* const kInvariantPosition = "invariant gl_Position;\n";
-const char* const kDepthFragment = "void main() {}\n";
+
+// Per instance of a repeated opaque piece: its model matrix and normal matrix, column by column.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLuint kInstanceLocation = 4;  // aModel takes 4 to 7, aNormalMatrix 8 to 10
+
+// Opaque meshes that draw in one call: the same mesh, the same material and the same winding.
+struct OpaqueGroup {
+    const MeshRenderer* sample;  // the nearest of them
+    const Material* material;
+    std::uint64_t mesh;
+    bool mirrored;
+    int count;
+    int first;  // into the instance buffer
+};
 
 struct QuadUniforms {
     GLint viewProj, atlas, additive, pattern, offset, fogColor, fogRange, fogOn, cameraPos;
@@ -96,8 +108,11 @@ struct GlRenderer::Impl {
     FontLibrary* fonts = nullptr;
     GLuint quad = 0, sky = 0, canvasProgram = 0;
     LitProgram lits[kPatternCount];
-    GLuint depthOnly = 0;
-    GLint depthModel = -1, depthViewProj = -1;
+    LitProgram instancedLits[kPatternCount];
+    GLuint instanceVbo = 0;
+    std::vector<InstanceData> instances;
+    std::vector<OpaqueGroup> groups;
+    std::vector<int> groupOf;
     std::uint64_t viewStamp = 0;  // changes with every camera begun
     bool worldBuilt = false, worldPrograms = false;
     QuadUniforms quadU{};
@@ -214,6 +229,15 @@ struct GlRenderer::Impl {
         glUniform3f(u.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
     }
 
+    static void SetMaterial(const LitUniforms& litU, const Material& m, bool overlay) {
+        glUniform4f(litU.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform2f(litU.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        glUniform2f(litU.scale, m.mainTextureScale.x, m.mainTextureScale.y);
+        glUniform1i(litU.unlit, m.unlit ? 1 : 0);
+        glUniform1i(litU.additive, m.blending == Blending::Additive ? 1 : 0);
+        SetBlending(m.blending, !overlay && m.blending == Blending::Opaque);
+    }
+
     void DrawMesh(const MeshRenderer& r, const Material& m, bool overlay, GlFrameStats& stats) {
         GpuMesh& g = Upload(r.mesh);
         const LitUniforms& litU = UseLit(m.pattern);
@@ -221,12 +245,7 @@ struct GlRenderer::Impl {
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(litU.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-        glUniform4f(litU.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform2f(litU.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
-        glUniform2f(litU.scale, m.mainTextureScale.x, m.mainTextureScale.y);
-        glUniform1i(litU.unlit, m.unlit ? 1 : 0);
-        glUniform1i(litU.additive, m.blending == Blending::Additive ? 1 : 0);
-        SetBlending(m.blending, !overlay && m.blending == Blending::Opaque);
+        SetMaterial(litU, m, overlay);
         // A mirroring scale turns the winding around.
         glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(g.vao);
@@ -397,12 +416,13 @@ struct GlRenderer::Impl {
         std::string err;
         bool built = true;
         for (int p = 0; p < kPatternCount && built; ++p) {
-            lits[p].id = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, kInvariantPosition,
-                                          kPatternDefines[p]);
-            built = lits[p].id != 0;
+            lits[p].id = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, "", kPatternDefines[p]);
+            instancedLits[p].id = lits[p].id ? gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err,
+                                                                "#define INSTANCED\n", kPatternDefines[p])
+                                             : 0;
+            built = instancedLits[p].id != 0;
         }
-        if (built) depthOnly = gl::BuildProgram(gl::kLitVertex, kDepthFragment, &err, kInvariantPosition);
-        if (depthOnly) quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
+        if (built) quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
         if (quad) sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
         if (!sky) {
             error = "shaders did not build: " + err;
@@ -410,7 +430,8 @@ struct GlRenderer::Impl {
             return false;
         }
         auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-        for (LitProgram& lp : lits) {
+        for (int p = 0; p < 2 * kPatternCount; ++p) {
+            LitProgram& lp = p < kPatternCount ? lits[p] : instancedLits[p - kPatternCount];
             const GLuint id = lp.id;
             lp.u = {L(id, "uModel"),    L(id, "uViewProj"), L(id, "uNormalMatrix"), L(id, "uColor"),
                     L(id, "uOffset"),   L(id, "uScale"),    L(id, "uPattern"),      L(id, "uUnlit"),
@@ -418,8 +439,7 @@ struct GlRenderer::Impl {
                     L(id, "uSkyColor"), L(id, "uFogColor"), L(id, "uFogRange"),     L(id, "uFogOn"),
                     L(id, "uCameraPos")};
         }
-        depthModel = L(depthOnly, "uModel");
-        depthViewProj = L(depthOnly, "uViewProj");
+        glGenBuffers(1, &instanceVbo);
         quadU = {L(quad, "uViewProj"), L(quad, "uAtlas"),  L(quad, "uAdditive"),
                  L(quad, "uPattern"),  L(quad, "uOffset"), L(quad, "uFogColor"),
                  L(quad, "uFogRange"), L(quad, "uFogOn"),  L(quad, "uCameraPos")};
@@ -524,8 +544,9 @@ struct GlRenderer::Impl {
     }
 
     // The lit program for a pattern, with the current camera's and the scene's light, ambient and fog.
-    const LitUniforms& UseLit(TexturePattern pattern) {
-        LitProgram& p = lits[std::clamp(static_cast<int>(pattern), 0, kPatternCount - 1)];
+    const LitUniforms& UseLit(TexturePattern pattern, bool instanced = false) {
+        const int k = static_cast<int>(pattern);
+        LitProgram& p = (instanced ? instancedLits : lits)[k >= 0 && k < kPatternCount ? k : 0];
         glUseProgram(p.id);
         if (p.view == viewStamp) return p.u;
         p.view = viewStamp;
@@ -539,25 +560,6 @@ struct GlRenderer::Impl {
         glUniform3f(p.u.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
         SetFog(p.u, s, view.position);
         return p.u;
-    }
-
-    // The opaque surfaces' depth, near to far, with no colour written.
-    void DepthPrepass(const View& v, GlFrameStats& stats) {
-        glUseProgram(depthOnly);
-        glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        SetBlending(Blending::Opaque, true);
-        for (const TransparentItem& it : opaque) {
-            const auto* r = static_cast<const MeshRenderer*>(it.ptr);
-            GpuMesh& g = Upload(r->mesh);
-            const Mat4 model = r->node().localToWorld();
-            glUniformMatrix4fv(depthModel, 1, GL_FALSE, &model[0][0]);
-            glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-        }
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
     // Sorts the camera's meshes into opaque and transparent ones (the transparent list is finished by the
@@ -576,11 +578,71 @@ struct GlRenderer::Impl {
         std::sort(opaque.begin(), opaque.end(), [](const TransparentItem& a, const TransparentItem& b) {
             return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
-        DepthPrepass(v, stats);
+        DrawOpaqueGroups(stats);
+    }
+
+    // The sorted opaque meshes in groups of equal mesh, material and winding, one instanced call each.
+    // Groups draw in the order of their nearest member and members near to far, so most hidden fragments
+    // still fail the depth test before shading.
+    void DrawOpaqueGroups(GlFrameStats& stats) {
+        groups.clear();
+        groupOf.clear();
         for (const TransparentItem& it : opaque) {
             const auto* r = static_cast<const MeshRenderer*>(it.ptr);
-            DrawMesh(*r, FirstMaterial(*r), false, stats);
-            ++stats.meshes;
+            const Material* m = &FirstMaterial(*r);
+            const bool mirrored = glm::determinant(glm::mat3(r->node().localToWorld())) < 0;
+            const std::uint64_t mesh = r->mesh->id();
+            int g = 0;
+            const int n = static_cast<int>(groups.size());
+            while (g < n && !(groups[static_cast<std::size_t>(g)].mesh == mesh &&
+                              groups[static_cast<std::size_t>(g)].material == m &&
+                              groups[static_cast<std::size_t>(g)].mirrored == mirrored))
+                ++g;
+            if (g == n) groups.push_back({r, m, mesh, mirrored, 0, 0});
+            ++groups[static_cast<std::size_t>(g)].count;
+            groupOf.push_back(g);
+        }
+        int first = 0;
+        for (OpaqueGroup& g : groups) {
+            g.first = first;
+            first += g.count;
+            g.count = 0;
+        }
+        instances.resize(opaque.size());
+        for (std::size_t i = 0; i < opaque.size(); ++i) {
+            OpaqueGroup& g = groups[static_cast<std::size_t>(groupOf[i])];
+            const Mat4 model = static_cast<const MeshRenderer*>(opaque[i].ptr)->node().localToWorld();
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            InstanceData& d = instances[static_cast<std::size_t>(g.first + g.count++)];
+            std::copy_n(&model[0][0], 16, d.model);
+            std::copy_n(&normal[0][0], 9, d.normal);
+        }
+        if (instances.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+        for (const OpaqueGroup& g : groups) {
+            GpuMesh& gpu = Upload(g.sample->mesh);
+            const LitUniforms& litU = UseLit(g.material->pattern, true);
+            SetMaterial(litU, *g.material, false);
+            glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+            const std::size_t base = static_cast<std::size_t>(g.first) * sizeof(InstanceData);
+            for (GLuint c = 0; c < 7; ++c) {
+                const GLuint loc = kInstanceLocation + c;
+                const std::size_t offset = c < 4
+                                               ? offsetof(InstanceData, model) + c * 4 * sizeof(float)
+                                               : offsetof(InstanceData, normal) + (c - 4) * 3 * sizeof(float);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + offset));
+                glVertexAttribDivisor(loc, 1);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, g.count);
+            ++stats.drawCalls;
+            stats.meshes += g.count;
         }
     }
 
@@ -861,12 +923,14 @@ GlRenderer::~GlRenderer() {
         const GLuint rbs[2] = {d.worldColor, d.worldDepth};
         glDeleteRenderbuffers(2, rbs);
     }
-    for (GLuint p : {d.depthOnly, d.quad, d.sky, d.canvasProgram}) {
+    for (GLuint p : {d.quad, d.sky, d.canvasProgram}) {
         if (p) glDeleteProgram(p);
     }
-    for (const LitProgram& lp : d.lits) {
-        if (lp.id) glDeleteProgram(lp.id);
+    for (int p = 0; p < kPatternCount; ++p) {
+        if (d.lits[p].id) glDeleteProgram(d.lits[p].id);
+        if (d.instancedLits[p].id) glDeleteProgram(d.instancedLits[p].id);
     }
+    if (d.instanceVbo) glDeleteBuffers(1, &d.instanceVbo);
 }
 
 void GlRenderer::SetTarget(int x, int y, int width, int height) {
