@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/png_file.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/gfx/offscreen_gl_test.h"
 
@@ -113,6 +117,26 @@ TEST_F(GlWorldScaleTest, AFullScaleRedrawMatchesAnOrdinaryFrame) {
     window->Present(*scene);
     Draw();
     EXPECT_EQ(renderer->stats().worldScale, 0.6f) << "the redraw leaves the chosen scale alone";
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GlWorldScaleTest, AWindowScreenshotOfAScaledFrameIsTheFullScalePicture) {
+    const auto dir = std::filesystem::temp_directory_path() / "trundlo-world-scale-shot";
+    std::filesystem::create_directories(dir);
+    Draw();
+    ASSERT_TRUE(engine::WritePng((dir / "full.png").string(), pixels, width, height));
+    const std::vector<unsigned char> full = pixels;
+    renderer->ForceWorldScale(0.5f);
+    window->RequestScreenshot((dir / "shot.png").string());
+    Draw();
+    ASSERT_TRUE(window->screenshotWritten());
+    EXPECT_NE(pixels, full) << "the frame itself was drawn at half scale";
+    EXPECT_EQ(Bytes(dir / "shot.png"), Bytes(dir / "full.png"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GlWorldScaleTest, ReportedFrameTimesMoveTheScale) {
