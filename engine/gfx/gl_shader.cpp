@@ -116,6 +116,8 @@ const char* const kLitVertex =
     "uniform mat4 uModel; uniform mat3 uNormalMatrix;\n"
     "#endif\n"
     "uniform mat4 uViewProj;\n"
+    // The overlay pass draws depth-equal over what the instanced program drew: the same position both ways.
+    "invariant gl_Position;\n"
     "out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vTint;\n"
     "void main() {\n"
     "  vec4 w = uModel * vec4(aPos, 1.0);\n"
