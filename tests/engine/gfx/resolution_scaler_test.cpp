@@ -17,14 +17,44 @@ void Feed(ResolutionScaler& s, double share, int frames) {
     for (int i = 0; i < frames; ++i) s.Report(share * kBudget, kBudget);
 }
 
-TEST(ResolutionScalerTest, LongFramesLowerTheScaleOneStepPerWindow) {
+// Frames whose cost is partly fixed and partly the world's pixels (shares of the budget at full scale).
+void FeedFrames(ResolutionScaler& s, double fixed, double fill, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const double scale = s.scale();
+        s.Report((fixed + fill * scale * scale) * kBudget, kBudget);
+    }
+}
+
+TEST(ResolutionScalerTest, LongFramesLowerTheScaleOneStepPerWindowUntilTheyFit) {
+    struct Case {
+        double fixed, fill;
+        float settles;
+    };
+    // 0.1 + 1.2 s²: 1.3 at full scale, 0.97 at 0.85, 0.69 at 0.7, 0.53 at 0.6, which fits.
+    // 0.3 + 2.0 s²: still 0.8 at half scale: it stops at the lowest step.
+    for (const Case c :
+         {Case{0.1, 1.2, ResolutionScaler::kSteps[3]}, Case{0.3, 2.0, ResolutionScaler::kSteps.back()}}) {
+        ResolutionScaler s;
+        FeedFrames(s, c.fixed, c.fill, ResolutionScaler::kWindow - 1);
+        EXPECT_EQ(s.scale(), 1.0f) << "no decision before a whole window is measured";
+        FeedFrames(s, c.fixed, c.fill, 1);
+        EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
+        FeedFrames(s, c.fixed, c.fill, ResolutionScaler::kWindow * 20);
+        EXPECT_EQ(s.scale(), c.settles) << c.fixed << " + " << c.fill;
+    }
+}
+
+TEST(ResolutionScalerTest, AStepThatDoesNotMakeFramesQuickerIsTakenBack) {
+    // Frames bound by something else than pixels: a lower scale would only blur the world.
     ResolutionScaler s;
-    Feed(s, 1.2, ResolutionScaler::kWindow - 1);
-    EXPECT_EQ(s.scale(), 1.0f) << "no decision before a whole window is measured";
-    Feed(s, 1.2, 1);
-    EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
-    Feed(s, 1.2, ResolutionScaler::kWindow * 10);
-    EXPECT_EQ(s.scale(), ResolutionScaler::kSteps.back()) << "it stops at the lowest step";
+    FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
+    ASSERT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
+    FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
+    EXPECT_EQ(s.scale(), 1.0f) << "back at once";
+    FeedFrames(s, 0.9, 0.05, ResolutionScaler::kHoldOff - ResolutionScaler::kWindow);
+    EXPECT_EQ(s.scale(), 1.0f) << "and not tried again for a while";
+    FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
+    EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]) << "then tried once more";
 }
 
 TEST(ResolutionScalerTest, OneSlowFrameAmongQuickOnesChangesNothing) {
@@ -72,7 +102,7 @@ TEST(ResolutionScalerTest, TimesThatAreNoMeasureAreIgnored) {
 
 TEST(ResolutionScalerTest, ResetReturnsToFullScale) {
     ResolutionScaler s;
-    Feed(s, 2.0, ResolutionScaler::kWindow * 3);
+    FeedFrames(s, 0.2, 2.0, ResolutionScaler::kWindow * 3);
     ASSERT_LT(s.scale(), 1.0f);
     s.Reset();
     EXPECT_EQ(s.scale(), 1.0f);
