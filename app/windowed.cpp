@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #include "app/headless_driver.h"
 #include "app/session.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/core.h"
+#include "engine/gfx/font.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/window/sdl_window.h"
 #include "platform/rumble_haptics.h"
@@ -74,6 +76,13 @@ int RunWindowed(const Options& options) {
         if (const std::string why = CannotWrite(options.screenshot); !why.empty())
             return ScreenshotFailed(options.screenshot, why);
     }
+    // Opening the window and its GL context is the longest wait of the start, and it must happen on this
+    // thread; what needs neither is made meanwhile: the fonts read (the renderer takes the shared library)
+    // and the icon drawn.
+    std::future<std::vector<unsigned char>> icon = std::async(std::launch::async, [] {
+        engine::FontLibrary::Shared();
+        return scene::icon::Pixels(128);
+    });
     engine::WindowOptions windowOptions;
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
@@ -82,7 +91,7 @@ int RunWindowed(const Options& options) {
                   << "\n(no display? `trundlo --headless` runs the game without one)\n";
         return 1;
     }
-    window->SetIcon(scene::icon::Pixels(128), 128, 128);
+    window->SetIcon(icon.get(), 128, 128);
     engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
     engine::GlRenderer* renderer = nullptr;
     auto session = Session::Create(

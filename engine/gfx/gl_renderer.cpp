@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_picture_texture.h"
@@ -45,6 +47,33 @@ struct LitUniforms {
     GLint model, viewProj, normalMatrix, color, offset, scale, pattern, unlit, additive;
     GLint lightDir, lightColor, ambient, skyColor, fogColor, fogRange, fogOn, cameraPos;
 };
+// The lit program compiled once per texture pattern: a pattern chosen at compile time leaves the others'
+// code out, which a software rasteriser would otherwise run for every fragment. `view` is the camera whose
+// uniforms it holds.
+constexpr int kPatternCount = 4;
+struct LitProgram {
+    GLuint id = 0;
+    LitUniforms u{};
+    std::uint64_t view = 0;
+};
+
+// Per instance of a repeated opaque piece: its model matrix and normal matrix, column by column.
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLuint kInstanceLocation = 4;  // aModel takes 4 to 7, aNormalMatrix 8 to 10
+
+// Opaque meshes that draw in one call: the same mesh, the same material and the same winding.
+struct OpaqueGroup {
+    const MeshRenderer* sample;  // the nearest of them
+    const Material* material;
+    std::uint64_t mesh;
+    bool mirrored;
+    int count;
+    int first;  // into the instance buffer
+};
+
 struct QuadUniforms {
     GLint viewProj, atlas, additive, pattern, offset, fogColor, fogRange, fogOn, cameraPos;
 };
@@ -79,8 +108,15 @@ Color Mul(Color a, Color b) {
 
 struct GlRenderer::Impl {
     FontLibrary* fonts = nullptr;
-    GLuint lit = 0, quad = 0, sky = 0, canvasProgram = 0;
-    LitUniforms litU{};
+    GLuint quad = 0, sky = 0, canvasProgram = 0;
+    LitProgram lits[kPatternCount];
+    LitProgram instancedLits[kPatternCount];
+    GLuint instanceVbo = 0;
+    std::vector<InstanceData> instances;
+    std::vector<OpaqueGroup> groups;
+    std::vector<int> groupOf;
+    std::uint64_t viewStamp = 0;  // changes with every camera begun
+    bool worldBuilt = false, worldPrograms = false;
     QuadUniforms quadU{};
     GLint skyTop = -1, skyHorizon = -1;
     GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1, canvasPictures = -1;
@@ -93,6 +129,11 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::size_t quadIndexCapacity = 0;
     int target[4] = {0, 0, 0, 0};
+    // Where the world draws: the target itself, or the scaled offscreen buffer.
+    int world[4] = {0, 0, 0, 0};
+    float worldScale = 1;
+    GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
+    int worldSize[2] = {0, 0};
     bool hasTarget = false;
     std::uint64_t frame = 0;
 
@@ -104,6 +145,7 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
+    int order = 0;  // registration order of the current camera's items
 
     explicit Impl(FontLibrary& f) : fonts(&f), painter(f) {}
 
@@ -190,19 +232,23 @@ struct GlRenderer::Impl {
         glUniform3f(u.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
     }
 
+    static void SetMaterial(const LitUniforms& litU, const Material& m, bool overlay) {
+        glUniform4f(litU.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform2f(litU.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
+        glUniform2f(litU.scale, m.mainTextureScale.x, m.mainTextureScale.y);
+        glUniform1i(litU.unlit, m.unlit ? 1 : 0);
+        glUniform1i(litU.additive, m.blending == Blending::Additive ? 1 : 0);
+        SetBlending(m.blending, !overlay && m.blending == Blending::Opaque);
+    }
+
     void DrawMesh(const MeshRenderer& r, const Material& m, bool overlay, GlFrameStats& stats) {
         GpuMesh& g = Upload(r.mesh);
+        const LitUniforms& litU = UseLit(m.pattern);
         const Mat4 model = r.node().localToWorld();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(litU.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-        glUniform4f(litU.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform2f(litU.offset, m.mainTextureOffset.x, m.mainTextureOffset.y);
-        glUniform2f(litU.scale, m.mainTextureScale.x, m.mainTextureScale.y);
-        glUniform1i(litU.pattern, static_cast<int>(m.pattern));
-        glUniform1i(litU.unlit, m.unlit ? 1 : 0);
-        glUniform1i(litU.additive, m.blending == Blending::Additive ? 1 : 0);
-        SetBlending(m.blending, !overlay && m.blending == Blending::Opaque);
+        SetMaterial(litU, m, overlay);
         // A mirroring scale turns the winding around.
         glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(g.vao);
@@ -345,6 +391,440 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
         quadIndexCapacity = cap;
     }
+
+    // What every pass of one camera needs.
+    struct View {
+        const Camera* camera;
+        const RenderSettings* settings;
+        Mat4 viewProj;
+        Vec3 position;
+        std::uint32_t mask;
+    };
+
+    View view{};  // the camera being drawn
+
+    static const Material& FirstMaterial(const MeshRenderer& r) {
+        return r.materials.empty() || !r.materials[0] ? DefaultMaterial() : *r.materials[0];
+    }
+
+    // The programs of the world's passes. The first frame (the loading overlay) draws only the UI, so they
+    // are built when a camera first needs them or at the start of the second frame, whichever comes
+    // first: the first picture is up sooner, and the world never draws without them. False, with the
+    // reason in error, when they cannot be built (the UI still draws).
+    bool BuildWorldPrograms(std::string& error) {
+        if (worldBuilt) return worldPrograms;
+        worldBuilt = true;
+        static const char* const kPatternDefines[kPatternCount] = {
+            "#define PATTERN 0\n", "#define PATTERN 1\n", "#define PATTERN 2\n", "#define PATTERN 3\n"};
+        std::string err;
+        bool built = true;
+        for (int p = 0; p < kPatternCount && built; ++p) {
+            lits[p].id = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, "", kPatternDefines[p]);
+            instancedLits[p].id = lits[p].id ? gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err,
+                                                                "#define INSTANCED\n", kPatternDefines[p])
+                                             : 0;
+            built = instancedLits[p].id != 0;
+        }
+        if (built) quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
+        if (quad) sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
+        if (!sky) {
+            error = "shaders did not build: " + err;
+            Log::Line("renderer: " + error + " (the world is not drawn)");
+            return false;
+        }
+        auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+        for (int p = 0; p < 2 * kPatternCount; ++p) {
+            LitProgram& lp = p < kPatternCount ? lits[p] : instancedLits[p - kPatternCount];
+            const GLuint id = lp.id;
+            lp.u = {L(id, "uModel"),    L(id, "uViewProj"), L(id, "uNormalMatrix"), L(id, "uColor"),
+                    L(id, "uOffset"),   L(id, "uScale"),    L(id, "uPattern"),      L(id, "uUnlit"),
+                    L(id, "uAdditive"), L(id, "uLightDir"), L(id, "uLightColor"),   L(id, "uAmbient"),
+                    L(id, "uSkyColor"), L(id, "uFogColor"), L(id, "uFogRange"),     L(id, "uFogOn"),
+                    L(id, "uCameraPos")};
+        }
+        glGenBuffers(1, &instanceVbo);
+        quadU = {L(quad, "uViewProj"), L(quad, "uAtlas"),  L(quad, "uAdditive"),
+                 L(quad, "uPattern"),  L(quad, "uOffset"), L(quad, "uFogColor"),
+                 L(quad, "uFogRange"), L(quad, "uFogOn"),  L(quad, "uCameraPos")};
+        skyTop = L(sky, "uTop");
+        skyHorizon = L(sky, "uHorizon");
+        worldPrograms = true;
+        return true;
+    }
+
+    // The whole window in the letterbox colour, depth cleared.
+    void ClearWindow(Color letterbox) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(letterbox.r, letterbox.g, letterbox.b, 1);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Active cameras in depth order (insertion sort: a handful, stable, no temporary buffer).
+    void CollectCameras(const RenderWorld& world) {
+        cameras.clear();
+        for (Camera* c : world.cameras()) {
+            if (c->isActiveAndEnabled()) cameras.push_back(c);
+        }
+        for (std::size_t i = 1; i < cameras.size(); ++i) {
+            for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) {
+                std::swap(cameras[j], cameras[j - 1]);
+            }
+        }
+    }
+
+    // The camera's viewport inside the target, cleared as the camera asks; depth test and culling on.
+    View BeginCamera(const Camera& cam, const RenderSettings& s) {
+        const Vec4 pr = cam.pixelRect() * worldScale;
+        const int vx = world[0] + static_cast<int>(pr.x), vy = world[1] + static_cast<int>(pr.y);
+        const int vw = std::max(1, static_cast<int>(pr.z)), vh = std::max(1, static_cast<int>(pr.w));
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        if (cam.clear == CameraClear::SolidColor) {
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        ++viewStamp;
+        view = {&cam, &s, cam.projectionMatrix() * cam.viewMatrix(), cam.node().position(), cam.cullingMask};
+        return view;
+    }
+
+    // Points the world's passes at the target (scale 1) or at the offscreen buffer of the scaled size,
+    // made or resized as needed and cleared like the window. False (drawing at full scale) when the buffer
+    // cannot be made.
+    bool BeginWorld(float scale, Color letterbox) {
+        worldScale = 1;
+        std::copy_n(target, 4, world);
+        if (scale >= 1) return true;
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target[2]) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target[3]) * scale)));
+        if (!worldFbo) {
+            glGenFramebuffers(1, &worldFbo);
+            glGenRenderbuffers(1, &worldColor);
+            glGenRenderbuffers(1, &worldDepth);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+        if (worldSize[0] != w || worldSize[1] != h) {
+            glBindRenderbuffer(GL_RENDERBUFFER, worldColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
+            worldSize[0] = w;
+            worldSize[1] = h;
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        worldScale = static_cast<float>(w) / static_cast<float>(std::max(target[2], 1));
+        world[0] = world[1] = 0;
+        world[2] = w;
+        world[3] = h;
+        ClearWindow(letterbox);
+        return true;
+    }
+
+    // Stretches the scaled world over the target (nothing to do at full scale).
+    void ComposeWorld() {
+        if (worldScale >= 1) return;
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, world[2], world[3], target[0], target[1], target[0] + target[2],
+                          target[1] + target[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // The lit program for a pattern, with the current camera's and the scene's light, ambient and fog.
+    const LitUniforms& UseLit(TexturePattern pattern, bool instanced = false) {
+        const int k = static_cast<int>(pattern);
+        LitProgram& p = (instanced ? instancedLits : lits)[k >= 0 && k < kPatternCount ? k : 0];
+        glUseProgram(p.id);
+        if (p.view == viewStamp) return p.u;
+        p.view = viewStamp;
+        const RenderSettings& s = *view.settings;
+        glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &view.viewProj[0][0]);
+        const Vec3 ld = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
+        glUniform3f(p.u.lightDir, ld.x, ld.y, ld.z);
+        glUniform3f(p.u.lightColor, s.lightColor.r * s.lightIntensity, s.lightColor.g * s.lightIntensity,
+                    s.lightColor.b * s.lightIntensity);
+        glUniform3f(p.u.ambient, s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
+        glUniform3f(p.u.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+        SetFog(p.u, s, view.position);
+        return p.u;
+    }
+
+    // Sorts the camera's meshes into opaque and transparent ones (the transparent list is finished by the
+    // transparent pass) and draws the opaque ones near to far, so that hidden fragments fail the depth
+    // test before shading.
+    void OpaquePass(const RenderWorld& world, const View& v, GlFrameStats& stats) {
+        transparent.clear();
+        opaque.clear();
+        order = 0;
+        for (MeshRenderer* r : world.meshRenderers()) {
+            if (!r->mesh || !r->isDrawn() || !(r->layerBit() & v.mask)) continue;
+            const float dist = glm::distance(v.position, r->node().position());
+            (FirstMaterial(*r).blending != Blending::Opaque ? transparent : opaque)
+                .push_back({dist, ItemKind::Mesh, r, order++});
+        }
+        std::sort(opaque.begin(), opaque.end(), [](const TransparentItem& a, const TransparentItem& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+        });
+        DrawOpaqueGroups(stats);
+    }
+
+    // The sorted opaque meshes in groups of equal mesh, material and winding, one instanced call each.
+    // Groups draw in the order of their nearest member and members near to far, so most hidden fragments
+    // still fail the depth test before shading.
+    void DrawOpaqueGroups(GlFrameStats& stats) {
+        groups.clear();
+        groupOf.clear();
+        for (const TransparentItem& it : opaque) {
+            const auto* r = static_cast<const MeshRenderer*>(it.ptr);
+            const Material* m = &FirstMaterial(*r);
+            const bool mirrored = glm::determinant(glm::mat3(r->node().localToWorld())) < 0;
+            const std::uint64_t mesh = r->mesh->id();
+            int g = 0;
+            const int n = static_cast<int>(groups.size());
+            while (g < n && !(groups[static_cast<std::size_t>(g)].mesh == mesh &&
+                              groups[static_cast<std::size_t>(g)].material == m &&
+                              groups[static_cast<std::size_t>(g)].mirrored == mirrored))
+                ++g;
+            if (g == n) groups.push_back({r, m, mesh, mirrored, 0, 0});
+            ++groups[static_cast<std::size_t>(g)].count;
+            groupOf.push_back(g);
+        }
+        int first = 0;
+        for (OpaqueGroup& g : groups) {
+            g.first = first;
+            first += g.count;
+            g.count = 0;
+        }
+        instances.resize(opaque.size());
+        for (std::size_t i = 0; i < opaque.size(); ++i) {
+            OpaqueGroup& g = groups[static_cast<std::size_t>(groupOf[i])];
+            const Mat4 model = static_cast<const MeshRenderer*>(opaque[i].ptr)->node().localToWorld();
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            InstanceData& d = instances[static_cast<std::size_t>(g.first + g.count++)];
+            std::copy_n(&model[0][0], 16, d.model);
+            std::copy_n(&normal[0][0], 9, d.normal);
+        }
+        if (instances.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+        for (const OpaqueGroup& g : groups) {
+            GpuMesh& gpu = Upload(g.sample->mesh);
+            const LitUniforms& litU = UseLit(g.material->pattern, true);
+            SetMaterial(litU, *g.material, false);
+            glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+            const std::size_t base = static_cast<std::size_t>(g.first) * sizeof(InstanceData);
+            for (GLuint c = 0; c < 7; ++c) {
+                const GLuint loc = kInstanceLocation + c;
+                const std::size_t offset = c < 4
+                                               ? offsetof(InstanceData, model) + c * 4 * sizeof(float)
+                                               : offsetof(InstanceData, normal) + (c - 4) * 3 * sizeof(float);
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + offset));
+                glVertexAttribDivisor(loc, 1);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, g.count);
+            ++stats.drawCalls;
+            stats.meshes += g.count;
+        }
+    }
+
+    // The sky fills only what no surface covered: drawn at the far plane behind the depth test.
+    void SkyPass(const View& v, GlFrameStats& stats) {
+        if (v.camera->clear != CameraClear::Sky) return;
+        const RenderSettings& s = *v.settings;
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        glUniform3f(skyTop, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+        glUniform3f(skyHorizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glEnable(GL_CULL_FACE);
+    }
+
+    // Every material after a mesh's first, over it (depth-equal, no depth write).
+    void OverlayPass(const RenderWorld& world, const View& v, GlFrameStats& stats) {
+        for (MeshRenderer* r : world.meshRenderers()) {
+            if (!r->mesh || r->materials.size() < 2 || !r->isDrawn() || !(r->layerBit() & v.mask)) continue;
+            for (std::size_t i = 1; i < r->materials.size(); ++i) {
+                if (r->materials[i] && r->materials[i]->color.a > 0)
+                    DrawMesh(*r, *r->materials[i], true, stats);
+            }
+        }
+    }
+
+    // Transparent meshes, sprites, 3D text and particles, far to near. The quads of every item go into one
+    // buffer and draw in few calls; meshes among them draw in their place.
+    void TransparentPass(const RenderWorld& world, const View& v, GlFrameStats& stats) {
+        CollectTransparent(world, v);
+        quadVertices.clear();
+        batches.clear();
+        for (const TransparentItem& it : transparent) {
+            switch (it.kind) {
+                case ItemKind::Sprite:
+                    BuildSprite(*static_cast<const SpriteRenderer*>(it.ptr), *v.camera);
+                    break;
+                case ItemKind::Label:
+                    BuildLabel(*static_cast<const TextLabel3D*>(it.ptr), *v.camera);
+                    break;
+                case ItemKind::Emitter:
+                    BuildEmitter(*static_cast<const ParticleEmitter*>(it.ptr), *v.camera, stats);
+                    break;
+                case ItemKind::Mesh:
+                    // A mesh breaks the quad runs so that it draws between them.
+                    batches.push_back(
+                        {static_cast<GLint>(quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0)});
+                    break;
+            }
+        }
+        SyncAtlas();
+        if (!quadVertices.empty()) {
+            EnsureQuadIndices(quadVertices.size() / 4);
+            glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),
+                         quadVertices.data(), GL_STREAM_DRAW);
+        }
+        glDisable(GL_CULL_FACE);
+        // Each mesh marker (pattern -1) draws the next transparent mesh in order.
+        std::size_t meshIndex = 0;
+        for (const QuadBatch& b : batches) {
+            if (b.pattern == -1) {
+                while (meshIndex < transparent.size() && transparent[meshIndex].kind != ItemKind::Mesh)
+                    ++meshIndex;
+                if (meshIndex < transparent.size()) {
+                    DrawTransparentMesh(*static_cast<const MeshRenderer*>(transparent[meshIndex].ptr), stats);
+                    ++meshIndex;
+                }
+                continue;
+            }
+            DrawQuadBatch(b, v, stats);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void CollectTransparent(const RenderWorld& world, const View& v) {
+        for (SpriteRenderer* sp : world.sprites()) {
+            if (sp->isDrawn() && (sp->layerBit() & v.mask) && sp->color.a > 0) {
+                transparent.push_back(
+                    {glm::distance(v.position, sp->node().position()), ItemKind::Sprite, sp, order++});
+            }
+        }
+        for (TextLabel3D* t : world.labels()) {
+            if (t->isDrawn() && (t->layerBit() & v.mask)) {
+                transparent.push_back(
+                    {glm::distance(v.position, t->node().position()), ItemKind::Label, t, order++});
+            }
+        }
+        for (ParticleEmitter* e : world.emitters()) {
+            if (e->isDrawn() && (e->layerBit() & v.mask) && e->particleCount() > 0) {
+                transparent.push_back(
+                    {glm::distance(v.position, e->node().position()), ItemKind::Emitter, e, order++});
+            }
+        }
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const TransparentItem& a, const TransparentItem& b) {
+                      return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+                  });
+    }
+
+    void DrawTransparentMesh(const MeshRenderer& r, GlFrameStats& stats) {
+        glEnable(GL_CULL_FACE);
+        DrawMesh(r, *r.materials[0], false, stats);
+        glDisable(GL_CULL_FACE);
+        for (std::size_t i = 1; i < r.materials.size(); ++i) {
+            if (r.materials[i]) DrawMesh(r, *r.materials[i], true, stats);
+        }
+    }
+
+    void DrawQuadBatch(const QuadBatch& b, const View& v, GlFrameStats& stats) {
+        glUseProgram(quad);
+        glUniformMatrix4fv(quadU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        SetFog(quadU, *v.settings, v.position);
+        glUniform1i(quadU.atlas, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glUniform1i(quadU.additive, b.blending == Blending::Additive ? 1 : 0);
+        glUniform1i(quadU.pattern, b.pattern);
+        glUniform2f(quadU.offset, b.offset.x, b.offset.y);
+        SetBlending(b.blending, false);
+        glBindVertexArray(quadVao);
+        glDrawElements(
+            GL_TRIANGLES, b.count / 4 * 6, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(b.first / 4 * 6) * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+    }
+
+    // The UI canvas over everything, letterboxed inside the target like the canvas maps pointers, then the
+    // overlay hook's drawing.
+    void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay,
+                GlFrameStats& stats) {
+        const int tw = target[2], th = target[3];
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(target[0], target[1], tw, th);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        canvas.Clear();
+        if (const UICanvas* ui = scene.GetSystem<UICanvas>()) painter.Paint(scene, *ui, canvas);
+        if (overlay) overlay(canvas, *fonts);
+        SyncAtlas();
+        stats.canvasVertices = static_cast<int>(canvas.vertices().size());
+        if (!canvas.indices().empty()) {
+            const float scale = std::min(static_cast<float>(tw) / UICanvas::kReferenceWidth,
+                                         static_cast<float>(th) / UICanvas::kReferenceHeight);
+            const Vec2 offset = (Vec2(static_cast<float>(tw), static_cast<float>(th)) -
+                                 Vec2(UICanvas::kReferenceWidth, UICanvas::kReferenceHeight) * scale) *
+                                0.5f;
+            glUseProgram(canvasProgram);
+            glUniform2f(canvasOffset, offset.x, offset.y);
+            glUniform1f(canvasScale, scale);
+            glUniform2f(canvasTarget, static_cast<float>(tw), static_cast<float>(th));
+            glUniform1i(canvasAtlas, 0);
+            glUniform1i(canvasPictures, 1);
+            pictures.Bind(PictureAtlas::Main(), 1);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, atlasTexture);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(canvasVao);
+            glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(canvas.vertices().size() * sizeof(CanvasVertex)),
+                         canvas.vertices().data(), GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(std::uint32_t)),
+                         canvas.indices().data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices().size()), GL_UNSIGNED_INT,
+                           nullptr);
+            ++stats.drawCalls;
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
 };
 
 GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
@@ -352,26 +832,13 @@ GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
 GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
     Impl& d = *impl_;
     std::string err;
-    d.lit = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err);
-    if (d.lit) d.quad = gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err);
-    if (d.quad) d.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &err);
-    if (d.sky) d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
+    d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
     if (!d.canvasProgram) {
         error_ = "shaders did not build: " + err;
         Log::Line("renderer: " + error_);
         return;
     }
     auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.litU = {L(d.lit, "uModel"),    L(d.lit, "uViewProj"), L(d.lit, "uNormalMatrix"), L(d.lit, "uColor"),
-              L(d.lit, "uOffset"),   L(d.lit, "uScale"),    L(d.lit, "uPattern"),      L(d.lit, "uUnlit"),
-              L(d.lit, "uAdditive"), L(d.lit, "uLightDir"), L(d.lit, "uLightColor"),   L(d.lit, "uAmbient"),
-              L(d.lit, "uSkyColor"), L(d.lit, "uFogColor"), L(d.lit, "uFogRange"),     L(d.lit, "uFogOn"),
-              L(d.lit, "uCameraPos")};
-    d.quadU = {L(d.quad, "uViewProj"), L(d.quad, "uAtlas"),  L(d.quad, "uAdditive"),
-               L(d.quad, "uPattern"),  L(d.quad, "uOffset"), L(d.quad, "uFogColor"),
-               L(d.quad, "uFogRange"), L(d.quad, "uFogOn"),  L(d.quad, "uCameraPos")};
-    d.skyTop = L(d.sky, "uTop");
-    d.skyHorizon = L(d.sky, "uHorizon");
     d.canvasOffset = L(d.canvasProgram, "uOffset");
     d.canvasScale = L(d.canvasProgram, "uScale");
     d.canvasTarget = L(d.canvasProgram, "uTarget");
@@ -458,9 +925,19 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, buffers);
     glDeleteTextures(1, &d.atlasTexture);
     d.pictures.Destroy();
-    for (GLuint p : {d.lit, d.quad, d.sky, d.canvasProgram}) {
+    if (d.worldFbo) {
+        glDeleteFramebuffers(1, &d.worldFbo);
+        const GLuint rbs[2] = {d.worldColor, d.worldDepth};
+        glDeleteRenderbuffers(2, rbs);
+    }
+    for (GLuint p : {d.quad, d.sky, d.canvasProgram}) {
         if (p) glDeleteProgram(p);
     }
+    for (int p = 0; p < kPatternCount; ++p) {
+        if (d.lits[p].id) glDeleteProgram(d.lits[p].id);
+        if (d.instancedLits[p].id) glDeleteProgram(d.instancedLits[p].id);
+    }
+    if (d.instanceVbo) glDeleteBuffers(1, &d.instanceVbo);
 }
 
 void GlRenderer::SetTarget(int x, int y, int width, int height) {
@@ -480,249 +957,67 @@ void GlRenderer::Render(Scene& scene) {
         d.target[2] = Screen::width();
         d.target[3] = Screen::height();
     }
-    const int tx = d.target[0], ty = d.target[1], tw = d.target[2], th = d.target[3];
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
-
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(letterboxColor.r, letterboxColor.g, letterboxColor.b, 1);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    RenderWorld* world = scene.GetSystem<RenderWorld>();
-    if (world) {
-        const RenderSettings& s = world->settings;
-        d.cameras.clear();
-        for (Camera* c : world->cameras()) {
-            if (c->isActiveAndEnabled()) d.cameras.push_back(c);
+    auto last = std::chrono::steady_clock::now();
+    auto done = [&](RenderPass pass) {
+        if (!timePasses) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.passMs[static_cast<int>(pass)] +=
+            std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    };
+    d.ClearWindow(letterboxColor);
+    done(RenderPass::Clear);
+    stats_.worldScale = 1;
+    const RenderWorld* world = scene.GetSystem<RenderWorld>();
+    if (world) d.CollectCameras(*world);
+    if (d.frame >= 2 || (world && !d.cameras.empty())) d.BuildWorldPrograms(error_);
+    if (world && d.worldPrograms) {
+        const float scale = fullScaleOnce_      ? 1.0f
+                            : forcedScale_ > 0  ? forcedScale_
+                            : dynamicResolution ? scaler_.scale()
+                                                : 1.0f;
+        if (!d.BeginWorld(d.cameras.empty() ? 1.0f : scale, letterboxColor)) dynamicResolution = false;
+        stats_.worldScale = d.worldScale;
+        for (const Camera* cam : d.cameras) {
+            const Impl::View v = d.BeginCamera(*cam, world->settings);
+            done(RenderPass::Clear);
+            d.OpaquePass(*world, v, stats_);
+            done(RenderPass::Opaque);
+            d.SkyPass(v, stats_);
+            done(RenderPass::Sky);
+            d.OverlayPass(*world, v, stats_);
+            done(RenderPass::Overlay);
+            d.TransparentPass(*world, v, stats_);
+            done(RenderPass::Transparent);
         }
-        // Insertion sort: a handful of cameras, stable, and no temporary buffer.
-        for (std::size_t i = 1; i < d.cameras.size(); ++i) {
-            for (std::size_t j = i; j > 0 && d.cameras[j]->depth < d.cameras[j - 1]->depth; --j) {
-                std::swap(d.cameras[j], d.cameras[j - 1]);
-            }
-        }
-        for (Camera* cam : d.cameras) {
-            const Vec4 pr = cam->pixelRect();
-            const int vx = tx + static_cast<int>(pr.x), vy = ty + static_cast<int>(pr.y);
-            const int vw = std::max(1, static_cast<int>(pr.z)), vh = std::max(1, static_cast<int>(pr.w));
-            glViewport(vx, vy, vw, vh);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vx, vy, vw, vh);
-            glDepthMask(GL_TRUE);
-            if (cam->clear == CameraClear::SolidColor) {
-                glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            } else {
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-
-            const Mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-            const Vec3 camPos = cam->node().position();
-            const std::uint32_t mask = cam->cullingMask;
-
-            // Opaque surfaces, then the overlay pass of every further material.
-            glUseProgram(d.lit);
-            glUniformMatrix4fv(d.litU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-            const Vec3 ld =
-                glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : Vec3(0, -1, 0);
-            glUniform3f(d.litU.lightDir, ld.x, ld.y, ld.z);
-            glUniform3f(d.litU.lightColor, s.lightColor.r * s.lightIntensity,
-                        s.lightColor.g * s.lightIntensity, s.lightColor.b * s.lightIntensity);
-            glUniform3f(d.litU.ambient, s.ambientColor.r, s.ambientColor.g, s.ambientColor.b);
-            glUniform3f(d.litU.skyColor, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-            d.SetFog(d.litU, s, camPos);
-            d.transparent.clear();
-            d.opaque.clear();
-            int order = 0;
-            for (MeshRenderer* r : world->meshRenderers()) {
-                if (!r->mesh || !r->isDrawn() || !(r->layerBit() & mask)) continue;
-                const Material& m =
-                    r->materials.empty() || !r->materials[0] ? DefaultMaterial() : *r->materials[0];
-                const float dist = glm::distance(camPos, r->node().position());
-                (m.blending != Blending::Opaque ? d.transparent : d.opaque)
-                    .push_back({dist, ItemKind::Mesh, r, order++});
-            }
-            // Near to far, so that hidden fragments fail the depth test before shading.
-            std::sort(d.opaque.begin(), d.opaque.end(),
-                      [](const TransparentItem& a, const TransparentItem& b) {
-                          return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
-                      });
-            for (const TransparentItem& it : d.opaque) {
-                const auto* r = static_cast<const MeshRenderer*>(it.ptr);
-                d.DrawMesh(*r,
-                           r->materials.empty() || !r->materials[0] ? DefaultMaterial() : *r->materials[0],
-                           false, stats_);
-                ++stats_.meshes;
-            }
-            // The sky fills only what no surface covered: drawn at the far plane behind the depth test.
-            if (cam->clear == CameraClear::Sky) {
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                glDepthMask(GL_FALSE);
-                glUseProgram(d.sky);
-                glUniform3f(d.skyTop, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-                glUniform3f(d.skyHorizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
-                glBindVertexArray(d.skyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++stats_.drawCalls;
-                glEnable(GL_CULL_FACE);
-                glUseProgram(d.lit);
-            }
-            for (MeshRenderer* r : world->meshRenderers()) {
-                if (!r->mesh || r->materials.size() < 2 || !r->isDrawn() || !(r->layerBit() & mask)) continue;
-                for (std::size_t i = 1; i < r->materials.size(); ++i) {
-                    if (r->materials[i] && r->materials[i]->color.a > 0)
-                        d.DrawMesh(*r, *r->materials[i], true, stats_);
-                }
-            }
-
-            // Transparent things, far to near.
-            for (SpriteRenderer* sp : world->sprites()) {
-                if (sp->isDrawn() && (sp->layerBit() & mask) && sp->color.a > 0) {
-                    d.transparent.push_back(
-                        {glm::distance(camPos, sp->node().position()), ItemKind::Sprite, sp, order++});
-                }
-            }
-            for (TextLabel3D* t : world->labels()) {
-                if (t->isDrawn() && (t->layerBit() & mask)) {
-                    d.transparent.push_back(
-                        {glm::distance(camPos, t->node().position()), ItemKind::Label, t, order++});
-                }
-            }
-            for (ParticleEmitter* e : world->emitters()) {
-                if (e->isDrawn() && (e->layerBit() & mask) && e->particleCount() > 0) {
-                    d.transparent.push_back(
-                        {glm::distance(camPos, e->node().position()), ItemKind::Emitter, e, order++});
-                }
-            }
-            std::sort(d.transparent.begin(), d.transparent.end(),
-                      [](const TransparentItem& a, const TransparentItem& b) {
-                          return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
-                      });
-            // Quads of every item go into one buffer; meshes among them draw in their place.
-            d.quadVertices.clear();
-            d.batches.clear();
-            for (const TransparentItem& it : d.transparent) {
-                switch (it.kind) {
-                    case ItemKind::Sprite:
-                        d.BuildSprite(*static_cast<const SpriteRenderer*>(it.ptr), *cam);
-                        break;
-                    case ItemKind::Label:
-                        d.BuildLabel(*static_cast<const TextLabel3D*>(it.ptr), *cam);
-                        break;
-                    case ItemKind::Emitter:
-                        d.BuildEmitter(*static_cast<const ParticleEmitter*>(it.ptr), *cam, stats_);
-                        break;
-                    case ItemKind::Mesh:
-                        // A mesh breaks the quad runs so that it draws between them.
-                        d.batches.push_back(
-                            {static_cast<GLint>(d.quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0)});
-                        break;
-                }
-            }
-            d.SyncAtlas();
-            if (!d.quadVertices.empty()) {
-                d.EnsureQuadIndices(d.quadVertices.size() / 4);
-                glBindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
-                glBufferData(GL_ARRAY_BUFFER,
-                             static_cast<GLsizeiptr>(d.quadVertices.size() * sizeof(QuadVertex)),
-                             d.quadVertices.data(), GL_STREAM_DRAW);
-            }
-            glDisable(GL_CULL_FACE);
-            // Walk the batches; each mesh marker (pattern -1) draws the next transparent mesh in order.
-            std::size_t meshIndex = 0;
-            for (const QuadBatch& b : d.batches) {
-                if (b.pattern == -1) {
-                    while (meshIndex < d.transparent.size() &&
-                           d.transparent[meshIndex].kind != ItemKind::Mesh)
-                        ++meshIndex;
-                    if (meshIndex < d.transparent.size()) {
-                        const auto* r = static_cast<const MeshRenderer*>(d.transparent[meshIndex].ptr);
-                        glUseProgram(d.lit);
-                        glEnable(GL_CULL_FACE);
-                        d.DrawMesh(*r, *r->materials[0], false, stats_);
-                        glDisable(GL_CULL_FACE);
-                        for (std::size_t i = 1; i < r->materials.size(); ++i) {
-                            if (r->materials[i]) d.DrawMesh(*r, *r->materials[i], true, stats_);
-                        }
-                        ++meshIndex;
-                    }
-                    continue;
-                }
-                glUseProgram(d.quad);
-                glUniformMatrix4fv(d.quadU.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-                d.SetFog(d.quadU, s, camPos);
-                glUniform1i(d.quadU.atlas, 0);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, d.atlasTexture);
-                glUniform1i(d.quadU.additive, b.blending == Blending::Additive ? 1 : 0);
-                glUniform1i(d.quadU.pattern, b.pattern);
-                glUniform2f(d.quadU.offset, b.offset.x, b.offset.y);
-                Impl::SetBlending(b.blending, false);
-                glBindVertexArray(d.quadVao);
-                glDrawElements(GL_TRIANGLES, b.count / 4 * 6, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<std::size_t>(b.first / 4 * 6) *
-                                                       sizeof(std::uint32_t)));
-                ++stats_.drawCalls;
-            }
-            glDepthMask(GL_TRUE);
-        }
+        d.ComposeWorld();
+        done(RenderPass::Compose);
     }
-
-    // The UI canvas over everything, letterboxed inside the target like the canvas maps pointers.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(tx, ty, tw, th);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    d.canvas.Clear();
-    if (const UICanvas* ui = scene.GetSystem<UICanvas>()) d.painter.Paint(scene, *ui, d.canvas);
-    if (overlay) overlay(d.canvas, *d.fonts);
-    d.SyncAtlas();
-    stats_.canvasVertices = static_cast<int>(d.canvas.vertices().size());
-    if (!d.canvas.indices().empty()) {
-        const float scale = std::min(static_cast<float>(tw) / UICanvas::kReferenceWidth,
-                                     static_cast<float>(th) / UICanvas::kReferenceHeight);
-        const Vec2 offset = (Vec2(static_cast<float>(tw), static_cast<float>(th)) -
-                             Vec2(UICanvas::kReferenceWidth, UICanvas::kReferenceHeight) * scale) *
-                            0.5f;
-        glUseProgram(d.canvasProgram);
-        glUniform2f(d.canvasOffset, offset.x, offset.y);
-        glUniform1f(d.canvasScale, scale);
-        glUniform2f(d.canvasTarget, static_cast<float>(tw), static_cast<float>(th));
-        glUniform1i(d.canvasAtlas, 0);
-        glUniform1i(d.canvasPictures, 1);
-        d.pictures.Bind(PictureAtlas::Main(), 1);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.atlasTexture);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindVertexArray(d.canvasVao);
-        glBindBuffer(GL_ARRAY_BUFFER, d.canvasVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(d.canvas.vertices().size() * sizeof(CanvasVertex)),
-                     d.canvas.vertices().data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.canvasIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(d.canvas.indices().size() * sizeof(std::uint32_t)),
-                     d.canvas.indices().data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.canvas.indices().size()), GL_UNSIGNED_INT,
-                       nullptr);
-        ++stats_.drawCalls;
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    d.UiPass(scene, overlay, stats_);
+    done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).
     if (d.fonts->hasQueued()) d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
     // And the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen that
     // shows them has them ready instead of making them all in its first frame.
     if (PictureAtlas::Main().hasQueued()) PictureAtlas::Main().MakeQueued(kPrebakeSecondsPerFrame);
+}
+
+void GlRenderer::ReportFrameTime(double workSeconds) {
+    const int fps = Time::targetFrameRate();
+    if (fps > 0) scaler_.Report(workSeconds, 1.0 / fps);
+}
+
+void GlRenderer::ForceWorldScale(float scale) {
+    forcedScale_ = scale > 0 ? std::min(scale, 1.0f) : 0;
+}
+
+void GlRenderer::RenderFullScale(Scene& scene) {
+    fullScaleOnce_ = true;
+    Render(scene);
+    fullScaleOnce_ = false;
 }
 
 bool GlRenderer::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) const {

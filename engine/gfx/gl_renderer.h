@@ -2,6 +2,7 @@
 // GL context when it is created (the window makes one). Per frame: every active camera by depth into its
 // viewport (sky, opaque surfaces with the directional light, ambient and distance fog, the overlay pass of
 // second materials, then transparent sprites, 3D text and particles back to front), then the UI canvas.
+// Render calls one named function per pass, in that order.
 #pragma once
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/scene_system.h"
 #include "engine/gfx/canvas_draw_list.h"
+#include "engine/gfx/resolution_scaler.h"
 #include "engine/gfx/ui_painter.h"
 
 namespace engine {
@@ -17,11 +19,19 @@ namespace engine {
 class Camera;
 class FontLibrary;
 
+// The passes of a frame, in the order they draw (Sky comes after Opaque: it fills what no surface covered).
+enum class RenderPass { Clear, Opaque, Sky, Overlay, Transparent, Compose, Ui, Count };
+inline constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
+
 struct GlFrameStats {
     int drawCalls = 0;
     int meshes = 0;
     int particles = 0;
     int canvasVertices = 0;
+    // The scale the world was drawn at (1: straight into the target).
+    float worldScale = 1;
+    // Milliseconds each pass took, summed over cameras; filled only while timePasses is on.
+    double passMs[kRenderPassCount] = {};
 };
 
 class GlRenderer : public SceneSystem {
@@ -40,6 +50,20 @@ public:
     Color letterboxColor{0.02f, 0.02f, 0.03f, 1};
 
     void Render(Scene& scene) override;
+    // Finishes the GL work after each pass to time it into stats().passMs: for measuring only, since it
+    // stops the rasteriser from overlapping one pass with the next.
+    bool timePasses = false;
+
+    // Dynamic resolution: when frames run long the 3D world is drawn at a lower scale into an offscreen
+    // buffer and stretched over the target; the UI always draws at full resolution. The window reports
+    // each frame's work (ReportFrameTime); the scale follows it (engine::ResolutionScaler).
+    bool dynamicResolution = true;
+    void ReportFrameTime(double workSeconds);
+    // A fixed world scale in (0, 1] instead of the measured one; 0 hands the choice back.
+    void ForceWorldScale(float scale);
+    // Draws the current frame again with the world at full scale: a screenshot shows the game as it is,
+    // not the scale a slow moment chose.
+    void RenderFullScale(Scene& scene);
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 
@@ -53,6 +77,9 @@ private:
     bool ok_ = false;
     std::string error_;
     GlFrameStats stats_;
+    ResolutionScaler scaler_;
+    float forcedScale_ = 0;
+    bool fullScaleOnce_ = false;
 };
 
 }  // namespace engine

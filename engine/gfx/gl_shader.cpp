@@ -16,10 +16,10 @@ const char* const kVersionHeader = "#version 330 core\n";
 
 namespace {
 
-unsigned int Compile(GLenum type, const char* source, std::string* error) {
+unsigned int Compile(GLenum type, const char* prefix, const char* source, std::string* error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[] = {kVersionHeader, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {kVersionHeader, prefix ? prefix : "", source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -37,10 +37,11 @@ unsigned int Compile(GLenum type, const char* source, std::string* error) {
 
 }  // namespace
 
-unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
+                          const char* vertexPrefix, const char* fragmentPrefix) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertexSource, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentPrefix, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -108,7 +109,17 @@ const char* const kLitVertex =
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in vec4 aTint;\n"
-    "uniform mat4 uModel; uniform mat4 uViewProj; uniform mat3 uNormalMatrix;\n"
+    "#ifdef INSTANCED\n"  // repeated pieces: one draw for many, each with its own matrices
+    "layout(location = 4) in mat4 aModel;\n"
+    "layout(location = 8) in mat3 aNormalMatrix;\n"
+    "#define uModel aModel\n"
+    "#define uNormalMatrix aNormalMatrix\n"
+    "#else\n"
+    "uniform mat4 uModel; uniform mat3 uNormalMatrix;\n"
+    "#endif\n"
+    "uniform mat4 uViewProj;\n"
+    // The overlay pass draws depth-equal over what the instanced program drew: the same position both ways.
+    "invariant gl_Position;\n"
     "out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vTint;\n"
     "void main() {\n"
     "  vec4 w = uModel * vec4(aPos, 1.0);\n"
@@ -123,8 +134,11 @@ const char* const kLitFragment =
     "uniform int uAdditive;\n"
     "uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uSkyColor;\n"
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
+    "#ifndef PATTERN\n"  // the renderer compiles one program per pattern, the kind fixed
+    "#define PATTERN uPattern\n"
+    "#endif\n"
     "void main() {\n"
-    "  vec4 base = uColor * vTint * pattern(uPattern, vUv * uScale + uOffset);\n"
+    "  vec4 base = uColor * vTint * pattern(PATTERN, vUv * uScale + uOffset);\n"
     "  base.a = clamp(base.a, 0.0, 1.0);\n"
     "  vec3 n = normalize(vNormal);\n"
     "  vec3 v = normalize(uCameraPos - vWorld);\n"

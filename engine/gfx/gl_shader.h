@@ -10,8 +10,10 @@ namespace engine::gl {
 // the default precisions.
 extern const char* const kVersionHeader;
 
-// Compiles and links; 0 on failure with the compiler's log in error.
-unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+// Compiles and links; 0 on failure with the compiler's log in error. A prefix goes between the version line
+// and the source (defines, an invariant position).
+unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
+                          const char* vertexPrefix = "", const char* fragmentPrefix = "");
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

@@ -180,6 +180,7 @@ Vec2 Window::ToWindowPoint(Vec2 gamePixels) const {
 }
 
 void Window::PumpEvents(Scene& scene) {
+    frameStart_ = SDL_GetPerformanceCounter();
     Input::BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(&e, scene);
@@ -356,10 +357,12 @@ void Window::RequestScreenshot(const std::string& path) {
 }
 
 void Window::Present(Scene& scene) {
-    if (!screenshotPath_.empty()) {
+    const bool shot = !screenshotPath_.empty();
+    if (shot) {
         std::vector<unsigned char> rgba;
         int w = 0, h = 0;
-        const GlRenderer* renderer = scene.GetSystem<GlRenderer>();
+        GlRenderer* renderer = scene.GetSystem<GlRenderer>();
+        if (renderer && renderer->stats().worldScale < 1) renderer->RenderFullScale(scene);
         if (renderer && renderer->ReadPixels(rgba, w, h) && WritePng(screenshotPath_, rgba, w, h)) {
             Log::Line("screenshot saved: " + screenshotPath_);
             screenshotWritten_ = true;
@@ -369,6 +372,14 @@ void Window::Present(Scene& scene) {
         screenshotPath_.clear();
     }
     SDL_GL_SwapWindow(Sdl(window_));
+    // The frame's work, without the pacing sleep before it: what the renderer's scale answers to. The
+    // swap waits for a software rasteriser to finish, so its pixels are inside.
+    // A screenshot's frame drew twice and is no measure.
+    if (auto* renderer = scene.GetSystem<GlRenderer>(); renderer && frameStart_ != 0 && !shot) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        renderer->ReportFrameTime(static_cast<double>(now - frameStart_) /
+                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
 }
 
 float Window::PaceFrame() {

@@ -43,7 +43,8 @@ public:
     // scene's UICanvas and its GlRenderer's target on the game area, steps rumble patterns and lets the
     // audio device free finished voices.
     void PumpEvents(Scene& scene);
-    // Shows the frame just rendered (after Scene::Frame); saves a requested screenshot first.
+    // Shows the frame just rendered (after Scene::Frame); saves a requested screenshot first (with the
+    // world at full scale). Tells the renderer how long the frame's work took since the pump.
     void Present(Scene& scene);
     // Sleeps what is left of the frame at Time::targetFrameRate (none when it is not positive) and
     // returns the real seconds since the previous call: the unscaledDeltaTime of the next frame.
@@ -100,6 +101,7 @@ private:
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     std::uint64_t lastTicks_ = 0;
+    std::uint64_t frameStart_ = 0;  // performance counter at the last pump: the start of a frame's work
     bool away_ = false;
     bool minimised_ = false;
     std::unique_ptr<Rumble> rumble_;
