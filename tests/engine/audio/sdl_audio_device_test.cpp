@@ -109,6 +109,18 @@ TEST(SdlAudioDeviceTest, NoDeviceMeansSilenceNotFailure) {
 
 }  // namespace
 
+namespace {
+// Waits, up to two seconds, for a voice to pass a position.
+bool PlaysPast(engine::SdlAudioDevice& device, engine::VoiceId voice, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (device.Position(voice) <= seconds) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+}  // namespace
+
 // Leaving the window pauses the sound: voices hold their place (the music's position is read back by the
 // game) and go on from it, not from where the clock would have taken them; a voice started meanwhile waits.
 TEST(SdlAudioDeviceTest, PausedVoicesHoldTheirPlaceAndGoOnFromIt) {
@@ -118,7 +130,8 @@ TEST(SdlAudioDeviceTest, PausedVoicesHoldTheirPlaceAndGoOnFromIt) {
     auto clip = Ramp(44100 * 4);  // 4 s
     const engine::VoiceId music = device->Play(clip, 0, 1, true);
     ASSERT_NE(music, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The driver's thread plays on its own time: a busy machine may give it less than the wall clock.
+    ASSERT_TRUE(PlaysPast(*device, music, 0.05)) << "the voice never started";
     device->SetPaused(true);
     device->SetPaused(true);  // twice is harmless
     const double held = device->Position(music);
@@ -134,6 +147,5 @@ TEST(SdlAudioDeviceTest, PausedVoicesHoldTheirPlaceAndGoOnFromIt) {
     EXPECT_FALSE(device->paused());
     EXPECT_LT(device->Position(music) - held, 0.2) << "the 0.4 s away does not count";
     EXPECT_LT(device->Position(late), 0.2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_GT(device->Position(music), held + 0.05) << "and the voice goes on";
+    EXPECT_TRUE(PlaysPast(*device, music, held + 0.05)) << "and the voice goes on";
 }
