@@ -140,7 +140,8 @@ engine::Routine StageControl::DelayFlush() {
     co_await wfeInstance;
     FlushGameComponents();
     GoToMenu();
-    // No collector to ask for here: the flushed objects are freed at the end of this frame.
+    // The flushed objects are freed at the end of this frame; the collection runs after that.
+    scene().RequestMemoryCollection();
 }
 
 void StageControl::FlushWreckage() {

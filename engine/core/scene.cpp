@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/dispatch_queue.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/time.h"
@@ -202,9 +203,13 @@ void Scene::Frame(float unscaledDeltaTime) {
     for (SceneSystem* s : systemOrder_) s->Render(*this);
     // 9. end-of-frame routines
     routines_.TickEndOfFrame();
-    // 10. deferred destruction, then a pending scene load
+    // 10. deferred destruction, then a pending scene load, then a requested memory collection
     FlushDestroyed();
     RunPendingLoad();
+    if (collectionRequested_) {
+        collectionRequested_ = false;
+        Memory::Collect();
+    }
 }
 
 void Scene::DispatchFocus() {

@@ -1,7 +1,8 @@
 // engine::Scene: owns every scene object and runs one whole frame in the documented order:
 //  1 platform events (the dispatch queue, queued focus changes)  2 time  3 physics  4 pointer and focus
 //  dispatch  5 Start  6 Update  7 routines and tweens, visual simulation  8 render  9 end-of-frame routines
-//  10 deferred destruction (OnDestroy, then removal), then a pending scene load.
+//  10 deferred destruction (OnDestroy, then removal), then a pending scene load, then a requested memory
+//  collection.
 // Scenes are built by name from registered builders; a background load swaps the new scene in at the end
 // of a frame and keeps the objects marked KeepAcrossLoads.
 #pragma once
@@ -81,6 +82,8 @@ public:
     // App focus change, delivered to behaviours in step 4 of the next frame.
     void QueueFocus(bool focused);
     void RequestQuit() { quitRequested_ = true; }
+    // A full memory collection (engine::Memory::Collect) at the end of this frame, after its destruction.
+    void RequestMemoryCollection() { collectionRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
     // --- systems ---
@@ -154,6 +157,7 @@ private:
     std::string activeName_;
     int spawnDepth_ = 0;
     bool quitRequested_ = false;
+    bool collectionRequested_ = false;
     bool behavioursDirty_ = false;
 };
 

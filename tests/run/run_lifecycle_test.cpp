@@ -2,6 +2,9 @@
 // recorded once, and the end-of-frame flush back to the menu.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/memory.h"
 #include "rails/debris/SkidMarkControl.h"
 #include "rails/debris/SkidMarkEntity.h"
 #include "rails/debris/destroyMe.h"
@@ -10,6 +13,13 @@
 #include "tests/run/stage_fixture.h"
 
 namespace {
+
+engine::Node* g_railsAtCollection = nullptr;
+std::vector<std::size_t> g_railsLeftAtCollection;
+
+void RecordCollection() {
+    g_railsLeftAtCollection.push_back(g_railsAtCollection ? g_railsAtCollection->childCount() : 999);
+}
 
 class RunLifecycle : public runtest::StageFixture {
 protected:
@@ -143,9 +153,15 @@ TEST_F(RunLifecycle, BackToTheMenuLeavesNothingOfTheRun) {
     Frames(3);
 
     ASSERT_TRUE(JuggernautScript::_jugg);  // the frozen run holds the chaser where it is
+    g_railsAtCollection = stage->railParent;
+    g_railsLeftAtCollection.clear();
+    engine::Memory::SetCollector(&RecordCollection);
     stage->CleanAndGotoMenu();
     EXPECT_EQ(stage->state, GameState::GAME);  // nothing happens before the end of the frame
     Frames(1);
+    engine::Memory::SetCollector(nullptr);
+    EXPECT_EQ(g_railsLeftAtCollection, std::vector<std::size_t>{0})
+        << "the flush ends with one memory collection, once the run's objects are freed";
     EXPECT_EQ(stage->railParent->childCount(), 0u);
     EXPECT_EQ(stage->wreckageParent->childCount(), 0u);
     EXPECT_EQ(skids->node().childCount(), 0u) << "skid marks go with the debris, none waits out its fade";
