@@ -164,6 +164,7 @@ struct ColliderRec {
 // kinematic body: a compound of their boxes placed under the parent's pose. The belt slides a few hundred
 // such boxes every step; as one broadphase leaf per wagon, Bullet re-files and pairs a tenth as many.
 struct GroupRec {
+    std::uint32_t parentObject = 0;  // scene object slot of the parent
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     std::vector<std::uint32_t> parts;      // collider slots by compound child index
@@ -211,9 +212,10 @@ struct BulletWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<int> bodyOfObject;  // by scene object slot: the registered body on that object, or -1
     std::vector<GroupRec> groups;
-    std::vector<int> groupOfObject;                 // by parent object slot: its group, or -1
-    std::vector<std::uint32_t> touchedGroups;       // groups with members this step
-    std::vector<std::uint32_t> liveGroups;          // groups with members last step
+    std::vector<int> groupOfObject;            // by parent object slot: its group, or -1
+    std::vector<std::uint32_t> touchedGroups;  // groups with members this step
+    std::vector<std::uint32_t> liveGroups;     // groups with members last step
+    std::vector<std::uint32_t> freeGroups;
     std::vector<std::uint32_t> unshapeGroupsLater;  // groups that held a removed collider's shape
 
     // Objects of removed components still in the world, and every shape of the batch (a retiring body may
@@ -306,10 +308,27 @@ struct BulletWorld::Impl {
         if (parentObject >= groupOfObject.size())
             groupOfObject.resize(std::max<std::size_t>(parentObject + 1, groupOfObject.size() * 2), -1);
         if (groupOfObject[parentObject] < 0) {
-            groupOfObject[parentObject] = static_cast<int>(groups.size());
-            groups.emplace_back();
+            std::uint32_t gs;
+            if (!freeGroups.empty()) {
+                gs = freeGroups.back();
+                freeGroups.pop_back();
+            } else {
+                gs = static_cast<std::uint32_t>(groups.size());
+                groups.emplace_back();
+            }
+            groups[gs].parentObject = parentObject;
+            groupOfObject[parentObject] = static_cast<int>(gs);
         }
         return static_cast<std::uint32_t>(groupOfObject[parentObject]);
+    }
+    // A group left without members, already out of the world: its parent's slot may go to another object.
+    void FreeGroup(std::uint32_t gs) {
+        GroupRec& g = groups[gs];
+        Unshape(g);
+        if (g.parentObject < groupOfObject.size() && groupOfObject[g.parentObject] == static_cast<int>(gs))
+            groupOfObject[g.parentObject] = -1;
+        g = GroupRec{};
+        freeGroups.push_back(gs);
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
     void AddKinematic(btRigidBody& o, const btTransform& t, bool trigger);
@@ -675,8 +694,7 @@ void BulletWorld::Impl::SyncGroups(float dt) {
     TakeOutAll(leaving);
     for (std::uint32_t gs : liveGroups) {
         if (!groups[gs].wantParts.empty()) continue;
-        Unshape(groups[gs]);
-        groups[gs].placed = false;
+        FreeGroup(gs);
     }
     for (std::uint32_t gs : touchedGroups) {
         GroupRec& g = groups[gs];
