@@ -174,6 +174,7 @@ struct GroupRec {
     bool dirty = true;          // to be rebuilt before it moves again
     Vec3 parentScale{1, 1, 1};  // the parent's scale the compound was built with
     Vec3 wantScale{1, 1, 1};
+    std::uint32_t wantSync = 0;  // the sync the parent's pose below was read in
     Vec3 wantPos{0, 0, 0};
     Quat wantRot{1, 0, 0, 0};
     Vec3 lastPos{0, 0, 0};
@@ -498,6 +499,7 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     }
     if (++m.syncCount == 0) {  // wrapped: no memo may look fresh
         for (auto& memo : m.chainMemo) memo.sync = 0;
+        for (GroupRec& g : m.groups) g.wantSync = 0;
         m.syncCount = 1;
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
@@ -661,23 +663,23 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     if (!parent) return false;
     const std::uint32_t gs = GroupFor(parent->object().slot());
     GroupRec& g = groups[gs];
+    if (g.wantSync != syncCount) {  // the parent's pose, once per step
+        g.wantSync = syncCount;
+        g.wantPos = parent->position();
+        g.wantRot = parent->rotation();
+        g.wantScale = parent->lossyScale();
+    }
     // A box that moves under its parent (not with it) stands alone for good: what it pushes must feel its
     // own motion, which one body for the whole group cannot give.
     if (r.group == static_cast<int>(gs) &&
         (n.localPosition() != r.localPos || n.localRotation() != r.localRot ||
-         n.localScale() != r.localScale || r.scaledCenter != r.groupCenter ||
-         parent->lossyScale() != g.parentScale)) {
+         n.localScale() != r.localScale || r.scaledCenter != r.groupCenter || g.wantScale != g.parentScale)) {
         r.solo = true;
         g.dirty = true;
         return false;
     }
     TakeOutLater(r);  // from standing alone into the group
-    if (g.wantParts.empty()) {
-        touchedGroups.push_back(gs);
-        g.wantPos = parent->position();
-        g.wantRot = parent->rotation();
-        g.wantScale = parent->lossyScale();
-    }
+    if (g.wantParts.empty()) touchedGroups.push_back(gs);
     g.wantParts.push_back(slot);
     r.velocity = r.placed ? (pos - r.lastPos) / dt : Vec3(0);
     r.placed = true;
