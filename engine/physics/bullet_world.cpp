@@ -153,6 +153,7 @@ struct ColliderRec {
     int stillSteps = 0;      // steps in a row the stand-alone body has not moved
     int group = -1;          // the group whose compound holds this collider, or -1
     bool placed = false;     // in the simulation last step, alone or in a group
+    bool leftGroup = false;  // left its group this step
     bool solo = false;       // moved against its siblings once: stands alone from then on
     // Its place under the group's parent when the compound was built.
     Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
@@ -598,15 +599,23 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         TakeOut(r);
         o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
         r.addedAsTrigger = c.isTrigger;
-        AddKinematic(o, ToBt(pos, rot), c.isTrigger);
         r.inWorld = true;
-        r.velocity = Vec3(0);
         r.stillSteps = 0;
+        if (r.leftGroup && r.placed) {
+            // Out of its group while moving: it goes on from where it stood, with the velocity of its move.
+            AddKinematic(o, ToBt(r.lastPos, r.lastRot), c.isTrigger);
+            const bool moved = PlaceKinematic(o, pos, rot, r.lastPos, r.lastRot, dt, r.stillSteps);
+            r.velocity = moved ? (pos - r.lastPos) / dt : Vec3(0);
+        } else {
+            AddKinematic(o, ToBt(pos, rot), c.isTrigger);
+            r.velocity = Vec3(0);
+        }
     } else {
         const bool moved = PlaceKinematic(o, pos, rot, r.lastPos, r.lastRot, dt, r.stillSteps);
         r.velocity = moved ? (pos - r.lastPos) / dt : Vec3(0);
     }
     r.placed = true;
+    r.leftGroup = false;
     r.lastPos = pos;
     r.lastRot = rot;
 }
@@ -675,6 +684,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
         (n.localPosition() != r.localPos || n.localRotation() != r.localRot ||
          n.localScale() != r.localScale || r.scaledCenter != r.groupCenter || g.wantScale != g.parentScale)) {
         r.solo = true;
+        r.leftGroup = true;
         g.dirty = true;
         return false;
     }
