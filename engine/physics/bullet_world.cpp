@@ -29,6 +29,7 @@ constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 
 constexpr int kOwnerCollider = 0;  // userIndex2 of a Bullet object: what its userIndex is a slot of
 constexpr int kOwnerBody = 1;
+constexpr int kOwnerGroup = 2;
 
 // The user pointer of Bullet objects about to leave the world together.
 char g_leavingMark;
@@ -150,6 +151,36 @@ struct ColliderRec {
     Quat lastRot{1, 0, 0, 0};
     Vec3 velocity{0, 0, 0};  // kinematic velocity over the last step
     int stillSteps = 0;      // steps in a row the stand-alone body has not moved
+    int group = -1;          // the group whose compound holds this collider, or -1
+    bool placed = false;     // in the simulation last step, alone or in a group
+    bool leftGroup = false;  // left its group this step
+    bool solo = false;       // moved against its siblings once: stands alone from then on
+    // Its place under the group's parent when the compound was built.
+    Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
+    Quat localRot{1, 0, 0, 0};
+    Vec3 groupCenter{0, 0, 0};
+};
+
+// The solid kinematic colliders on the children of one object (the pieces of an intact wagon) as one
+// kinematic body: a compound of their boxes placed under the parent's pose. The belt slides a few hundred
+// such boxes every step; as one broadphase leaf per wagon, Bullet re-files and pairs a tenth as many.
+struct GroupRec {
+    std::uint32_t parentObject = 0;  // scene object slot of the parent
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> object;
+    std::vector<std::uint32_t> parts;      // collider slots by compound child index
+    std::vector<std::uint32_t> wantParts;  // this step's members
+    bool inWorld = false;
+    bool placed = false;        // had members and a pose last step (a rebuild goes on from there)
+    bool dirty = true;          // to be rebuilt before it moves again
+    Vec3 parentScale{1, 1, 1};  // the parent's scale the compound was built with
+    Vec3 wantScale{1, 1, 1};
+    std::uint32_t wantSync = 0;  // the sync the parent's pose below was read in
+    Vec3 wantPos{0, 0, 0};
+    Quat wantRot{1, 0, 0, 0};
+    Vec3 lastPos{0, 0, 0};
+    Quat lastRot{1, 0, 0, 0};
+    int stillSteps = 0;
 };
 
 struct BodyRec {
@@ -182,6 +213,12 @@ struct BulletWorld::Impl {
     std::vector<ColliderRec> colliders;
     std::vector<BodyRec> bodies;
     std::vector<int> bodyOfObject;  // by scene object slot: the registered body on that object, or -1
+    std::vector<GroupRec> groups;
+    std::vector<int> groupOfObject;            // by parent object slot: its group, or -1
+    std::vector<std::uint32_t> touchedGroups;  // groups with members this step
+    std::vector<std::uint32_t> liveGroups;     // groups with members last step
+    std::vector<std::uint32_t> freeGroups;
+    std::vector<std::uint32_t> unshapeGroupsLater;  // groups that held a removed collider's shape
 
     // Objects of removed components still in the world, and every shape of the batch (a retiring body may
     // hold a collider's box), until the batch ends.
@@ -238,11 +275,69 @@ struct BulletWorld::Impl {
             if (bodies[b].rb) Unshape(bodies[b]);
         }
         unshapeLater.clear();
+        for (std::uint32_t g : unshapeGroupsLater) TakeOutLater(groups[g]);
         for (auto& o : retiring) leaving.push_back(o.get());
         TakeOutAll(leaving);
+        for (std::uint32_t g : unshapeGroupsLater) Unshape(groups[g]);
+        unshapeGroupsLater.clear();
         retiring.clear();
         retiredShapes.clear();
     }
+    void TakeOutLater(GroupRec& g) {
+        if (g.inWorld) leaving.push_back(g.object.get());
+        g.inWorld = false;
+    }
+    void TakeOut(GroupRec& g) {
+        if (g.inWorld) world.removeRigidBody(g.object.get());
+        g.inWorld = false;
+    }
+    // Out of the world and off its colliders' boxes, to be rebuilt when it has members again.
+    void Unshape(GroupRec& g) {
+        TakeOut(g);
+        if (g.object) g.object->setCollisionShape(&emptyShape);
+        g.compound.reset();
+        for (std::uint32_t s : g.parts) {
+            if (colliders[s].group == &g - groups.data()) colliders[s].group = -1;
+        }
+        g.parts.clear();
+        g.dirty = true;
+    }
+    void UnshapeGroupOf(ColliderRec& r) {
+        if (r.group >= 0) Unshape(groups[static_cast<std::size_t>(r.group)]);
+    }
+    // The group of the children of this object, made on first use.
+    std::uint32_t GroupFor(std::uint32_t parentObject) {
+        if (parentObject >= groupOfObject.size())
+            groupOfObject.resize(std::max<std::size_t>(parentObject + 1, groupOfObject.size() * 2), -1);
+        if (groupOfObject[parentObject] < 0) {
+            std::uint32_t gs;
+            if (!freeGroups.empty()) {
+                gs = freeGroups.back();
+                freeGroups.pop_back();
+            } else {
+                gs = static_cast<std::uint32_t>(groups.size());
+                groups.emplace_back();
+            }
+            groups[gs].parentObject = parentObject;
+            groupOfObject[parentObject] = static_cast<int>(gs);
+        }
+        return static_cast<std::uint32_t>(groupOfObject[parentObject]);
+    }
+    // A group left without members, already out of the world: its parent's slot may go to another object.
+    void FreeGroup(std::uint32_t gs) {
+        GroupRec& g = groups[gs];
+        Unshape(g);
+        if (g.parentObject < groupOfObject.size() && groupOfObject[g.parentObject] == static_cast<int>(gs))
+            groupOfObject[g.parentObject] = -1;
+        g = GroupRec{};
+        freeGroups.push_back(gs);
+    }
+    bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
+    void AddKinematic(btRigidBody& o, const btTransform& t, bool trigger);
+    bool PlaceKinematic(btRigidBody& o, const Vec3& pos, const Quat& rot, const Vec3& lastPos,
+                        const Quat& lastRot, float dt, int& stillSteps);
+    void SyncGroups(float dt);
+    void RebuildGroup(GroupRec& g);
     // What the walk up from an object found, once per object and sync: siblings (the pieces of one wagon)
     // share their ancestors, so each chain is walked once rather than once per collider under it.
     struct ChainMemo {
@@ -312,6 +407,7 @@ BulletWorld::~BulletWorld() {
     impl_->FinishRetiring();
     for (ColliderRec& c : impl_->colliders) impl_->TakeOut(c);
     for (BodyRec& b : impl_->bodies) impl_->TakeOut(b);
+    for (GroupRec& g : impl_->groups) impl_->TakeOut(g);
 }
 
 std::uint32_t BulletWorld::AddCollider(BoxCollider& c) {
@@ -357,6 +453,7 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     // is freed (its own removal in the same batch makes that moot).
     if (BodyRec* holder = m.Holder(slot))
         m.unshapeLater.push_back(static_cast<std::uint32_t>(holder - m.bodies.data()));
+    if (c.group >= 0) m.unshapeGroupsLater.push_back(static_cast<std::uint32_t>(c.group));
     m.Retire(std::move(c.object), c.inWorld);
     m.RetireShape(std::move(c.shape));
     c = ColliderRec{};
@@ -403,12 +500,13 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     }
     if (++m.syncCount == 0) {  // wrapped: no memo may look fresh
         for (auto& memo : m.chainMemo) memo.sync = 0;
+        for (GroupRec& g : m.groups) g.wantSync = 0;
         m.syncCount = 1;
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
         if (m.colliders[slot].c) m.SyncCollider(slot, dt);
     }
-    m.TakeOutAll(m.leaving);
+    m.SyncGroups(dt);
     for (BodyRec& b : m.bodies) {
         if (!b.rb) continue;
         if (b.active) {
@@ -444,9 +542,11 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     r.wanted = c.enabled && !c.isDestroyed();
     BodyRec* owner = nullptr;
     int family = static_cast<int>(c.sceneObject().slot());
+    bool underBody = false;
     if (r.wanted) {
         const ChainMemo& chain = Chain(c.sceneObject());
         r.wanted = chain.live;
+        underBody = chain.bodyObject >= 0;
         if (chain.bodyObject >= 0) {
             family = chain.bodyObject;
             if (family == static_cast<int>(c.sceneObject().slot()) && !c.isTrigger)
@@ -455,6 +555,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     }
     if (!r.wanted) {
         TakeOutLater(r);  // many leave at once when a wreck is cleared
+        r.placed = false;
         r.velocity = Vec3(0);
         return;
     }
@@ -465,6 +566,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     const Vec3 center = c.center * scale;
     if (full != r.shapeSize) {
         if (BodyRec* holder = Holder(slot)) Unshape(*holder);
+        UnshapeGroupOf(r);
         TakeOut(r);
         r.shapeSize = full;
         const Vec3 half = glm::max(full * 0.5f, Vec3(kMinHalfExtent));
@@ -477,6 +579,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         if (center != r.scaledCenter) owner->shapeDirty = true;
         r.scaledCenter = center;
         owner->wantParts.push_back(slot);
+        r.placed = false;
         r.velocity = Vec3(0);
         return;
     }
@@ -484,6 +587,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
 
     const Quat rot = n.rotation();
     const Vec3 pos = n.position() + rot * center;
+    if (!c.isTrigger && !underBody && Grouped(r, slot, pos, rot, dt)) return;
     if (!r.object) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
         r.object = std::make_unique<btRigidBody>(info);
@@ -495,26 +599,49 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         TakeOut(r);
         o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
         r.addedAsTrigger = c.isTrigger;
-        // Kinematic before it is added, or the world files it as static and sleeping.
-        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                            (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        SetKinematicMotion(o, ToBt(pos, rot), btVector3(0, 0, 0), btVector3(0, 0, 0));
-        world.addRigidBody(&o, c.isTrigger ? kGroupTrigger : kGroupKinematic,
-                           c.isTrigger ? kMaskTrigger : kMaskKinematic);
-        o.forceActivationState(DISABLE_DEACTIVATION);
         r.inWorld = true;
-        r.velocity = Vec3(0);
         r.stillSteps = 0;
-    } else if (pos != r.lastPos || rot != r.lastRot) {
+        if (r.leftGroup && r.placed) {
+            // Out of its group while moving: it goes on from where it stood, with the velocity of its move.
+            AddKinematic(o, ToBt(r.lastPos, r.lastRot), c.isTrigger);
+            const bool moved = PlaceKinematic(o, pos, rot, r.lastPos, r.lastRot, dt, r.stillSteps);
+            r.velocity = moved ? (pos - r.lastPos) / dt : Vec3(0);
+        } else {
+            AddKinematic(o, ToBt(pos, rot), c.isTrigger);
+            r.velocity = Vec3(0);
+        }
+    } else {
+        const bool moved = PlaceKinematic(o, pos, rot, r.lastPos, r.lastRot, dt, r.stillSteps);
+        r.velocity = moved ? (pos - r.lastPos) / dt : Vec3(0);
+    }
+    r.placed = true;
+    r.leftGroup = false;
+    r.lastPos = pos;
+    r.lastRot = rot;
+}
+
+void BulletWorld::Impl::AddKinematic(btRigidBody& o, const btTransform& t, bool trigger) {
+    // Kinematic before it is added, or the world files it as static and sleeping.
+    o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                        (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    SetKinematicMotion(o, t, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    world.addRigidBody(&o, trigger ? kGroupTrigger : kGroupKinematic,
+                       trigger ? kMaskTrigger : kMaskKinematic);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+bool BulletWorld::Impl::PlaceKinematic(btRigidBody& o, const Vec3& pos, const Quat& rot, const Vec3& lastPos,
+                                       const Quat& lastRot, float dt, int& stillSteps) {
+    if (pos != lastPos || rot != lastRot) {
         // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
         // dynamic bodies properly.
         const btTransform from = o.getWorldTransform();
         // Sliding without turning keeps the basis made from the same rotation last time (Bullet never
         // integrates a kinematic body), so it is not built from the quaternion again.
-        const btTransform to = rot == r.lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
+        const btTransform to = rot == lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
         btVector3 angular(0, 0, 0);
-        if (rot != r.lastRot) {
+        if (rot != lastRot) {
             btVector3 axis;
             btScalar angle;
             btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
@@ -522,22 +649,122 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         }
         SetKinematicMotion(o, to, linear, angular);
         if (o.getActivationState() != DISABLE_DEACTIVATION) o.forceActivationState(DISABLE_DEACTIVATION);
-        r.velocity = (pos - r.lastPos) / dt;
-        r.stillSteps = 0;
-    } else {
-        // Still: no velocity. Once it has stood through a whole frame's steps it goes to sleep, so that
-        // bodies resting on it may sleep too (nothing changes between two still objects, and a still one is
-        // still paired with anything awake). Something that moves once a frame is not put to sleep between
-        // the two steps of a long frame: a sleeping box drops out of Bullet's moving tree, and waking moves
-        // it back and searches both trees for its pairs again.
-        SetKinematicMotion(o, o.getWorldTransform(), btVector3(0, 0, 0), btVector3(0, 0, 0));
-        r.velocity = Vec3(0);
-        if (r.stillSteps < kStillStepsBeforeSleep) ++r.stillSteps;
-        if (r.stillSteps >= kStillStepsBeforeSleep && o.getActivationState() != ISLAND_SLEEPING)
-            o.forceActivationState(ISLAND_SLEEPING);
+        stillSteps = 0;
+        return true;
     }
+    // Still: no velocity. Once it has stood through a whole frame's steps it goes to sleep, so that bodies
+    // resting on it may sleep too (nothing changes between two still objects, and a still one is still
+    // paired with anything awake). Something that moves once a frame is not put to sleep between the two
+    // steps of a long frame: a sleeping box drops out of Bullet's moving tree, and waking moves it back and
+    // searches both trees for its pairs again.
+    SetKinematicMotion(o, o.getWorldTransform(), btVector3(0, 0, 0), btVector3(0, 0, 0));
+    if (stillSteps < kStillStepsBeforeSleep) ++stillSteps;
+    if (stillSteps >= kStillStepsBeforeSleep && o.getActivationState() != ISLAND_SLEEPING)
+        o.forceActivationState(ISLAND_SLEEPING);
+    return false;
+}
+
+bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot,
+                                float dt) {
+    if (r.solo) return false;
+    const Node& n = r.c->node();
+    const Node* parent = n.parent();
+    if (!parent) return false;
+    const std::uint32_t gs = GroupFor(parent->object().slot());
+    GroupRec& g = groups[gs];
+    if (g.wantSync != syncCount) {  // the parent's pose, once per step
+        g.wantSync = syncCount;
+        g.wantPos = parent->position();
+        g.wantRot = parent->rotation();
+        g.wantScale = parent->lossyScale();
+    }
+    // A box that moves under its parent (not with it) stands alone for good: what it pushes must feel its
+    // own motion, which one body for the whole group cannot give.
+    if (r.group == static_cast<int>(gs) &&
+        (n.localPosition() != r.localPos || n.localRotation() != r.localRot ||
+         n.localScale() != r.localScale || r.scaledCenter != r.groupCenter || g.wantScale != g.parentScale)) {
+        r.solo = true;
+        r.leftGroup = true;
+        g.dirty = true;
+        return false;
+    }
+    TakeOutLater(r);  // from standing alone into the group
+    if (g.wantParts.empty()) touchedGroups.push_back(gs);
+    g.wantParts.push_back(slot);
+    r.velocity = r.placed ? (pos - r.lastPos) / dt : Vec3(0);
+    r.placed = true;
     r.lastPos = pos;
     r.lastRot = rot;
+    return true;
+}
+
+void BulletWorld::Impl::SyncGroups(float dt) {
+    // Groups left without members leave with everything else that leaves this step.
+    for (std::uint32_t gs : liveGroups) {
+        if (groups[gs].wantParts.empty()) TakeOutLater(groups[gs]);
+    }
+    TakeOutAll(leaving);
+    for (std::uint32_t gs : liveGroups) {
+        if (!groups[gs].wantParts.empty()) continue;
+        FreeGroup(gs);
+    }
+    for (std::uint32_t gs : touchedGroups) {
+        GroupRec& g = groups[gs];
+        const bool placed = g.placed;
+        if (g.dirty || g.parts != g.wantParts) {
+            TakeOut(g);
+            RebuildGroup(g);
+        }
+        if (!g.inWorld) {
+            // Rebuilt while it was moving: it goes on from where it stood, with the velocity of its move.
+            AddKinematic(*g.object, placed ? ToBt(g.lastPos, g.lastRot) : ToBt(g.wantPos, g.wantRot), false);
+            g.inWorld = true;
+            g.stillSteps = 0;
+            if (placed)
+                PlaceKinematic(*g.object, g.wantPos, g.wantRot, g.lastPos, g.lastRot, dt, g.stillSteps);
+        } else {
+            PlaceKinematic(*g.object, g.wantPos, g.wantRot, g.lastPos, g.lastRot, dt, g.stillSteps);
+        }
+        g.lastPos = g.wantPos;
+        g.lastRot = g.wantRot;
+        g.placed = true;
+        g.wantParts.clear();
+    }
+    std::swap(liveGroups, touchedGroups);
+    touchedGroups.clear();
+}
+
+void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
+    const int gi = static_cast<int>(&g - groups.data());
+    for (std::uint32_t s : g.parts) {
+        if (colliders[s].group == gi) colliders[s].group = -1;
+    }
+    g.parts = g.wantParts;
+    g.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(g.parts.size()));
+    const btTransform toParent = ToBt(g.wantPos, g.wantRot).inverse();
+    for (std::uint32_t s : g.parts) {
+        ColliderRec& r = colliders[s];
+        g.compound->addChildShape(toParent * ToBt(r.lastPos, r.lastRot), r.shape.get());
+        const Node& n = r.c->node();
+        r.group = gi;
+        r.localPos = n.localPosition();
+        r.localRot = n.localRotation();
+        r.localScale = n.localScale();
+        r.groupCenter = r.scaledCenter;
+    }
+    g.parentScale = g.wantScale;
+    if (!g.object) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, g.compound.get());
+        g.object = std::make_unique<btRigidBody>(info);
+        g.object->setUserIndex(gi);
+        g.object->setUserIndex2(kOwnerGroup);
+        // A family of its own: no body or trigger shares it (a trigger beside one of its boxes is told apart
+        // when the touches are read).
+        g.object->setUserIndex3(-2 - gi);
+    } else {
+        g.object->setCollisionShape(g.compound.get());
+    }
+    g.dirty = false;
 }
 
 void BulletWorld::Impl::RebuildShape(BodyRec& b) {
@@ -700,6 +927,13 @@ void BulletWorld::Step(float dt) {
                     slot = b.parts[k];
                     velocity = b.stepVelocity;
                     dynamic = true;
+                } else if (o->getUserIndex2() == kOwnerGroup) {
+                    const GroupRec& g = m.groups[s];
+                    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= g.parts.size())
+                        return false;
+                    slot = g.parts[static_cast<std::size_t>(childIndex)];
+                    velocity = m.colliders[slot].velocity;
+                    dynamic = false;
                 } else {
                     slot = s;
                     velocity = m.colliders[s].velocity;
@@ -710,6 +944,13 @@ void BulletWorld::Step(float dt) {
             ContactTouch t;
             if (!side(o0, p.m_index0, t.a, t.velocityA, t.dynamicA)) continue;
             if (!side(o1, p.m_index1, t.b, t.velocityB, t.dynamicB)) continue;
+            // A group's box and a trigger beside it on the same object are one family.
+            if (o0->getUserIndex2() == kOwnerGroup &&
+                static_cast<int>(m.colliders[t.a].c->sceneObject().slot()) == o1->getUserIndex3())
+                continue;
+            if (o1->getUserIndex2() == kOwnerGroup &&
+                static_cast<int>(m.colliders[t.b].c->sceneObject().slot()) == o0->getUserIndex3())
+                continue;
             t.contact.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
             t.contact.normal = FromBt(p.m_normalWorldOnB);  // from b toward a
             t.contact.separation = p.getDistance();
