@@ -5,8 +5,8 @@
 
 #include "app/session.h"
 #include "engine/core/core.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_platform.h"
 #include "player/PlayerControl.h"
@@ -87,25 +87,20 @@ bool Autoplay::DangerAhead() {
 }
 
 bool Autoplay::TapIfActive(const std::string& name, std::vector<LoggedInput>& out) {
-    try {
-        const engine::Vec2 at = input_.CenterOf(name);
-        out.push_back({0, "down", engine::Input::kMousePointerId, at.x, at.y, ""});
-        out.push_back({0, "up", engine::Input::kMousePointerId, at.x, at.y, ""});
-        cooldown_ = 20;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    engine::Vec2 at;
+    if (!input_.TryCenterOf(name, at)) return false;
+    out.push_back({0, "down", engine::Input::kMousePointerId, at.x, at.y, ""});
+    out.push_back({0, "up", engine::Input::kMousePointerId, at.x, at.y, ""});
+    cooldown_ = 20;
+    return true;
 }
 
 void Autoplay::Hold(bool hold, std::vector<LoggedInput>& out) {
     if (hold == holding_) return;
-    try {
-        const engine::Vec2 at = input_.CenterOf("PlayArea");
-        out.push_back({0, hold ? "down" : "up", kBrakePointer, at.x, at.y, ""});
-        holding_ = hold;
-    } catch (const std::exception&) {
-    }
+    engine::Vec2 at;
+    if (!input_.TryCenterOf("PlayArea", at)) return;
+    out.push_back({0, hold ? "down" : "up", kBrakePointer, at.x, at.y, ""});
+    holding_ = hold;
 }
 
 bool Autoplay::OnTitle() const {

@@ -1,6 +1,6 @@
 // The whole game headless, as the driver runs it: frames on the title and frames of a run played by the
-// bot, with their cost and their heap allocations (spawned rails, wagons, coins and effects allocate by
-// design; everything else in a frame should not).
+// bot, and the frames of a run that spawn a rail, with their cost and their heap allocations (what a run
+// spawns takes its storage from the pools once they are warm).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,8 +48,44 @@ void BM_TitleFrame(benchmark::State& state) {
 void BM_BotRunFrame(benchmark::State& state) {
     Measure(state, true);
 }
+// Only the frames that spawn a rail (the slowest of a run), once a few hundred frames have filled the
+// pools: a spawn is a frame after which the scene holds many more objects than before.
+void BM_RunSpawnFrame(benchmark::State& state) {
+    Game game("trundlo-bench-spawn");
+    for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
+    while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME) game.Frame(true);
+    for (int i = 0; i < 45 * 20; ++i) game.Frame(true);
+    constexpr std::size_t kSpawnGrowth = 10;  // a rail brings its track, slots and wagons
+    std::size_t ours = 0, physics = 0;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        while (true) {
+            const std::size_t before = game.session->scene().objectCount();
+            const allocation_counter::Marks m;
+            const double t0 = bench::ThreadCpuMs();
+            game.Frame(true);
+            const double took = bench::ThreadCpuMs() - t0;
+            if (game.session->scene().objectCount() < before + kSpawnGrowth) continue;
+            ours += g_allocations.load() - m.ours;
+            physics += g_physicsAllocations.load() - m.physics;
+            ms.push_back(took);
+            state.SetIterationTime(took / 1000.0);
+            break;
+        }
+    }
+    const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
+    state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
+    std::sort(ms.begin(), ms.end());
+    const double worst = ms.empty() ? 0 : ms.back();
+    state.counters["worst_ms"] = worst;
+    state.counters["worst_share_of_22.2ms"] = worst / 22.2;
+}
+
 BENCHMARK(BM_TitleFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BotRunFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunSpawnFrame)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

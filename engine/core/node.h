@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/pool_allocator.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
 
     SceneObject& object() const { return *owner_; }
     Node* parent() const { return parent_; }
-    const std::vector<Node*>& children() const { return children_; }
+    const PooledVector<Node*>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
     Node* child(std::size_t i) const { return children_[i]; }
     // Direct child by object name, or nullptr.
@@ -106,7 +107,7 @@ private:
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    PooledVector<Node*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -2,8 +2,11 @@
 // in one registry. A Ref stores the slot and reads empty once its target has been removed, which happens
 // at the end of the frame in which it was destroyed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -13,6 +16,11 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Scene objects and components come and go all run long: their storage is reused (each is still
+    // constructed afresh, with a slot and generation of its own).
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Give(p, size); }
 
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Blinks, fades and waits start all the time: their frames reuse storage.
+        static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Give(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/pool_allocator.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ public:
     T* GetInChildren(bool includeInactive = true) const;
     template <class T>
     void GetAllInChildren(std::vector<T*>& out, bool includeInactive = true) const;
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const PooledVector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     // A new child object (its Awake rules follow Add).
     SceneObject* CreateChild(std::string name);
@@ -74,7 +75,7 @@ private:
     Scene* scene_;
     std::string name_;
     Node node_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    PooledVector<std::unique_ptr<Behaviour>> behaviours_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/pool_allocator.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/renderer.h"
@@ -15,7 +16,8 @@ public:
     Behaviour* CloneOnto(SceneObject& target) const override;  // shares the mesh and the materials
 
     MeshPtr mesh;
-    std::vector<std::shared_ptr<Material>> materials;
+    // Every spawned piece carries one or two: the list reuses storage like the piece itself.
+    PooledVector<std::shared_ptr<Material>> materials;
 
     // The first material, or null.
     const std::shared_ptr<Material>& material() const;

@@ -2,6 +2,8 @@
 #include "engine/ui/headless_input.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -25,16 +27,22 @@ void HeadlessInput::Tap(Vec2 pixels, int id) {
     PointerUp(pixels, id);
 }
 
-SceneObject& HeadlessInput::FindElement(const std::string& element) const {
-    if (element.empty()) throw std::invalid_argument("no UI element named \"\"");
+namespace {
+// The search runs on every menu frame of the bot: its stack keeps its room from one search to the next.
+thread_local std::vector<const SceneObject*> t_searchStack;
+}  // namespace
+
+SceneObject* HeadlessInput::Search(const std::string& element, SceneObject** inactiveMatch) const {
+    *inactiveMatch = nullptr;
+    if (element.empty()) return nullptr;
     const std::size_t slash = element.find('/');
-    const std::string first = element.substr(0, slash);
+    const std::string_view first = std::string_view(element).substr(0, slash);
     // Search inactive objects too, so that an inactive element is reported as such, not as unknown.
-    SceneObject* found = nullptr;
-    std::vector<const SceneObject*> stack;
+    std::vector<const SceneObject*>& stack = t_searchStack;
+    stack.clear();
     for (auto it = scene_->roots().rbegin(); it != scene_->roots().rend(); ++it) stack.push_back(*it);
-    SceneObject* inactiveMatch = nullptr;
-    while (!stack.empty() && !found) {
+    SceneObject* found = nullptr;
+    while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
         if (o->isDestroyed()) continue;
@@ -49,16 +57,32 @@ SceneObject& HeadlessInput::FindElement(const std::string& element) const {
                 found = candidate;
                 break;
             }
-            if (!inactiveMatch) inactiveMatch = candidate;
+            if (!*inactiveMatch) *inactiveMatch = candidate;
         }
         const auto& children = o->node().children();
         for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back(&(*c)->object());
     }
-    if (found) return *found;
+    stack.clear();
+    return found;
+}
+
+SceneObject& HeadlessInput::FindElement(const std::string& element) const {
+    if (element.empty()) throw std::invalid_argument("no UI element named \"\"");
+    SceneObject* inactiveMatch = nullptr;
+    if (SceneObject* found = Search(element, &inactiveMatch)) return *found;
     if (inactiveMatch) throw std::invalid_argument("UI element \"" + element + "\" is inactive");
     throw std::invalid_argument("no UI element named \"" + element + "\"");
 }
 
+bool HeadlessInput::TryCenterOf(const std::string& element, Vec2& at) const {
+    SceneObject* inactiveMatch = nullptr;
+    SceneObject* o = Search(element, &inactiveMatch);
+    if (!o || !o->Get<UIRect>()) return false;
+    const UICanvas* canvas = scene_->GetSystem<UICanvas>();
+    if (!canvas) return false;
+    at = canvas->CanvasToScreen(UIRect::FrameOf(*o).World().center());
+    return true;
+}
 Vec2 HeadlessInput::CenterOf(const std::string& element) const {
     SceneObject& o = FindElement(element);
     if (!o.Get<UIRect>()) throw std::invalid_argument("\"" + element + "\" is not a UI element");

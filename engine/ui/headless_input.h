@@ -33,6 +33,9 @@ public:
     Vec2 CenterOf(const std::string& element) const;
     // The named active element (throws std::invalid_argument when unknown or inactive).
     SceneObject& FindElement(const std::string& element) const;
+    // The centre of an active UI element, or false (nothing thrown) when there is none: for callers that
+    // poll for buttons frame after frame.
+    bool TryCenterOf(const std::string& element, Vec2& at) const;
 
     void Back();  // the back key pressed and released
     void KeyDown(Key k, std::uint8_t mods = kModNone);
@@ -41,6 +44,8 @@ public:
     void Text(const std::string& utf8);
 
 private:
+    // The active element, or nullptr with the first inactive match (if any) in inactiveMatch.
+    SceneObject* Search(const std::string& element, SceneObject** inactiveMatch) const;
     Scene* scene_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/pool_allocator.h"
 
 namespace engine {
 class TextLabel3D;
@@ -18,12 +19,13 @@ public:
     engine::Node* railRightEnd = nullptr;
     engine::Node* railLeftEnd = nullptr;
     engine::Ref<engine::SceneObject> column;
-    std::vector<engine::Ref<engine::SceneObject>> rails;
-    std::vector<engine::Ref<engine::SceneObject>> stones;
+    // A rail is spawned per unit of distance: its lists reuse storage like its objects.
+    engine::PooledVector<engine::Ref<engine::SceneObject>> rails;
+    engine::PooledVector<engine::Ref<engine::SceneObject>> stones;
     engine::TextLabel3D* recordPanel = nullptr;
     float thisRailConveySpeed = 1;
     int thisRailWagons = 5;
-    std::vector<EnemyControl*> emcPool;
+    engine::PooledVector<EnemyControl*> emcPool;
     bool isColliderActivated = false;
     float thisRailConveyDirection = 1;
     engine::Vec3 startposition{0, 0, 0};

@@ -72,6 +72,29 @@ TEST_F(UIHeadlessInput, UnknownOrInactiveElementsAreErrors) {
     EXPECT_EQ(engine::Input::touchCount(), 0);  // nothing fed on error
 }
 
+// The polling form answers false where the throwing one errs, and the same centre where it finds one.
+TEST_F(UIHeadlessInput, TryCenterOfAnswersWithoutThrowing) {
+    scene.Find("other")->CreateChild("plain");  // an object that is not a UI element
+    scene.Find("gaugeFrame")->SetActive(false);
+    struct Case {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"nothing", false},     {"", false},
+        {"other/plain", false}, {"retryPopup/gaugeFrame/watch", false},  // inactive
+        {"watch", true},                                                 // the active one under "other"
+        {"retryPopup", true},
+    };
+    for (const auto& c : cases) {
+        engine::Vec2 at{-1, -1};
+        EXPECT_EQ(input.TryCenterOf(c.name, at), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(at, input.CenterOf(c.name)) << c.name;
+        }
+    }
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
 TEST_F(UIHeadlessInput, ACoveredElementsPressGoesToTheCover) {
     auto* dimmer = uitest::Element(scene, nullptr, "dimmer", {0, 0}, {1080, 1920});
     auto* dimLog = dimmer->Add<uitest::PointerLog>();

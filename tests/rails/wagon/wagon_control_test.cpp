@@ -129,7 +129,8 @@ TEST_F(WagonTest, InvincibleCartGivesEveryNonCoinPieceAForwardOrBackwardVelocity
     bool sawForward = false, sawBackward = false;
     for (int i = 0; i < 20; ++i) {
         WagonControl* w = SpawnModel(plain, {0, 0, 0});
-        std::vector<engine::Node*> pieces(w->node().children());
+        const auto& kids = w->node().children();
+        std::vector<engine::Node*> pieces(kids.begin(), kids.end());
         w->ExplodeThis(engine::Vec3(0, 0, 0), 0);
         for (engine::Node* p : pieces) {
             const engine::Vec3 v = p->object().Get<engine::Rigidbody>()->velocity;
@@ -152,7 +153,8 @@ TEST_F(WagonTest, PlayerBodyPiecesRunForward) {
     StageControl::PLAYER_SPEED = 10;
     WagonControl* w = SpawnModel(plain, {0, 0, 0});
     w->isPlayerBody = true;
-    std::vector<engine::Node*> pieces(w->node().children());
+    const auto& kids = w->node().children();
+    std::vector<engine::Node*> pieces(kids.begin(), kids.end());
     w->ExplodeThis(engine::Vec3(0, 0, 0), 300);
     for (engine::Node* p : pieces) {
         const engine::Vec3 v = p->object().Get<engine::Rigidbody>()->velocity;
@@ -166,7 +168,8 @@ TEST_F(WagonTest, CoinModelTurnsOnlyCoinPiecesIntoCoins) {
     WagonControl* w = SpawnModel(WagonModel("CoinWagon", WagonType::COIN,
                                             {{"body", {}}, {"coin_1", {0, 1, 0}}, {"coin_2", {0, 1, 1}}}),
                                  {0, 0, 0});
-    std::vector<engine::Node*> pieces(w->node().children());
+    const auto& kids = w->node().children();
+    std::vector<engine::Node*> pieces(kids.begin(), kids.end());
     w->ExplodeThis(engine::Vec3(100, 100, 100), 5);
     int coins = 0;
     for (engine::Node* p : pieces) {
@@ -182,7 +185,8 @@ TEST_F(WagonTest, CoinModelTurnsOnlyCoinPiecesIntoCoins) {
 
 TEST_F(WagonTest, ClusterBombPiecesBecomeLightBomblets) {
     WagonControl* w = SpawnModel(WagonModel("Cluster", WagonType::CLUSTER_BOMB, ClusterPieces()), {0, 0, 0});
-    std::vector<engine::Node*> pieces(w->node().children());
+    const auto& kids = w->node().children();
+    std::vector<engine::Node*> pieces(kids.begin(), kids.end());
     w->ExplodeThis(engine::Vec3(0, 0, 0), 5);
     for (engine::Node* p : pieces) {
         const bool isBomb = p->object().name().find("bomb") != std::string::npos;
@@ -202,7 +206,8 @@ TEST_F(WagonTest, LogBreakageHandsPiecesToTheCamera) {
     EXPECT_TRUE(camera->camCloudList.empty());
     WagonControl::logBreakage = true;
     WagonControl* w2 = SpawnModel(plain, {0, 0, 0});
-    std::vector<engine::Node*> pieces(w2->node().children());
+    const auto& kids = w2->node().children();
+    std::vector<engine::Node*> pieces(kids.begin(), kids.end());
     w2->ExplodeThis(engine::Vec3(0, 0, 0), 0);
     ASSERT_EQ(camera->camCloudList.size(), 3u);
     EXPECT_EQ(camera->camCloudList[0].get(), &pieces[2]->object());  // last child first

@@ -1,0 +1,100 @@
+// Free lists per size class behind one lock: scenes live on the main thread, but a worker may end up
+// freeing something, and an uncontended lock costs little next to the heap it saves.
+#include "engine/core/block_pool.h"
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TRUNDLO_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TRUNDLO_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TRUNDLO_POISON(p, n) ((void)(p), (void)(n))
+#define TRUNDLO_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+namespace {
+constexpr std::size_t kClasses = BlockPool::kLargestKept / BlockPool::kGranule;
+
+struct Lists {
+    std::mutex lock;
+    // The lists hold pointers rather than threading the blocks, so a free block can stay poisoned whole.
+    std::array<std::vector<void*>, kClasses> free;
+    std::size_t kept = 0;
+};
+
+// Never destroyed: objects held by statics may be freed after every other static is gone.
+Lists& lists() {
+    static Lists* l = new Lists();
+    return *l;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + BlockPool::kGranule - 1) / BlockPool::kGranule - 1;
+}
+
+void* Fresh(std::size_t bytes) {
+    if (void* p = std::malloc(bytes)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* BlockPool::Take(std::size_t size) {
+    if (size == 0) size = 1;
+    if (size > kLargestKept) return Fresh(size);
+    const std::size_t c = ClassOf(size);
+    const std::size_t bytes = (c + 1) * kGranule;
+    Lists& l = lists();
+    {
+        std::lock_guard<std::mutex> guard(l.lock);
+        auto& list = l.free[c];
+        if (!list.empty()) {
+            void* p = list.back();
+            list.pop_back();
+            --l.kept;
+            TRUNDLO_UNPOISON(p, bytes);
+            return p;
+        }
+    }
+    return Fresh(bytes);
+}
+
+void BlockPool::Give(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (size == 0) size = 1;
+    if (size > kLargestKept) {
+        std::free(block);
+        return;
+    }
+    const std::size_t c = ClassOf(size);
+    Lists& l = lists();
+    {
+        std::lock_guard<std::mutex> guard(l.lock);
+        auto& list = l.free[c];
+        if (list.size() < kMostKeptPerSize) {
+            try {
+                list.push_back(block);
+            } catch (...) {
+                std::free(block);  // no room to remember it: the heap takes it back
+                return;
+            }
+            ++l.kept;
+            TRUNDLO_POISON(block, (c + 1) * kGranule);
+            return;
+        }
+    }
+    std::free(block);
+}
+
+std::size_t BlockPool::KeptCount() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return l.kept;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// engine::BlockPool: storage for scene objects and components, kept for reuse once they are gone. A run
+// spawns and removes the same kinds of pieces (rails, wagons, coins, effects) over and over; their storage
+// goes back to a list per size and the next piece of that size takes it, so a steady frame that spawns
+// needs no fresh heap. Only the storage is reused: every piece is constructed anew (a new Ref slot and
+// generation, fresh flags and lists), so nothing of a previous life can leak into the next.
+#pragma once
+#include <cstddef>
+
+namespace engine {
+
+class BlockPool {
+public:
+    // Blocks up to this size are kept; larger ones go straight to the heap.
+    static constexpr std::size_t kLargestKept = 1024;
+    static constexpr std::size_t kGranule = 16;
+    // Kept free blocks per size, at most: a spike of spawns does not pin its memory for good.
+    static constexpr std::size_t kMostKeptPerSize = 4096;
+
+    static void* Take(std::size_t size);
+    static void Give(void* block, std::size_t size) noexcept;
+    // Free blocks kept now, over all sizes (for tests and memory reports).
+    static std::size_t KeptCount();
+};
+
+}  // namespace engine

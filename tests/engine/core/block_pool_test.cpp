@@ -1,0 +1,120 @@
+// Reused storage: a piece spawned where a removed one lived starts as a fresh instance (hooks in the same
+// order, template state, no routines, children or flags of the old life) and old Refs stay gone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/block_pool.h"
+#include "engine/core/core.h"
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Piece : public engine::Behaviour {
+public:
+    int hits = 0;
+    int ticks = 0;
+    void Awake() override { g_trace->push_back("Awake hits=" + std::to_string(hits)); }
+    void Start() override { g_trace->push_back("Start"); }
+    void Update() override { ++ticks; }
+    engine::Routine Count() {
+        while (true) {
+            ++hits;
+            co_await engine::NextFrame{};
+        }
+    }
+};
+
+engine::Template PieceTemplate() {
+    return engine::Template("Piece", [](engine::SceneObject& root) {
+        root.Add<Piece>();
+        root.CreateChild("Body");
+    });
+}
+
+class Reuse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        g_trace = &trace;
+    }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+};
+
+TEST_F(Reuse, ARespawnInTheSameStorageIsAFreshInstance) {
+    engine::Scene scene;
+    engine::SceneObject* first = scene.Spawn(PieceTemplate());
+    auto* piece = first->Get<Piece>();
+    engine::Ref<engine::SceneObject> oldObject = first;
+    engine::Ref<Piece> oldPiece = piece;
+    piece->StartRoutine(piece->Count());
+    piece->enabled = false;
+    first->CreateChild("Extra");
+    first->node().SetLocalPosition({3, 4, 5});
+    scene.Frame(1 / 45.f);
+    const void* objectStorage = first;
+    const void* pieceStorage = piece;
+    engine::Destroy(first);
+    scene.Frame(1 / 45.f);
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldPiece);
+    trace.clear();
+
+    engine::SceneObject* second = scene.Spawn(PieceTemplate());
+    auto* again = second->Get<Piece>();
+    // The fixture only shows something if the storage really came round again.
+    ASSERT_EQ(static_cast<const void*>(second), objectStorage);
+    ASSERT_EQ(static_cast<const void*>(again), pieceStorage);
+    EXPECT_FALSE(oldObject) << "an old Ref must not name the new piece";
+    EXPECT_FALSE(oldPiece);
+    EXPECT_TRUE(engine::Ref<Piece>(again));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Awake hits=0"}));
+    EXPECT_TRUE(again->enabled);
+    EXPECT_EQ(second->node().childCount(), 1u);
+    EXPECT_EQ(second->node().localPosition(), engine::Vec3(0, 0, 0));
+    scene.Frame(1 / 45.f);
+    scene.Frame(1 / 45.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Awake hits=0", "Start"}));
+    EXPECT_EQ(again->hits, 0) << "the old life's routine must not run on";
+    EXPECT_EQ(again->ticks, 2);
+}
+
+TEST(BlockPool, KeepsSmallBlocksPerSizeAndHandsLargeOnesBack) {
+    struct Case {
+        std::size_t size;
+        std::size_t sameClassAs;  // a size that must get the freed block back, 0 for blocks never kept
+    } cases[] = {
+        {1, 16}, {16, 1}, {17, 32}, {1000, 993}, {engine::BlockPool::kLargestKept, 1009}, {4096, 0},
+    };
+    for (const auto& c : cases) {
+        void* block = engine::BlockPool::Take(c.size);
+        const std::size_t before = engine::BlockPool::KeptCount();
+        ASSERT_NE(block, nullptr);
+        static_cast<char*>(block)[c.size - 1] = 1;  // the whole size is usable
+        engine::BlockPool::Give(block, c.size);
+        if (c.sameClassAs == 0) {
+            EXPECT_EQ(engine::BlockPool::KeptCount(), before) << c.size;
+            continue;
+        }
+        EXPECT_EQ(engine::BlockPool::KeptCount(), before + 1) << c.size;
+        void* again = engine::BlockPool::Take(c.sameClassAs);
+        EXPECT_EQ(again, block) << c.size;
+        engine::BlockPool::Give(again, c.sameClassAs);
+    }
+}
+
+TEST(BlockPool, AFloodOfFreedBlocksIsNotAllKept) {
+    constexpr std::size_t kSize = 200;
+    const std::size_t n = engine::BlockPool::kMostKeptPerSize + 100;
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < n; ++i) blocks.push_back(engine::BlockPool::Take(kSize));
+    const std::size_t before = engine::BlockPool::KeptCount();
+    for (void* b : blocks) engine::BlockPool::Give(b, kSize);
+    // Taking them emptied the list of that size; giving back keeps only up to the cap.
+    EXPECT_EQ(engine::BlockPool::KeptCount() - before, engine::BlockPool::kMostKeptPerSize);
+}
+
+}  // namespace
