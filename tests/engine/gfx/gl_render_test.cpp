@@ -161,16 +161,7 @@ TEST_F(GlRenderTest, OverlayMaterialAndPreviewViewportDraw) {
     auto shade = engine::Material::Create("shade", {0, 0, 0, 0.75f}, engine::Blending::Alpha);
     mr->materials = {white, shade};
 
-    // A preview camera in the top-right quarter with its own background, seeing only layer 5.
-    auto* previewObj = scene->CreateObject("preview");
-    previewObj->node().SetPosition({100, 0, -3});
-    auto* preview = previewObj->Add<engine::Camera>();
-    preview->isMain = false;
-    preview->depth = 1;
-    preview->rect = {0.5f, 0.5f, 0.5f, 0.5f};
-    preview->clear = engine::CameraClear::SolidColor;
-    preview->backgroundColor = {0.2f, 0.6f, 0.3f};
-    preview->cullingMask = 1u << 5;
+    AddPreviewCamera();
 
     Draw();
     const Rgb shaded = At(230, 440);

@@ -33,16 +33,7 @@ protected:
         auto* mr = box->Add<engine::MeshRenderer>();
         mr->mesh = engine::Meshes::Box();
         mr->SetMaterial(engine::Material::Create("red", {0.9f, 0.1f, 0.08f}));
-        // A preview camera in the top-right quarter with its own background.
-        auto* previewObj = scene->CreateObject("preview");
-        previewObj->node().SetPosition({100, 0, -3});
-        auto* preview = previewObj->Add<engine::Camera>();
-        preview->isMain = false;
-        preview->depth = 1;
-        preview->rect = {0.5f, 0.5f, 0.5f, 0.5f};
-        preview->clear = engine::CameraClear::SolidColor;
-        preview->backgroundColor = {0.2f, 0.6f, 0.3f};
-        preview->cullingMask = 1u << 5;
+        AddPreviewCamera();
         // An opaque UI card with text on it, in the bottom left.
         auto* card = scene->CreateObject("card");
         auto* r = card->Add<engine::UIRect>();

@@ -49,6 +49,20 @@ protected:
         window->Present(*scene);
     }
 
+    // A preview camera in the top-right quarter with its own green background, seeing only layer 5.
+    engine::Camera* AddPreviewCamera() {
+        auto* previewObj = scene->CreateObject("preview");
+        previewObj->node().SetPosition({100, 0, -3});
+        auto* preview = previewObj->Add<engine::Camera>();
+        preview->isMain = false;
+        preview->depth = 1;
+        preview->rect = {0.5f, 0.5f, 0.5f, 0.5f};
+        preview->clear = engine::CameraClear::SolidColor;
+        preview->backgroundColor = {0.2f, 0.6f, 0.3f};
+        preview->cullingMask = 1u << 5;
+        return preview;
+    }
+
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Scene> scene;
     engine::GlRenderer* renderer = nullptr;
