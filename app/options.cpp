@@ -8,6 +8,31 @@
 
 namespace app {
 
+namespace {
+
+// CLI11 reads its arguments reversed. True when the parse itself ended the command (help, version or a
+// refusal), with what to print and the exit status set in `out`; `command` names it in a refusal.
+template <class Parsed>
+bool ParseEnded(CLI::App& cli, const std::vector<std::string>& args, const std::string& command,
+                const std::string& helpHint, Parsed& out) {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+        return false;
+    } catch (const CLI::CallForHelp&) {
+        out.message = cli.help();
+    } catch (const CLI::CallForVersion& e) {
+        out.message = std::string(e.what()) + "\n";
+    } catch (const CLI::ParseError& e) {
+        out.exitCode = 2;
+        out.message = command + ": " + e.what() + "\nRun " + helpHint + " for the options.\n";
+    }
+    out.exit = true;
+    return true;
+}
+
+}  // namespace
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::string& version) {
     ParsedOptions out;
     Options& o = out.options;
@@ -42,23 +67,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const std::stri
         "A JSON file of tuning values by name, applied before the game starts (window or headless)");
     cli.footer("trundlo lab --help: the balance lab (many simulated runs, compared as a report)");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        cli.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        out.exit = true;
-        out.message = cli.help();
-        return out;
-    } catch (const CLI::CallForVersion&) {
-        out.exit = true;
-        out.message = "trundlo " + version + "\n";
-        return out;
-    } catch (const CLI::ParseError& e) {
-        out.exit = true;
-        out.exitCode = 2;
-        out.message = std::string("trundlo: ") + e.what() + "\nRun with --help for the options.\n";
-        return out;
-    }
+    if (ParseEnded(cli, args, "trundlo", "with --help", out)) return out;
     auto fail = [&](const std::string& why) {
         out.exit = true;
         out.exitCode = 2;
@@ -111,20 +120,8 @@ ParsedLabOptions LabFailure(const std::string& why) {
     return out;
 }
 
-// A parse of the CLI11 app, reversed as CLI11 expects; set when it ended the parse.
 bool ParseOrExit(CLI::App& cli, const std::vector<std::string>& args, ParsedLabOptions& out) {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        cli.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        out.exit = true;
-        out.message = cli.help();
-        return true;
-    } catch (const CLI::ParseError& e) {
-        out = LabFailure(e.what());
-        return true;
-    }
-    return false;
+    return ParseEnded(cli, args, "trundlo lab", "trundlo lab --help", out);
 }
 
 }  // namespace
