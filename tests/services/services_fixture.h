@@ -8,19 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include "data/PlatformServices.h"
 #include "engine/core/core.h"
-#include "platform/analytics.h"
-#include "platform/event_table.h"
-#include "platform/local_attribution.h"
-#include "platform/local_social.h"
-#include "platform/settings.h"
-#include "platform/testing/fake_ad_network.h"
-#include "platform/testing/fake_game_services.h"
 #include "run/StageControl.h"
 #include "services/SocialControl.h"
+#include "tests/support/test_services.h"
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public ::testing::Test, protected TestServices {
 protected:
     static constexpr float kFrame = 1.0f / 45.0f;
 
@@ -30,13 +23,7 @@ protected:
         SocialControl::isRewardedVideoAvailable = false;
         settings.attribution_android_package = "com.example.trundlo";
         settings.attribution_dev_key = platform::Secret("dev-key-123");
-        services.ads = &ads;
-        services.gameServices = &games;
-        services.analytics = &analytics;
-        services.attribution = &attribution;
-        services.social = &social;
-        services.settings = &settings;
-        installed.emplace(services);
+        Install();
         scene = std::make_unique<engine::Scene>();
         // The run controller only answers "on the title?" here; it never updates.
         stage = scene->CreateObject("Stage")->Add<StageControl>();
@@ -63,15 +50,6 @@ protected:
         return n;
     }
 
-    platform::FakeAdNetwork ads;
-    platform::FakeGameServices games;
-    platform::MemoryEventTable analyticsTable, attributionTable, socialTable;
-    platform::LocalAnalytics analytics{analyticsTable};
-    platform::LocalAttribution attribution{attributionTable};
-    platform::LocalSocial social{socialTable};
-    platform::Settings settings;
-    PlatformServices services;
-    std::optional<ScopedPlatformServices> installed;
     std::unique_ptr<engine::Scene> scene;
     StageControl* stage = nullptr;
     SocialControl* control = nullptr;

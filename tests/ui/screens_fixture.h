@@ -21,20 +21,15 @@
 #include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "platform/analytics.h"
-#include "platform/event_table.h"
 #include "platform/haptics.h"
-#include "platform/local_attribution.h"
-#include "platform/local_social.h"
 #include "platform/prefs_store.h"
 #include "platform/settings.h"
-#include "platform/testing/fake_ad_network.h"
-#include "platform/testing/fake_game_services.h"
 #include "platform/testing/fake_haptics.h"
 #include "run/StageControl.h"
 #include "services/SocialControl.h"
 #include "services/SoundControl.h"
 #include "tests/run/fixture_stage.h"
+#include "tests/support/test_services.h"
 #include "ui/hud/UIControl.h"
 #include "ui/popups/UI_GameOverPopup.h"
 #include "ui/popups/UI_GameRetryPopup.h"
@@ -132,7 +127,7 @@ engine::Template DimmedPopupTemplate(const char* name) {
     });
 }
 
-class ScreensFixture : public ::testing::Test {
+class ScreensFixture : public ::testing::Test, protected TestServices {
 protected:
     void SetUp() override {
         engine::Time::Reset();
@@ -155,14 +150,8 @@ protected:
         engine::AudioDevice::Install(std::move(device));
 
         services.prefs = &prefs;
-        services.ads = &ads;
-        services.gameServices = &games;
-        services.analytics = &analytics;
-        services.attribution = &attribution;
-        services.social = &socialService;
         services.haptics = &haptics;
-        services.settings = &settings;
-        installed.emplace(services);
+        Install();
 
         scene = std::make_unique<engine::Scene>();
         scene->AddSystem<engine::UICanvas>();
@@ -319,16 +308,7 @@ protected:
     UI_titleControl* Title() const { return hud->maintitle->Get<UI_titleControl>(); }
 
     CountingPrefs prefs;
-    platform::FakeAdNetwork ads;
-    platform::FakeGameServices games;
     platform::FakeHaptics haptics;
-    platform::MemoryEventTable analyticsTable, attributionTable, socialTable;
-    platform::LocalAnalytics analytics{analyticsTable};
-    platform::LocalAttribution attribution{attributionTable};
-    platform::LocalSocial socialService{socialTable};
-    platform::Settings settings;
-    PlatformServices services;
-    std::optional<ScopedPlatformServices> installed;
     engine::NullAudioDevice* audio = nullptr;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::HeadlessInput> input;
