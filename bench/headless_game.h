@@ -13,8 +13,8 @@
 #include "app/autoplay.h"
 #include "app/session.h"
 #include "engine/core/core.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 
 namespace bench {
 

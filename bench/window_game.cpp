@@ -18,8 +18,8 @@
 #include "app/session.h"
 #include "engine/core/core.h"
 #include "engine/gfx/gl_renderer.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/window/sdl_window.h"
 #include "run/StageControl.h"
 

@@ -8,8 +8,8 @@
 #include "app/session.h"
 #include "data/DataControl.h"
 #include "engine/core/time.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "player/PlayerControl.h"
 #include "run/StageControl.h"
 

@@ -1,7 +1,7 @@
 // Everything of the UI toolkit in one include: canvas, elements, tweens, input.
 #pragma once
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"

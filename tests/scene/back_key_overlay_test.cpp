@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"
 #include "platform/local_platform.h"

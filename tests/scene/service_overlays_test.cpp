@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui.h"
 #include "platform/local_ad_network.h"
 #include "platform/local_game_services.h"

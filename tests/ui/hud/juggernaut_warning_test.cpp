@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "data/DataControl.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui_image.h"
 #include "rails/specials/JuggernautScript.h"
 #include "run/StageControl.h"

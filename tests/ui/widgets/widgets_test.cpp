@@ -2,8 +2,8 @@
 // sprite and even after sliding off, the event forwarder, and the label lookup of the font handle.
 #include "data/DataControl.h"
 #include "engine/core/core.h"
-#include "engine/ui/headless_input.h"
 #include "engine/input/input.h"
+#include "engine/ui/headless_input.h"
 #include "engine/ui/ui.h"
 #include "gtest/gtest.h"
 #include "ui/widgets/ButtonEventExtension.h"
