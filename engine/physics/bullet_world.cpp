@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
@@ -199,6 +200,7 @@ struct BodyRec {
     Vec3 pushedVelocity{0, 0, 0}, pushedAngular{0, 0, 0}, pushedGravity{0, 0, 0};
     std::uint32_t pushedConstraints = 0;
     Vec3 stepVelocity{0, 0, 0};
+    float shapeThinHalf = 0.05f;  // half the smallest size of its shape's boxes
 };
 
 struct BulletWorld::Impl {
@@ -382,6 +384,11 @@ struct BulletWorld::Impl {
     }
     void SyncCollider(std::uint32_t slot, float dt);
     void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
+    // A piece is pushed through something only when its centre gets past the other's middle within one
+    // step: further than half its own smallest size plus half the thinnest box it may meet. Slower than
+    // that, the discrete test catches every touch and pushes it back out the side it came from, so only
+    // pieces faster than that run Bullet's swept test (a sphere cast against the broadphase, twice a step).
+    void FitSweptTests();
     void RebuildShape(BodyRec& b);
 };
 
@@ -795,6 +802,7 @@ void BulletWorld::Impl::RebuildShape(BodyRec& b) {
     // Small fast pieces would tunnel through thin colliders without a swept test.
     b.body->setCcdMotionThreshold(minHalf);
     b.body->setCcdSweptSphereRadius(minHalf * 0.8f);
+    b.shapeThinHalf = minHalf;  // the step widens the threshold to what the world's boxes allow
     b.shapeDirty = false;
     b.fresh = true;  // mass properties depend on the shape
 }
@@ -881,8 +889,24 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
     b.stepVelocity = FromBt(body.getLinearVelocity());
 }
 
+void BulletWorld::Impl::FitSweptTests() {
+    float thinnestSolid = std::numeric_limits<float>::max();
+    for (const ColliderRec& r : colliders) {
+        if (!r.c || !r.wanted || r.c->isTrigger) continue;
+        const Vec3& full = r.shapeSize;
+        thinnestSolid =
+            std::min(thinnestSolid, std::max(kMinHalfExtent, 0.5f * std::min({full.x, full.y, full.z})));
+    }
+    for (BodyRec& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        const float threshold = b.shapeThinHalf + thinnestSolid;
+        if (b.body->getCcdMotionThreshold() != threshold) b.body->setCcdMotionThreshold(threshold);
+    }
+}
+
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
+    m.FitSweptTests();
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
