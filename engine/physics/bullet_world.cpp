@@ -70,10 +70,39 @@ public:
 // Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
 // whether they turned), so the world's own pass over all of them, which derives an angular velocity from
 // every pair of rotation matrices even when nothing turned, is left out.
+//
+// A fast piece runs Bullet's swept test twice a step: once before the solver, for speculative contacts
+// with what lies ahead, and once after it, to stop its move at the first thing its sweep meets. The first
+// only matters for a piece that could be pushed through something within the step: one moving further
+// than half its own smallest size plus half the thinnest solid box in the world (past that, its centre can
+// get beyond the other's middle, and the solver would push it out the far side). Slower pieces are caught
+// by the discrete test and pushed back the way they came, so the speculative pass skips them; the second
+// pass keeps the body's own threshold (half its size), since stopping a move where the sweep meets
+// something is what holds a piece back in a crowd, and leaving that out lets some fly further.
 class KinematicSyncedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
+
+    float thinnestSolidHalf = 0;  // set before each step
+
+protected:
+    void createPredictiveContacts(btScalar dt) override {
+        const int n = m_nonStaticRigidBodies.size();
+        ownThresholds_.resize(static_cast<std::size_t>(n));  // keeps its storage from step to step
+        for (int i = 0; i < n; ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            ownThresholds_[static_cast<std::size_t>(i)] = b->getCcdMotionThreshold();
+            if (b->getCcdMotionThreshold() > 0)
+                b->setCcdMotionThreshold(b->getCcdMotionThreshold() + thinnestSolidHalf);
+        }
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        for (int i = 0; i < n; ++i)
+            m_nonStaticRigidBodies[i]->setCcdMotionThreshold(ownThresholds_[static_cast<std::size_t>(i)]);
+    }
+
+private:
+    std::vector<btScalar> ownThresholds_;
 };
 
 // Boxes that follow their nodes slide with the belt, most of them every step: a leaf that reaches one box
@@ -200,7 +229,6 @@ struct BodyRec {
     Vec3 pushedVelocity{0, 0, 0}, pushedAngular{0, 0, 0}, pushedGravity{0, 0, 0};
     std::uint32_t pushedConstraints = 0;
     Vec3 stepVelocity{0, 0, 0};
-    float shapeThinHalf = 0.05f;  // half the smallest size of its shape's boxes
 };
 
 struct BulletWorld::Impl {
@@ -384,11 +412,9 @@ struct BulletWorld::Impl {
     }
     void SyncCollider(std::uint32_t slot, float dt);
     void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
-    // A piece is pushed through something only when its centre gets past the other's middle within one
-    // step: further than half its own smallest size plus half the thinnest box it may meet. Slower than
-    // that, the discrete test catches every touch and pushes it back out the side it came from, so only
-    // pieces faster than that run Bullet's swept test (a sphere cast against the broadphase, twice a step).
-    void FitSweptTests();
+    // Half the smallest size of the thinnest solid box taking part this step, for the world's speculative
+    // contacts.
+    void MeasureThinnestSolid();
     void RebuildShape(BodyRec& b);
 };
 
@@ -802,7 +828,6 @@ void BulletWorld::Impl::RebuildShape(BodyRec& b) {
     // Small fast pieces would tunnel through thin colliders without a swept test.
     b.body->setCcdMotionThreshold(minHalf);
     b.body->setCcdSweptSphereRadius(minHalf * 0.8f);
-    b.shapeThinHalf = minHalf;  // the step widens the threshold to what the world's boxes allow
     b.shapeDirty = false;
     b.fresh = true;  // mass properties depend on the shape
 }
@@ -889,24 +914,19 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
     b.stepVelocity = FromBt(body.getLinearVelocity());
 }
 
-void BulletWorld::Impl::FitSweptTests() {
-    float thinnestSolid = std::numeric_limits<float>::max();
+void BulletWorld::Impl::MeasureThinnestSolid() {
+    float thinnest = std::numeric_limits<float>::max();
     for (const ColliderRec& r : colliders) {
         if (!r.c || !r.wanted || r.c->isTrigger) continue;
         const Vec3& full = r.shapeSize;
-        thinnestSolid =
-            std::min(thinnestSolid, std::max(kMinHalfExtent, 0.5f * std::min({full.x, full.y, full.z})));
+        thinnest = std::min(thinnest, std::max(kMinHalfExtent, 0.5f * std::min({full.x, full.y, full.z})));
     }
-    for (BodyRec& b : bodies) {
-        if (!b.rb || !b.inWorld) continue;
-        const float threshold = b.shapeThinHalf + thinnestSolid;
-        if (b.body->getCcdMotionThreshold() != threshold) b.body->setCcdMotionThreshold(threshold);
-    }
+    world.thinnestSolidHalf = thinnest;
 }
 
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
-    m.FitSweptTests();
+    m.MeasureThinnestSolid();
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
