@@ -67,6 +67,37 @@ public:
     }
 };
 
+// During a swept-test pass (sweepStep > 0) every candidate the broadphase finds near a fast piece's path
+// costs a sphere cast (a GJK search); one whose own box bounds the swept sphere cannot reach, even with a
+// margin far above the cast's 1 mm, is refused before it: the cast would have found nothing. (Bullet asks
+// with the moving piece first.)
+class SweepDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btScalar sweepStep = 0;
+
+    bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
+        if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
+        if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
+        const btRigidBody* body = btRigidBody::upcast(mover);
+        if (!body) return true;
+        const btVector3 from = body->getWorldTransform().getOrigin();
+        const btVector3 to = from + body->getLinearVelocity() * sweepStep;
+        const btScalar reach = body->getCcdSweptSphereRadius() + kSweepSlack;
+        btVector3 pathMin = from, pathMax = from;
+        pathMin.setMin(to);
+        pathMax.setMax(to);
+        pathMin -= btVector3(reach, reach, reach);
+        pathMax += btVector3(reach, reach, reach);
+        btVector3 otherMin, otherMax;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+        return TestAabbAgainstAabb2(pathMin, pathMax, otherMin, otherMax);
+    }
+
+private:
+    static constexpr btScalar kSweepSlack = 0.01f;
+};
+
 // Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
 // whether they turned), so the world's own pass over all of them, which derives an angular velocity from
 // every pair of rotation matrices even when nothing turned, is left out.
@@ -96,9 +127,19 @@ protected:
             if (b->getCcdMotionThreshold() > 0)
                 b->setCcdMotionThreshold(b->getCcdMotionThreshold() + thinnestSolidHalf);
         }
+        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
+        dispatcher.sweepStep = dt;
         btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        dispatcher.sweepStep = 0;
         for (int i = 0; i < n; ++i)
             m_nonStaticRigidBodies[i]->setCcdMotionThreshold(ownThresholds_[static_cast<std::size_t>(i)]);
+    }
+
+    void integrateTransforms(btScalar dt) override {
+        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
+        dispatcher.sweepStep = dt;
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        dispatcher.sweepStep = 0;
     }
 
 private:
@@ -233,7 +274,7 @@ struct BodyRec {
 
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    SweepDispatcher dispatcher{&config};
     BeltBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     KinematicSyncedWorld world{&dispatcher, &broadphase, &solver, &config};
