@@ -115,10 +115,19 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
 
-    float thinnestSolidHalf = 0;  // set before each step
+    // Set before each step: whether any piece is fast enough for a swept test, and if so the half size.
+    bool anyFastPiece = false;
+    float thinnestSolidHalf = 0;
 
 protected:
     void createPredictiveContacts(btScalar dt) override {
+        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
+        dispatcher.sweepStep = dt;
+        if (!anyFastPiece) {  // no sweep to widen
+            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+            dispatcher.sweepStep = 0;
+            return;
+        }
         const int n = m_nonStaticRigidBodies.size();
         ownThresholds_.resize(static_cast<std::size_t>(n));  // keeps its storage from step to step
         for (int i = 0; i < n; ++i) {
@@ -127,8 +136,6 @@ protected:
             if (b->getCcdMotionThreshold() > 0)
                 b->setCcdMotionThreshold(b->getCcdMotionThreshold() + thinnestSolidHalf);
         }
-        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
-        dispatcher.sweepStep = dt;
         btDiscreteDynamicsWorld::createPredictiveContacts(dt);
         dispatcher.sweepStep = 0;
         for (int i = 0; i < n; ++i)
@@ -453,9 +460,10 @@ struct BulletWorld::Impl {
     }
     void SyncCollider(std::uint32_t slot, float dt);
     void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
-    // Half the smallest size of the thinnest solid box taking part this step, for the world's speculative
-    // contacts.
-    void MeasureThinnestSolid();
+    // What the world's speculative contacts need to know before the step: whether any piece moves further
+    // than its swept-test threshold, and then the half size of the thinnest solid box taking part (a walk
+    // over every collider, made only in the steps that need it: a break-up's first moments).
+    void PrepareSweeps(float dt);
     void RebuildShape(BodyRec& b);
 };
 
@@ -955,7 +963,19 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
     b.stepVelocity = FromBt(body.getLinearVelocity());
 }
 
-void BulletWorld::Impl::MeasureThinnestSolid() {
+void BulletWorld::Impl::PrepareSweeps(float dt) {
+    bool anyFast = false;
+    for (const BodyRec& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        const btScalar t = b.body->getCcdMotionThreshold();
+        // A little under Bullet's own test of the same motion, so that rounding never hides one.
+        if (t > 0 && b.body->getLinearVelocity().length2() * dt * dt > 0.98f * t * t) {
+            anyFast = true;
+            break;
+        }
+    }
+    world.anyFastPiece = anyFast;
+    if (!anyFast) return;
     float thinnest = std::numeric_limits<float>::max();
     for (const ColliderRec& r : colliders) {
         if (!r.c || !r.wanted || r.c->isTrigger) continue;
@@ -967,7 +987,7 @@ void BulletWorld::Impl::MeasureThinnestSolid() {
 
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
-    m.MeasureThinnestSolid();
+    m.PrepareSweeps(dt);
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
