@@ -115,7 +115,8 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
 
-    // Set before each step: whether any piece is fast enough for a swept test, and if so the half size.
+    // Set before each step: whether any piece is fast enough for a swept test, and if one is, half the
+    // smallest size of the thinnest solid box taking part.
     bool anyFastPiece = false;
     float thinnestSolidHalf = 0;
 
