@@ -1,7 +1,8 @@
 // Chain reaction across 20 crossing rails of cluster-bomb wagons: one wagon is broken, its bomblets break
 // their neighbours and the blasts spread over every rail (hundreds of debris pieces). Reports the worst
 // frame of game code plus physics over the 3 seconds that follow (thread CPU time), as a share of the 22.2 ms
-// frame budget. TRUNDLO_BENCH_FRAMES=1 prints every frame.
+// frame budget (the worst of all runs, and the median of each run's worst, which a machine shared with other
+// builds disturbs less). TRUNDLO_BENCH_FRAMES=1 prints every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/thread_clock.h"
 #include "data/DataControl.h"
@@ -144,12 +146,14 @@ void BM_RailsChainReaction(benchmark::State& state) {
     double worstGameMs = 0;  // the frame less its physics step
     std::size_t pieces = 0;
     std::size_t broken = 0;
+    std::vector<double> runWorst;  // each run's worst frame: their median shrugs off one unlucky moment
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         state.ResumeTiming();
         world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
         std::size_t peak = 0;
+        double thisRunWorst = 0;
         for (int f = 0; f < 3 * 45; ++f) {
             const double t0 = bench::ThreadCpuMs();
             world->scene.Frame(kDt);
@@ -158,6 +162,7 @@ void BM_RailsChainReaction(benchmark::State& state) {
                 std::fprintf(stderr, "frame %d %.3f ms physics %.3f debris %zu\n", f, ms, world->clock.lastMs,
                              world->stage->wreckageParent->childCount());
             worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
+            thisRunWorst = std::max(thisRunWorst, ms);
             if (ms > worstMs) {
                 worstMs = ms;
                 worstPhysicsMs = world->clock.lastMs;
@@ -165,13 +170,17 @@ void BM_RailsChainReaction(benchmark::State& state) {
             peak = std::max(peak, world->stage->wreckageParent->childCount());
         }
         pieces = std::max(pieces, peak);
+        runWorst.push_back(thisRunWorst);
         broken = 0;
         for (WagonControl* w : WagonControl::wcl) broken += w->isExploded ? 1 : 0;
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
     }
+    std::sort(runWorst.begin(), runWorst.end());
+    const double medianWorst = runWorst.empty() ? 0 : runWorst[runWorst.size() / 2];
     state.counters["worst_frame_ms"] = worstMs;
+    state.counters["median_run_worst_frame_ms"] = medianWorst;
     state.counters["worst_share_of_22.2ms"] = worstMs / kBudgetMs;
     state.counters["worst_frame_physics_ms"] = worstPhysicsMs;
     state.counters["worst_game_code_ms"] = worstGameMs;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
@@ -66,13 +67,91 @@ public:
     }
 };
 
+// During a swept-test pass (sweepStep > 0) every candidate the broadphase finds near a fast piece's path
+// costs a sphere cast (a GJK search); one whose own box bounds the swept sphere cannot reach, even with a
+// margin far above the cast's 1 mm, is refused before it: the cast would have found nothing. (Bullet asks
+// with the moving piece first.)
+class SweepDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btScalar sweepStep = 0;
+
+    bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
+        if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
+        if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
+        const btRigidBody* body = btRigidBody::upcast(mover);
+        if (!body) return true;
+        const btVector3 from = body->getWorldTransform().getOrigin();
+        const btVector3 to = from + body->getLinearVelocity() * sweepStep;
+        const btScalar reach = body->getCcdSweptSphereRadius() + kSweepSlack;
+        btVector3 pathMin = from, pathMax = from;
+        pathMin.setMin(to);
+        pathMax.setMax(to);
+        pathMin -= btVector3(reach, reach, reach);
+        pathMax += btVector3(reach, reach, reach);
+        btVector3 otherMin, otherMax;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+        return TestAabbAgainstAabb2(pathMin, pathMax, otherMin, otherMax);
+    }
+
+private:
+    static constexpr btScalar kSweepSlack = 0.01f;
+};
+
 // Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
 // whether they turned), so the world's own pass over all of them, which derives an angular velocity from
 // every pair of rotation matrices even when nothing turned, is left out.
+//
+// A fast piece runs Bullet's swept test twice a step: once before the solver, for speculative contacts
+// with what lies ahead, and once after it, to stop its move at the first thing its sweep meets. The first
+// only matters for a piece that could be pushed through something within the step: one moving further
+// than half its own smallest size plus half the thinnest solid box in the world (past that, its centre can
+// get beyond the other's middle, and the solver would push it out the far side). Slower pieces are caught
+// by the discrete test and pushed back the way they came, so the speculative pass skips them; the second
+// pass keeps the body's own threshold (half its size), since stopping a move where the sweep meets
+// something is what holds a piece back in a crowd, and leaving that out lets some fly further.
 class KinematicSyncedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar) override {}
+
+    // Set before each step: whether any piece is fast enough for a swept test, and if one is, half the
+    // smallest size of the thinnest solid box taking part.
+    bool anyFastPiece = false;
+    float thinnestSolidHalf = 0;
+
+protected:
+    void createPredictiveContacts(btScalar dt) override {
+        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
+        dispatcher.sweepStep = dt;
+        if (!anyFastPiece) {  // no sweep to widen
+            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+            dispatcher.sweepStep = 0;
+            return;
+        }
+        const int n = m_nonStaticRigidBodies.size();
+        ownThresholds_.resize(static_cast<std::size_t>(n));  // keeps its storage from step to step
+        for (int i = 0; i < n; ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            ownThresholds_[static_cast<std::size_t>(i)] = b->getCcdMotionThreshold();
+            if (b->getCcdMotionThreshold() > 0)
+                b->setCcdMotionThreshold(b->getCcdMotionThreshold() + thinnestSolidHalf);
+        }
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        dispatcher.sweepStep = 0;
+        for (int i = 0; i < n; ++i)
+            m_nonStaticRigidBodies[i]->setCcdMotionThreshold(ownThresholds_[static_cast<std::size_t>(i)]);
+    }
+
+    void integrateTransforms(btScalar dt) override {
+        auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
+        dispatcher.sweepStep = dt;
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        dispatcher.sweepStep = 0;
+    }
+
+private:
+    std::vector<btScalar> ownThresholds_;
 };
 
 // Boxes that follow their nodes slide with the belt, most of them every step: a leaf that reaches one box
@@ -203,7 +282,7 @@ struct BodyRec {
 
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    SweepDispatcher dispatcher{&config};
     BeltBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     KinematicSyncedWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -382,6 +461,10 @@ struct BulletWorld::Impl {
     }
     void SyncCollider(std::uint32_t slot, float dt);
     void SyncBody(BodyRec& b, const Vec3& gravity, float dt);
+    // What the world's speculative contacts need to know before the step: whether any piece moves further
+    // than its swept-test threshold, and then the half size of the thinnest solid box taking part (a walk
+    // over every collider, made only in the steps that need it: a break-up's first moments).
+    void PrepareSweeps(float dt);
     void RebuildShape(BodyRec& b);
 };
 
@@ -881,8 +964,31 @@ void BulletWorld::Impl::SyncBody(BodyRec& b, const Vec3& gravity, float dt) {
     b.stepVelocity = FromBt(body.getLinearVelocity());
 }
 
+void BulletWorld::Impl::PrepareSweeps(float dt) {
+    bool anyFast = false;
+    for (const BodyRec& b : bodies) {
+        if (!b.rb || !b.inWorld) continue;
+        const btScalar t = b.body->getCcdMotionThreshold();
+        // A little under Bullet's own test of the same motion, so that rounding never hides one.
+        if (t > 0 && b.body->getLinearVelocity().length2() * dt * dt > 0.98f * t * t) {
+            anyFast = true;
+            break;
+        }
+    }
+    world.anyFastPiece = anyFast;
+    if (!anyFast) return;
+    float thinnest = std::numeric_limits<float>::max();
+    for (const ColliderRec& r : colliders) {
+        if (!r.c || !r.wanted || r.c->isTrigger) continue;
+        const Vec3& full = r.shapeSize;
+        thinnest = std::min(thinnest, std::max(kMinHalfExtent, 0.5f * std::min({full.x, full.y, full.z})));
+    }
+    world.thinnestSolidHalf = thinnest;
+}
+
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
+    m.PrepareSweeps(dt);
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
