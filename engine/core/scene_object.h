@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/pool_allocator.h"
@@ -52,7 +53,7 @@ public:
     T* Get() const {
         for (const auto& b : behaviours_) {
             if (b->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = ComponentCast<T>(b.get())) return t;
         }
         return nullptr;
     }
@@ -99,7 +100,7 @@ void SceneObject::GetAllInChildren(std::vector<T*>& out, bool includeInactive) c
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& b : behaviours_) {
         if (b->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(b.get())) out.push_back(t);
     }
     for (Node* c : node_.children()) c->object().GetAllInChildren<T>(out, includeInactive);
 }
