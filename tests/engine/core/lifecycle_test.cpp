@@ -350,3 +350,59 @@ TEST_F(Lifecycle, DestroyingManyObjectsAtOnceKeepsTheRestInOrderAndRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Roll : engine::Behaviour {
+    std::string tag;
+    std::vector<std::string>* out = nullptr;
+    void Update() override { out->push_back(tag); }
+    void OnFocus(bool) override { out->push_back(tag + "!"); }
+};
+
+// The frame's lists close up their gaps only now and then: removing a few behaviours at a time, across
+// that point and past it, must leave every survivor updating and hearing focus changes in creation order.
+TEST_F(Lifecycle, RemovalsFrameAfterFrameKeepUpdatesAndFocusInCreationOrder) {
+    engine::Scene scene;
+    std::vector<std::string> trace;
+    std::vector<std::pair<std::string, Roll*>> live;  // creation order
+    int made = 0;
+    auto make = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto* r = scene.CreateObject("o" + std::to_string(made))->Add<Roll>();
+            r->tag = std::to_string(made++);
+            r->out = &trace;
+            live.emplace_back(r->tag, r);
+        }
+    };
+    make(16);
+    scene.Frame(0.1f);  // all started
+    for (int round = 0; round < 6; ++round) {
+        // every other survivor goes, some as whole objects and some as the component alone
+        std::vector<std::pair<std::string, Roll*>> kept;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (i % 2 == 1 && kept.size() + 1 < live.size()) {
+                if (i % 4 == 1) {
+                    engine::Destroy(&live[i].second->sceneObject());
+                } else {
+                    engine::Destroy(live[i].second);
+                }
+            } else {
+                kept.push_back(live[i]);
+            }
+        }
+        scene.Frame(0.1f);  // removed at its end
+        live = kept;
+        make(3);
+        scene.Frame(0.1f);  // the new ones start
+        scene.QueueFocus(round % 2 == 0);
+        trace.clear();
+        scene.Frame(0.1f);
+        std::vector<std::string> want;
+        for (const auto& [tag, r] : live) want.push_back(tag + "!");
+        for (const auto& [tag, r] : live) want.push_back(tag);
+        EXPECT_EQ(trace, want) << "round " << round;
+    }
+}
+
+}  // namespace
