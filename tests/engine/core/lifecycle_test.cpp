@@ -2,6 +2,7 @@
 // Refs, children dying with parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,59 @@ TEST_F(Lifecycle, RemovalsFrameAfterFrameKeepUpdatesAndFocusInCreationOrder) {
         for (const auto& [tag, r] : live) want.push_back(tag + "!");
         for (const auto& [tag, r] : live) want.push_back(tag);
         EXPECT_EQ(trace, want) << "round " << round;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether an object is active in the hierarchy is kept between changes: every change of an own flag or of
+// a parent, anywhere, must show at once, read before and after it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+    engine::Scene scene;
+    auto* a = scene.CreateObject("a");
+    auto* b = a->CreateChild("b");
+    auto* c = b->CreateChild("c");
+    auto* other = scene.CreateObject("other");
+    engine::SceneObject* d = nullptr;  // made under an inactive parent on the way
+    auto state = [&] {
+        std::string s;
+        for (const engine::SceneObject* o : {a, b, c, other, d})
+            s += !o ? '-' : o->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* want;  // a, b, c, other, d
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, "1111-"},
+        {"the root off", [&] { a->SetActive(false); }, "0001-"},
+        {"a child made under it", [&] { d = c->CreateChild("d"); }, "00010"},
+        {"c moved under an active root", [&] { c->node().SetParent(&other->node()); }, "00111"},
+        {"that root off", [&] { other->SetActive(false); }, "00000"},
+        {"c a root of its own", [&] { c->node().SetParent(nullptr); }, "00101"},
+        {"the first root on again", [&] { a->SetActive(true); }, "11101"},
+        {"b off, c back under it",
+         [&] {
+             b->SetActive(false);
+             c->node().SetParent(&b->node());
+         },
+         "10000"},
+        {"c off and b on: c stays off",
+         [&] {
+             c->SetActive(false);
+             b->SetActive(true);
+         },
+         "11000"},
+        {"c on", [&] { c->SetActive(true); }, "11101"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(state(), step.want) << step.what;
+        EXPECT_EQ(state(), step.want) << step.what << ", asked again";
     }
 }
 
