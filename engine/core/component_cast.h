@@ -15,9 +15,9 @@ namespace detail {
 // For one target type: concrete classes already asked about and the target's place in each.
 struct CastMemo {
     static constexpr std::size_t kSlots = 32;  // a power of two; a full memo falls back to dynamic_cast
-    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    static constexpr std::int32_t kNone = INT32_MIN;
     const std::type_info* type[kSlots] = {};
-    std::ptrdiff_t offset[kSlots] = {};  // of the target from the start of the whole object, or kNone
+    std::int32_t offset[kSlots] = {};  // of the target from the start of the whole object, or kNone
     std::size_t used = 0;
 
     static std::size_t Home(const std::type_info* t) {
@@ -44,7 +44,7 @@ T* ComponentCast(From* p) {
         std::size_t i = detail::CastMemo::Home(type);
         for (std::size_t probe = 0; probe < detail::CastMemo::kSlots; ++probe) {
             if (memo.type[i] == type) {
-                const std::ptrdiff_t at = memo.offset[i];
+                const std::int32_t at = memo.offset[i];
                 return at == detail::CastMemo::kNone ? nullptr : reinterpret_cast<T*>(whole + at);
             }
             if (!memo.type[i]) break;
@@ -54,7 +54,8 @@ T* ComponentCast(From* p) {
         // Kept only while the memo is under three quarters full, so that every search ends at an empty slot.
         if (!memo.type[i] && memo.used < detail::CastMemo::kSlots * 3 / 4) {
             memo.type[i] = type;
-            memo.offset[i] = found ? reinterpret_cast<const char*>(found) - static_cast<const char*>(whole)
+            memo.offset[i] = found ? static_cast<std::int32_t>(reinterpret_cast<const char*>(found) -
+                                                               static_cast<const char*>(whole))
                                    : detail::CastMemo::kNone;
             ++memo.used;
         }
