@@ -249,7 +249,8 @@ void Scene::RunUpdates() {
     const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = updaters_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        // isActiveAndEnabled, read in place (every listed behaviour has its object)
+        if (b && b->started_ && b->enabled && b->object_->activeInHierarchy()) b->Update();
     }
 }
 
