@@ -2,7 +2,9 @@
 // dynamic_cast walks the class tree and compares type names character by character, and the component
 // lookups (Get<T>, GetAllInChildren<T>) ask the same few questions of the same few classes all run long.
 // The answer for one concrete class never changes: whether it holds a T (once, unambiguously) and where
-// that T sits inside the whole object. Each thread keeps its own memo, so no lock is needed.
+// that T sits inside the whole object. Each thread keeps its own memo, so no lock is needed. (A class with
+// virtual bases, asked about from its own constructor, would sit differently than when whole; no component
+// derives virtually, and none is looked up before it is built.)
 #pragma once
 #include <cstddef>
 #include <cstdint>
