@@ -95,10 +95,19 @@ bool Autoplay::TapIfActive(const std::string& name, std::vector<LoggedInput>& ou
     return true;
 }
 
+bool Autoplay::PlayAreaCenter(engine::Vec2& at) {
+    // Found once and kept: a search walks every object of the scene, and the bot brakes hundreds of times
+    // a run. A play area that went away or was hidden is looked for again.
+    if (const engine::SceneObject* area = playArea_.get(); area && input_.TryCenterOf(*area, at)) return true;
+    engine::SceneObject* found = input_.TryFind("PlayArea");
+    playArea_ = found;
+    return found && input_.TryCenterOf(*found, at);
+}
+
 void Autoplay::Hold(bool hold, std::vector<LoggedInput>& out) {
     if (hold == holding_) return;
     engine::Vec2 at;
-    if (!input_.TryCenterOf("PlayArea", at)) return;
+    if (!PlayAreaCenter(at)) return;
     out.push_back({0, hold ? "down" : "up", kBrakePointer, at.x, at.y, ""});
     holding_ = hold;
 }
@@ -126,8 +135,10 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
     if (stage->state == GameState::GAME) {
         // the continue offer, read from the popup itself: watch, then play; or the game-over control
         engine::Node* hud = UIControl::_instance ? &UIControl::_instance->node() : nullptr;
-        std::vector<UI_GameRetryPopup*> offers;
-        std::vector<UI_GameOverPopup*> overs;
+        std::vector<UI_GameRetryPopup*>& offers = offers_;
+        std::vector<UI_GameOverPopup*>& overs = overs_;
+        offers.clear();
+        overs.clear();
         if (hud) {
             hud->object().GetAllInChildren(offers, false);
             hud->object().GetAllInChildren(overs, false);

@@ -10,10 +10,15 @@
 
 #include "app/human_reflex.h"
 #include "app/input_log.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class HeadlessInput;
-}
+class SceneObject;
+}  // namespace engine
+class UI_GameOverPopup;
+class UI_GameRetryPopup;
 
 namespace app {
 
@@ -46,12 +51,16 @@ public:
 private:
     bool TapIfActive(const std::string& name, std::vector<LoggedInput>& out);
     void Hold(bool hold, std::vector<LoggedInput>& out);
+    bool PlayAreaCenter(engine::Vec2& at);
     bool WantsBrake(bool boosting);
 
     Session& session_;
     engine::HeadlessInput& input_;
     BotStyle style_;
     std::unique_ptr<HumanReflex> reflex_;
+    engine::Ref<engine::SceneObject> playArea_;
+    std::vector<UI_GameRetryPopup*> offers_;  // the popups read after a crash (kept for their room)
+    std::vector<UI_GameOverPopup*> overs_;
     bool holding_ = false;
     int cooldown_ = 0;
     static constexpr int kBrakePointer = 8;

@@ -1,8 +1,10 @@
 // Telemetry collection from the game's singletons and registries.
 #include "app/telemetry.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "data/DataControl.h"
 #include "engine/core/core.h"
@@ -119,33 +121,48 @@ int Telemetry::CountCache::Count(const engine::Node* node) {
 }
 
 // The same fields in the same order every frame: each one's string is rewritten in place, in the storage
-// it already has.
+// it already has, and only when its value moved (most fields hold still from one frame to the next).
 std::string& Telemetry::Put(const char* name, bool quoted, bool isList) {
     if (count_ == fields_.size()) {
         fields_.emplace_back();
         names_.push_back(nullptr);
+        written_.push_back({});
     }
     TelemetryField& f = fields_[count_];
     if (names_[count_] != name) {  // names are literals: the same pointer is the same name
         f.name = name;
         names_[count_] = name;
+        written_[count_] = {};
     }
     ++count_;
     f.quoted = quoted;
     f.isList = isList;
     return f.value;
 }
+// Whether the field being written already shows this value (and if not, remembers that it will).
+bool Telemetry::Shows(Written::Kind kind, std::uint64_t bits) {
+    Written& w = written_[count_ - 1];
+    if (w.kind == kind && w.bits == bits) return true;
+    w.kind = kind;
+    w.bits = bits;
+    return false;
+}
 void Telemetry::PutText(const char* name, const char* text) {
-    Put(name, true).assign(text);
+    std::string& out = Put(name, true);
+    // the texts are literals too
+    if (!Shows(Written::Kind::Text, reinterpret_cast<std::uintptr_t>(text))) out.assign(text);
 }
 void Telemetry::PutNum(const char* name, double v) {
-    AssignNum(Put(name), v);
+    std::string& out = Put(name);
+    if (!Shows(Written::Kind::Num, std::bit_cast<std::uint64_t>(v))) AssignNum(out, v);
 }
 void Telemetry::PutInt(const char* name, long long v) {
-    AssignInt(Put(name), v);
+    std::string& out = Put(name);
+    if (!Shows(Written::Kind::Int, static_cast<std::uint64_t>(v))) AssignInt(out, v);
 }
 void Telemetry::PutBool(const char* name, bool b) {
-    Put(name).assign(b ? "true" : "false");
+    std::string& out = Put(name);
+    if (!Shows(Written::Kind::Bool, b ? 1 : 0)) out.assign(b ? "true" : "false");
 }
 
 void Telemetry::Collect(engine::Scene& scene) {
@@ -199,6 +216,7 @@ void Telemetry::Collect(engine::Scene& scene) {
     }
     fields_.resize(count_);
     names_.resize(count_);
+    written_.resize(count_);
 }
 
 const std::string* Telemetry::Find(const std::string& name) const {
@@ -215,36 +233,53 @@ std::string Telemetry::ToJsonLine() const {
 }
 
 void Telemetry::AppendJsonLine(std::string& out) const {
-    std::size_t size = out.size() + 2;
-    for (const auto& f : fields_) size += f.name.size() + f.value.size() + 6;
-    for (const auto& p : popups_) size += p.size() + 3;
-    out.reserve(size);
-    out += '{';
-    bool first = true;
+    // The line's length first, then every piece copied into place: one resize, no growth on the way.
+    std::size_t size = 2;
     for (const auto& f : fields_) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        out += f.name;
-        out += "\":";
+        size += f.name.size() + 4;  // ,"name":
         if (f.isList) {
-            out += '[';
-            for (std::size_t i = 0; i < popups_.size(); ++i) {
-                if (i) out += ',';
-                out += '"';
-                out += popups_[i];
-                out += '"';
-            }
-            out += ']';
-        } else if (f.quoted) {
-            out += '"';
-            out += f.value;
-            out += '"';
+            size += 2;
+            for (const auto& p : popups_) size += p.size() + 3;
         } else {
-            out += f.value;
+            size += f.value.size() + (f.quoted ? 2 : 0);
         }
     }
-    out += '}';
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* w = out.data() + start;
+    auto put = [&w](const std::string& text) {
+        std::memcpy(w, text.data(), text.size());
+        w += text.size();
+    };
+    *w++ = '{';
+    bool first = true;
+    for (const auto& f : fields_) {
+        if (!first) *w++ = ',';
+        first = false;
+        *w++ = '"';
+        put(f.name);
+        *w++ = '"';
+        *w++ = ':';
+        if (f.isList) {
+            *w++ = '[';
+            for (std::size_t i = 0; i < popups_.size(); ++i) {
+                if (i) *w++ = ',';
+                *w++ = '"';
+                put(popups_[i]);
+                *w++ = '"';
+            }
+            *w++ = ']';
+        } else if (f.quoted) {
+            *w++ = '"';
+            put(f.value);
+            *w++ = '"';
+        } else {
+            put(f.value);
+        }
+    }
+    *w++ = '}';
+    // the first field has no comma before it, and an empty list none between its entries
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 }  // namespace app

@@ -39,7 +39,7 @@ public:
 private:
     // The next field's value, to be rewritten by the caller.
     std::string& Put(const char* name, bool quoted = false, bool isList = false);
-    void PutText(const char* name, const char* text);  // quoted
+    void PutText(const char* name, const char* text);  // quoted; text is a literal (kept by address)
     void PutNum(const char* name, double v);
     void PutInt(const char* name, long long v);
     void PutBool(const char* name, bool b);
@@ -54,7 +54,14 @@ private:
     CountCache railCount_, debrisCount_, juggernautCount_, coinCount_;
     std::vector<TelemetryField> fields_;
     std::vector<const char*> names_;  // the literal each field's name was last set from
-    std::size_t count_ = 0;           // fields written so far by this Collect
+    // What each field's text was last made from (raw bits of the value, or a literal's address).
+    struct Written {
+        enum class Kind : std::uint8_t { None, Text, Num, Int, Bool } kind = Kind::None;
+        std::uint64_t bits = 0;
+    };
+    std::vector<Written> written_;
+    bool Shows(Written::Kind kind, std::uint64_t bits);
+    std::size_t count_ = 0;  // fields written so far by this Collect
     std::vector<std::string> popups_;
     const engine::Node* popupRoot_ = nullptr;  // the UI root and its structure version the list was read at
     std::uint64_t popupVersion_ = 0;

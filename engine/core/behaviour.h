@@ -67,6 +67,8 @@ private:
     friend class RoutineScheduler;
     SceneObject* object_ = nullptr;
     std::uint32_t routines_ = 0;  // routines started by this behaviour and not known to have ended
+    std::uint32_t listSlot_ = 0;  // its places in the scene's lists of every behaviour and of updaters
+    std::uint32_t updateSlot_ = 0;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

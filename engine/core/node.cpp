@@ -92,6 +92,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent_) parent_->NoteStructureChange();
     DetachFromParent();
     parent_ = parent;
+    SceneObject::NoteActivationChange();  // the subtree now answers to other ancestors' active flags
     if (parent_) parent_->AdoptChild(this);
     NoteStructureChange();
     Touch();

@@ -30,6 +30,7 @@ Scene::~Scene() {
     FlushDestroyed();
     routines_.Clear();
     tweens_.Clear();
+    systemTypes_.clear();
     systems_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -119,8 +120,12 @@ void Scene::AwakePending(std::size_t from) {
 }
 
 void Scene::RegisterBehaviour(Behaviour* b) {
+    b->listSlot_ = static_cast<std::uint32_t>(behaviours_.size());
     behaviours_.push_back(b);
-    if (b->wantsUpdate_) updaters_.push_back(b);
+    if (b->wantsUpdate_) {
+        b->updateSlot_ = static_cast<std::uint32_t>(updaters_.size());
+        updaters_.push_back(b);
+    }
     // A behaviour with neither hook has nothing to start: it stays off the list that is walked every frame
     // (disabled colliders and inactive renderers would otherwise be checked there frame after frame).
     if (b->wantsStart_ || b->wantsUpdate_) needStart_.push_back(b);
@@ -219,7 +224,7 @@ void Scene::DispatchFocus() {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b->awoken_ && b->isActiveAndEnabled()) b->OnFocus(focused);
+            if (b && b->awoken_ && b->isActiveAndEnabled()) b->OnFocus(focused);
         }
     }
     focusQueue_.clear();
@@ -244,7 +249,8 @@ void Scene::RunUpdates() {
     const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = updaters_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->Update();
+        // isActiveAndEnabled, read in place (every listed behaviour has its object)
+        if (b && b->started_ && b->enabled && b->object_->activeInHierarchy()) b->Update();
     }
 }
 
@@ -294,13 +300,43 @@ void Scene::RemoveTrees(const std::vector<SceneObject*>& trees) {
     for (SceneObject* root : trees) FreeTree(root);
 }
 
+void Scene::Unlist(Behaviour* b) {
+    if (b->listSlot_ < behaviours_.size() && behaviours_[b->listSlot_] == b) {
+        behaviours_[b->listSlot_] = nullptr;
+        ++behaviourHoles_;
+    }
+    if (b->wantsUpdate_ && b->updateSlot_ < updaters_.size() && updaters_[b->updateSlot_] == b) {
+        updaters_[b->updateSlot_] = nullptr;
+        ++updaterHoles_;
+    }
+}
+
+namespace {
+// Closes up the empty entries, keeping the order, and tells each behaviour its new place.
+template <class Slot>
+void CloseUp(std::vector<Behaviour*>& list, std::size_t& holes, Slot slot) {
+    if (holes * 2 <= list.size()) return;
+    std::size_t w = 0;
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        b->*slot = static_cast<std::uint32_t>(w);
+        list[w++] = b;
+    }
+    list.resize(w);
+    holes = 0;
+}
+}  // namespace
+
 void Scene::CompactBehaviours() {
+    CloseUp(behaviours_, behaviourHoles_, &Behaviour::listSlot_);
+    CloseUp(updaters_, updaterHoles_, &Behaviour::updateSlot_);
     auto dead = [](Behaviour* b) { return b->destroyed_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
-    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
-    needStart_.erase(std::remove_if(needStart_.begin(), needStart_.end(), dead), needStart_.end());
-    awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead),
-                        awakePending_.end());
+    if (!needStart_.empty())
+        needStart_.erase(std::remove_if(needStart_.begin(), needStart_.end(), dead), needStart_.end());
+    if (!awakePending_.empty()) {
+        awakePending_.erase(std::remove_if(awakePending_.begin(), awakePending_.end(), dead),
+                            awakePending_.end());
+    }
 }
 
 void Scene::FlushDestroyed() {
@@ -360,12 +396,14 @@ void Scene::FlushDestroyed() {
             for (auto& b : o->behaviours_) {
                 for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
                 anyRoutine = anyRoutine || b->routines_ > 0;
+                Unlist(b.get());
             }
             anyTween = anyTween || o->tweens_ > 0;
         }
         for (Behaviour* b : single) {
             for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
             anyRoutine = anyRoutine || b->routines_ > 0;
+            Unlist(b);
         }
         if (anyRoutine) routines_.KillOwnedByRemoved();
         if (anyTween) tweens_.KillRemovedTargets();

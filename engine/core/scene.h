@@ -6,11 +6,14 @@
 // Scenes are built by name from registered builders; a background load swaps the new scene in at the end
 // of a frame and keeps the objects marked KeepAcrossLoads.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -87,9 +90,15 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // --- systems ---
+    // Components look their system up as they wake (every spawned renderer and collider): a scan of the
+    // few systems by type identity, with no comparison of type names.
     template <class T>
     T* GetSystem() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
+        const std::type_info* type = &typeid(T);
+        for (const auto& [t, system] : systemTypes_) {
+            if (t == type) return static_cast<T*>(system);
+        }
+        auto it = systems_.find(std::type_index(*type));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     template <class T, class... Args>
@@ -98,6 +107,13 @@ public:
         T* raw = owned.get();
         systemOrder_.push_back(raw);
         systems_[std::type_index(typeid(T))] = std::move(owned);
+        auto known = std::find_if(systemTypes_.begin(), systemTypes_.end(),
+                                  [](const auto& entry) { return entry.first == &typeid(T); });
+        if (known != systemTypes_.end()) {
+            known->second = raw;
+        } else {
+            systemTypes_.emplace_back(&typeid(T), raw);
+        }
         return raw;
     }
 
@@ -131,14 +147,19 @@ private:
     void FlushDestroyed();
     void RemoveTrees(const std::vector<SceneObject*>& trees);
     void FreeTree(SceneObject* object);
+    void Unlist(Behaviour* b);
     void CompactBehaviours();
     void RunPendingLoad();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owning, unordered
     std::vector<SceneObject*> roots_;
-    std::vector<Behaviour*> behaviours_;  // creation order
-    std::vector<Behaviour*> updaters_;    // the ones with an Update, creation order
-    std::vector<Behaviour*> needStart_;   // created and not yet started
+    // Creation order. A removed behaviour leaves an empty entry behind (each knows its own place), and a
+    // list is closed up only once half of it is empty: removing a few rails must not move thousands of
+    // entries in every frame that destroys something.
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> updaters_;  // the ones with an Update
+    std::size_t behaviourHoles_ = 0, updaterHoles_ = 0;
+    std::vector<Behaviour*> needStart_;  // created and not yet started
     std::vector<Behaviour*> startScratch_;
     std::vector<Behaviour*> awakePending_;  // added during a spawn
     std::vector<SceneObject*> destroyQueue_;
@@ -150,6 +171,7 @@ private:
     std::vector<Node*> parentScratch_;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<std::pair<const std::type_info*, SceneSystem*>> systemTypes_;
     std::vector<bool> focusQueue_;
     RoutineScheduler routines_;
     TweenRunner tweens_;

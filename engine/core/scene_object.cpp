@@ -10,16 +10,17 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Node* n = &node_; n; n = n->parent()) {
-        if (!n->object().activeSelf_) return false;
-    }
-    return true;
+bool SceneObject::ReadActiveInHierarchy() const {
+    const Node* parent = node_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->object().activeInHierarchy());
+    activeEpoch_ = activationEpoch_;
+    return activeInHierarchy_;
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteActivationChange();
     if (!active) scene_->KillRoutinesUnder(*this);
 }
 

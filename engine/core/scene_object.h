@@ -1,12 +1,14 @@
 // engine::SceneObject: a named object in a scene with its Node, own and in-hierarchy active flags and its
 // behaviours. Children are created through the scene; destruction is deferred to the end of the frame.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/pool_allocator.h"
@@ -27,9 +29,15 @@ public:
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Asked of every updating behaviour and every collider each frame: the answer is kept until any
+    // object anywhere changes its own flag or its parent, and is read from the parent's kept answer.
+    bool activeInHierarchy() const {
+        return activeEpoch_ == activationEpoch_ ? activeInHierarchy_ : ReadActiveInHierarchy();
+    }
     // Deactivating ends the routines of every behaviour in this subtree for good.
     void SetActive(bool active);
+    // Some object's own active flag or parent changed: every kept answer is read again.
+    static void NoteActivationChange() { ++activationEpoch_; }
 
     bool isDestroyed() const { return destroyed_; }
     // Survives scene loads (roots only; a child follows its root).
@@ -52,7 +60,7 @@ public:
     T* Get() const {
         for (const auto& b : behaviours_) {
             if (b->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = ComponentCast<T>(b.get())) return t;
         }
         return nullptr;
     }
@@ -76,7 +84,11 @@ private:
     std::string name_;
     Node node_;
     PooledVector<std::unique_ptr<Behaviour>> behaviours_;
+    bool ReadActiveInHierarchy() const;
     bool activeSelf_ = true;
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeEpoch_ = 0;  // the epoch activeInHierarchy_ was read in (0: never)
+    static inline std::uint64_t activationEpoch_ = 1;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
     bool removing_ = false;     // in the batch being removed now
@@ -99,7 +111,7 @@ void SceneObject::GetAllInChildren(std::vector<T*>& out, bool includeInactive) c
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& b : behaviours_) {
         if (b->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(b.get())) out.push_back(t);
     }
     for (Node* c : node_.children()) c->object().GetAllInChildren<T>(out, includeInactive);
 }

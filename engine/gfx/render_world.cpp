@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
@@ -40,10 +41,10 @@ void RenderWorld::Add(Camera* c) {
 void RenderWorld::Add(Renderer* r) {
     if (!r || r->inRenderWorld_) return;
     r->inRenderWorld_ = true;
-    Append(meshes_, dynamic_cast<MeshRenderer*>(r));
-    Append(sprites_, dynamic_cast<SpriteRenderer*>(r));
-    Append(labels_, dynamic_cast<TextLabel3D*>(r));
-    Append(emitters_, dynamic_cast<ParticleEmitter*>(r));
+    Append(meshes_, ComponentCast<MeshRenderer>(r));
+    Append(sprites_, ComponentCast<SpriteRenderer>(r));
+    Append(labels_, ComponentCast<TextLabel3D>(r));
+    Append(emitters_, ComponentCast<ParticleEmitter>(r));
 }
 
 void RenderWorld::Simulate(Scene&) {
@@ -57,7 +58,7 @@ void RenderWorld::Simulate(Scene&) {
 // A removed behaviour is marked destroyed from its OnDestroy until it is freed, and nothing draws in
 // between: the lists are compacted once the whole batch has been announced.
 void RenderWorld::OnRemove(Behaviour& b) {
-    if (!removed_ && (dynamic_cast<Renderer*>(&b) || dynamic_cast<Camera*>(&b))) removed_ = true;
+    if (!removed_ && (ComponentCast<Renderer>(&b) || ComponentCast<Camera>(&b))) removed_ = true;
 }
 
 void RenderWorld::EndRemove() {

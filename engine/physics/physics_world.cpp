@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -86,7 +87,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 }
 
 void PhysicsWorld::OnRemove(Behaviour& behaviour) {
-    if (auto* c = dynamic_cast<BoxCollider*>(&behaviour)) {
+    if (auto* c = ComponentCast<BoxCollider>(&behaviour)) {
         if (c->slot_ < 0) return;
         const auto slot = static_cast<std::uint32_t>(c->slot_);
         impl_->backend.RemoveCollider(slot);
@@ -97,7 +98,7 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
         if (slot >= m.removedSlot.size()) m.removedSlot.resize(std::max<std::size_t>(slot + 1, 1024), 0);
         m.removedSlot[slot] = 1;
         m.anyRemoved = true;
-    } else if (auto* rb = dynamic_cast<Rigidbody*>(&behaviour)) {
+    } else if (auto* rb = ComponentCast<Rigidbody>(&behaviour)) {
         if (rb->slot_ < 0) return;
         impl_->backend.RemoveBody(static_cast<std::uint32_t>(rb->slot_));
         rb->slot_ = -1;

@@ -74,13 +74,21 @@ SceneObject& HeadlessInput::FindElement(const std::string& element) const {
     throw std::invalid_argument("no UI element named \"" + element + "\"");
 }
 
-bool HeadlessInput::TryCenterOf(const std::string& element, Vec2& at) const {
+SceneObject* HeadlessInput::TryFind(const std::string& element) const {
     SceneObject* inactiveMatch = nullptr;
-    SceneObject* o = Search(element, &inactiveMatch);
-    if (!o || !o->Get<UIRect>()) return false;
+    return Search(element, &inactiveMatch);
+}
+
+bool HeadlessInput::TryCenterOf(const std::string& element, Vec2& at) const {
+    const SceneObject* o = TryFind(element);
+    return o && TryCenterOf(*o, at);
+}
+
+bool HeadlessInput::TryCenterOf(const SceneObject& element, Vec2& at) const {
+    if (element.isDestroyed() || !element.activeInHierarchy() || !element.Get<UIRect>()) return false;
     const UICanvas* canvas = scene_->GetSystem<UICanvas>();
     if (!canvas) return false;
-    at = canvas->CanvasToScreen(UIRect::FrameOf(*o).World().center());
+    at = canvas->CanvasToScreen(UIRect::FrameOf(element).World().center());
     return true;
 }
 Vec2 HeadlessInput::CenterOf(const std::string& element) const {

@@ -36,6 +36,10 @@ public:
     // The centre of an active UI element, or false (nothing thrown) when there is none: for callers that
     // poll for buttons frame after frame.
     bool TryCenterOf(const std::string& element, Vec2& at) const;
+    // The same for an element already found: false when it is gone, inactive or not a UI element.
+    bool TryCenterOf(const SceneObject& element, Vec2& at) const;
+    // The named active element, or nullptr (nothing thrown).
+    SceneObject* TryFind(const std::string& element) const;
 
     void Back();  // the back key pressed and released
     void KeyDown(Key k, std::uint8_t mods = kModNone);

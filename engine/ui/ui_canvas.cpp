@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -18,9 +19,9 @@ namespace engine {
 namespace {
 
 bool IsUiData(const Behaviour& b) {
-    return dynamic_cast<const UIRect*>(&b) || dynamic_cast<const UIImage*>(&b) ||
-           dynamic_cast<const UIText*>(&b) || dynamic_cast<const UIHoldTarget*>(&b) ||
-           dynamic_cast<const UIPressLook*>(&b);
+    return ComponentCast<const UIRect>(&b) || ComponentCast<const UIImage>(&b) ||
+           ComponentCast<const UIText>(&b) || ComponentCast<const UIHoldTarget>(&b) ||
+           ComponentCast<const UIPressLook>(&b);
 }
 
 bool HasHandler(const SceneObject& o) {
@@ -131,27 +132,49 @@ int SortOrderOf(const SceneObject* root) {
 
 const std::vector<SceneObject*>& UICanvas::OrderedRoots(const Scene& scene) const {
     const auto& roots = scene.roots();
-    const bool sorted =
-        std::none_of(roots.begin(), roots.end(), [](const SceneObject* r) { return SortOrderOf(r) != 0; });
+    // Each root's order is read once, not once per comparison.
+    bool sorted = true;
+    orderScratch_.clear();
+    for (SceneObject* r : roots) {
+        const int order = SortOrderOf(r);
+        sorted = sorted && order == 0;
+        orderScratch_.emplace_back(order, r);
+    }
     if (sorted) return roots;
-    rootScratch_.assign(roots.begin(), roots.end());  // reuses its capacity
-    std::stable_sort(
-        rootScratch_.begin(), rootScratch_.end(),
-        [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
+    std::stable_sort(orderScratch_.begin(), orderScratch_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    rootScratch_.clear();  // reuses its capacity
+    for (const auto& entry : orderScratch_) rootScratch_.push_back(entry.second);
     return rootScratch_;
 }
 
 void UICanvas::Register(UIRect& rect) {
-    if (searched_) rects_.emplace_back(&rect);
+    if (!searched_) return;
+    rects_.emplace_back(&rect);
+    rectsChanged_ = true;
+}
+
+bool UICanvas::UiRootsCurrent() const {
+    if (rectsChanged_ || uiRootRefs_.size() != uiRoots_.size()) return false;
+    for (std::size_t i = 0; i < uiRoots_.size(); ++i) {
+        const SceneObject* root = uiRootRefs_[i].get();
+        if (root != uiRoots_[i] || root->node().structureVersion() != uiRootVersions_[i]) return false;
+    }
+    return true;
 }
 
 const std::vector<const SceneObject*>& UICanvas::UiRoots(const Scene& scene) const {
     if (!searched_) {
         searched_ = true;
+        rectsChanged_ = true;
         std::vector<UIRect*> found;
         for (const SceneObject* root : scene.roots()) root->GetAllInChildren<UIRect>(found, true);
         rects_.assign(found.begin(), found.end());
     }
+    // The roots above the rects change only with the rects themselves or with what hangs under those roots
+    // (a rect destroyed or moved, a root given a parent): each case moves the root's structure version.
+    if (UiRootsCurrent()) return uiRoots_;
+    rectsChanged_ = false;
     uiRoots_.clear();
     for (std::size_t i = 0; i < rects_.size();) {
         const UIRect* rect = rects_[i].get();
@@ -167,6 +190,12 @@ const std::vector<const SceneObject*>& UICanvas::UiRoots(const Scene& scene) con
     }
     std::sort(uiRoots_.begin(), uiRoots_.end());
     uiRoots_.erase(std::unique(uiRoots_.begin(), uiRoots_.end()), uiRoots_.end());
+    uiRootRefs_.clear();
+    uiRootVersions_.clear();
+    for (const SceneObject* root : uiRoots_) {
+        uiRootRefs_.emplace_back(const_cast<SceneObject*>(root));
+        uiRootVersions_.push_back(root->node().structureVersion());
+    }
     return uiRoots_;
 }
 

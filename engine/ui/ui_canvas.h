@@ -13,6 +13,8 @@
 // there gets OnPointerDown. Pointer-up goes to the same object that took the down, even after sliding off it
 // (nothing if it was destroyed, deactivated or the down hit nothing).
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -117,7 +119,13 @@ private:
     const std::vector<const SceneObject*>& UiRoots(const Scene& scene) const;
     mutable std::vector<Ref<UIRect>> rects_;
     mutable bool searched_ = false;
+    mutable bool rectsChanged_ = false;  // a rect was registered since the roots were last worked out
     mutable std::vector<const SceneObject*> uiRoots_;
+    // The same roots as Refs, and their structure versions when they were worked out.
+    mutable std::vector<Ref<SceneObject>> uiRootRefs_;
+    mutable std::vector<std::uint64_t> uiRootVersions_;
+    bool UiRootsCurrent() const;
+    mutable std::vector<std::pair<int, SceneObject*>> orderScratch_;
 };
 
 }  // namespace engine

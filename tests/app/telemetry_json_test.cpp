@@ -49,14 +49,16 @@ TEST_F(TelemetryJsonTest, EveryLineOfARunWithNonFiniteValuesParses) {
     EXPECT_GT(poked, 30);
 }
 
-// Numbers keep the text printf's %.6g gives them (replays and tools compare lines byte for byte), and a
-// second collection rewrites every field in place.
+// Numbers keep the text printf's %.6g gives them (replays and tools compare lines byte for byte), a value
+// that holds keeps its text and one that moves (even only its sign) gets new text, and a second collection
+// rewrites every field in place.
 TEST(TelemetryNumbers, WrittenAsPrintfSixSignificantDigits) {
     const float kept = StageControl::GAME_SPEED;
     engine::Scene scene;
     app::Telemetry telemetry;
-    for (float v : {0.0f, -0.0f, 1.0f, -7.0f, 0.1f, 1.0f / 3, -2.5f, 123456.0f, 999999.0f, -999999.0f, 1e6f,
-                    -1e6f, 1234567.0f, 1e-5f, 0.0001f, 3e38f, -1.5e-30f, 999999.5f, 0.00012345678f}) {
+    for (float v : {0.0f,     -0.0f,   -0.0f,     0.0f,      1.0f,       -7.0f,         0.1f,  0.1f,
+                    1.0f / 3, -2.5f,   123456.0f, 999999.0f, -999999.0f, 1e6f,          -1e6f, 1234567.0f,
+                    1e-5f,    0.0001f, 3e38f,     -1.5e-30f, 999999.5f,  0.00012345678f}) {
         StageControl::GAME_SPEED = v;
         telemetry.Collect(scene);
         char want[48];

@@ -2,6 +2,7 @@
 // Refs, children dying with parents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,115 @@ TEST_F(Lifecycle, DestroyingManyObjectsAtOnceKeepsTheRestInOrderAndRunning) {
     scene.Frame(0.1f);
     EXPECT_EQ(values[1], frozen) << "a removed object's tween has ended";
     EXPECT_EQ(scene.tweens().activeCount(), expectKids.size());
+}
+
+}  // namespace
+
+namespace {
+
+struct Roll : engine::Behaviour {
+    std::string tag;
+    std::vector<std::string>* out = nullptr;
+    void Update() override { out->push_back(tag); }
+    void OnFocus(bool) override { out->push_back(tag + "!"); }
+};
+
+// The frame's lists close up their gaps only now and then: removing a few behaviours at a time, across
+// that point and past it, must leave every survivor updating and hearing focus changes in creation order.
+TEST_F(Lifecycle, RemovalsFrameAfterFrameKeepUpdatesAndFocusInCreationOrder) {
+    engine::Scene scene;
+    std::vector<std::string> trace;
+    std::vector<std::pair<std::string, Roll*>> live;  // creation order
+    int made = 0;
+    auto make = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto* r = scene.CreateObject("o" + std::to_string(made))->Add<Roll>();
+            r->tag = std::to_string(made++);
+            r->out = &trace;
+            live.emplace_back(r->tag, r);
+        }
+    };
+    make(16);
+    scene.Frame(0.1f);  // all started
+    for (int round = 0; round < 6; ++round) {
+        // every other survivor goes, some as whole objects and some as the component alone
+        std::vector<std::pair<std::string, Roll*>> kept;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (i % 2 == 1 && kept.size() + 1 < live.size()) {
+                if (i % 4 == 1) {
+                    engine::Destroy(&live[i].second->sceneObject());
+                } else {
+                    engine::Destroy(live[i].second);
+                }
+            } else {
+                kept.push_back(live[i]);
+            }
+        }
+        scene.Frame(0.1f);  // removed at its end
+        live = kept;
+        make(3);
+        scene.Frame(0.1f);  // the new ones start
+        scene.QueueFocus(round % 2 == 0);
+        trace.clear();
+        scene.Frame(0.1f);
+        std::vector<std::string> want;
+        for (const auto& [tag, r] : live) want.push_back(tag + "!");
+        for (const auto& [tag, r] : live) want.push_back(tag);
+        EXPECT_EQ(trace, want) << "round " << round;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether an object is active in the hierarchy is kept between changes: every change of an own flag or of
+// a parent, anywhere, must show at once, read before and after it.
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+    engine::Scene scene;
+    auto* a = scene.CreateObject("a");
+    auto* b = a->CreateChild("b");
+    auto* c = b->CreateChild("c");
+    auto* other = scene.CreateObject("other");
+    engine::SceneObject* d = nullptr;  // made under an inactive parent on the way
+    auto state = [&] {
+        std::string s;
+        for (const engine::SceneObject* o : {a, b, c, other, d})
+            s += !o ? '-' : o->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* want;  // a, b, c, other, d
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, "1111-"},
+        {"the root off", [&] { a->SetActive(false); }, "0001-"},
+        {"a child made under it", [&] { d = c->CreateChild("d"); }, "00010"},
+        {"c moved under an active root", [&] { c->node().SetParent(&other->node()); }, "00111"},
+        {"that root off", [&] { other->SetActive(false); }, "00000"},
+        {"c a root of its own", [&] { c->node().SetParent(nullptr); }, "00101"},
+        {"the first root on again", [&] { a->SetActive(true); }, "11101"},
+        {"b off, c back under it",
+         [&] {
+             b->SetActive(false);
+             c->node().SetParent(&b->node());
+         },
+         "10000"},
+        {"c off and b on: c stays off",
+         [&] {
+             c->SetActive(false);
+             b->SetActive(true);
+         },
+         "11000"},
+        {"c on", [&] { c->SetActive(true); }, "11101"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(state(), step.want) << step.what;
+        EXPECT_EQ(state(), step.want) << step.what << ", asked again";
+    }
 }
 
 }  // namespace

@@ -250,6 +250,19 @@ TEST(UICanvasUiRoots, RectsMadeBeforeTheCanvasAfterTheFirstWalkOrMovedToAnotherR
     scene.Destroy(early);
     scene.Frame(1.0f / 45);
     EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"late"}));
+
+    // The roots that hold UI are kept between walks: each of these moves must still be seen.
+    auto* space = scene.CreateObject("space");  // another 3D root
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"late"}));
+    late->node().SetParent(&space->node());  // out of a root that held UI, into one that held none
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"late"}));
+    late->node().SetParent(nullptr);  // a root of its own
+    scene.Destroy(space);
+    scene.Frame(1.0f / 45);
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"late"}));
+    auto* again = uitest::Element(scene, world, "again", {0, 0}, {10, 10});
+    again->Add<engine::UIImage>();
+    EXPECT_EQ(DrawnNames(*canvas, scene), std::vector<std::string>({"again", "late"}));
 }
 
 }  // namespace
