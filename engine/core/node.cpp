@@ -61,7 +61,7 @@ void Node::Refresh() const {
         world_[0] = pm[0] * c0.x + pm[1] * c0.y + pm[2] * c0.z;
         world_[1] = pm[0] * c1.x + pm[1] * c1.y + pm[2] * c1.z;
         world_[2] = pm[0] * c2.x + pm[1] * c2.y + pm[2] * c2.z;
-        world_[3] = pm[0] * localPosition_.x + pm[1] * localPosition_.y + pm[2] * localPosition_.z + pm[3];
+        world_[3] = PlacedUnder(pm, localPosition_);
         worldPosition_ = Vec3(world_[3]);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
