@@ -159,8 +159,9 @@ struct ColliderRec {
     Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
     Quat localRot{1, 0, 0, 0};
     Vec3 groupCenter{0, 0, 0};
-    // What its box was last worked out from: the component's size and centre and the node's lossy scale.
-    Vec3 madeSize{-1, -1, -1}, madeCenter{0, 0, 0}, madeScale{0, 0, 0};
+    // The component's size and centre its box was last worked out from (the scale it was worked out with
+    // stays while its place and its parent's scale do).
+    Vec3 madeSize{-1, -1, -1}, madeCenter{0, 0, 0};
     // A piece riding in its group, only carried by its parent, is not placed step by step: lastPos and
     // lastRot hold the pose of the step numbered poseSync, and from then on the pose is that of its place
     // (localPos, localRot, groupCenter) under the parent of group poseGroup.
@@ -358,7 +359,11 @@ struct BulletWorld::Impl {
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
     bool Riding(ColliderRec& r, std::uint32_t slot);
-    void ReadParent(GroupRec& g, const Node& parent);
+    // The parent's pose, once per step.
+    void ReadParent(GroupRec& g, const Node& parent) {
+        if (g.wantSync != syncCount) ReadParentNow(g, parent);
+    }
+    void ReadParentNow(GroupRec& g, const Node& parent);
     void KnowLastPose(ColliderRec& r);
     Vec3 PieceVelocity(std::uint32_t slot, float dt);
     void AddKinematic(btRigidBody& o, const btTransform& t, bool trigger);
@@ -562,6 +567,34 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
     return m;
 }
 
+// A piece of a group as it was built (same parent, same place under it, same box, nothing above it doomed,
+// inactive or simulated) is only carried along: it joins this step's members without its own pose being
+// worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
+// hits something, and each of those works it out from the parent's.
+inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
+    const BoxCollider& c = *r.c;
+    if (r.group < 0 || r.solo || r.inWorld || c.isTrigger) return false;
+    const SceneObject& o = c.sceneObject();
+    const Node& n = o.node();
+    const Node* parent = n.parent();
+    if (!parent || o.isDestroyed() || !o.activeSelf()) return false;
+    const std::uint32_t ps = parent->object().slot();
+    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    // Its place under the parent is the one the compound holds, and its box is the one made last.
+    if (n.localVersion() != r.localSeen || c.size != r.madeSize || c.center != r.madeCenter) return false;
+    const std::uint32_t os = o.slot();
+    if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
+    GroupRec& g = groups[static_cast<std::size_t>(r.group)];
+    ReadParent(g, *parent);
+    if (!g.carries || r.scaledCenter != r.groupCenter) return false;
+    if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
+    g.wantParts.push_back(slot);
+    r.placed = true;
+    r.poseGroup = r.group;
+    r.velocityFromGroup = true;
+    return true;
+}
+
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
@@ -593,13 +626,11 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     }
 
     const Node& n = c.node();
-    const Vec3 lossy = n.lossyScale();
-    const Vec3 scale = Abs(lossy);
+    const Vec3 scale = Abs(n.lossyScale());
     const Vec3 full = Abs(c.size * scale);
     const Vec3 center = c.center * scale;
     r.madeSize = c.size;
     r.madeCenter = c.center;
-    r.madeScale = lossy;
     if (full != r.shapeSize) {
         if (BodyRec* holder = Holder(slot)) Unshape(*holder);
         UnshapeGroupOf(r);
@@ -657,8 +688,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     r.poseSync = syncCount;
 }
 
-void BulletWorld::Impl::ReadParent(GroupRec& g, const Node& parent) {
-    if (g.wantSync == syncCount) return;  // once per step
+void BulletWorld::Impl::ReadParentNow(GroupRec& g, const Node& parent) {
     g.wantSync = syncCount;
     g.worldBefore = g.worldNow;
     g.rotBefore = g.wantRot;
@@ -668,35 +698,6 @@ void BulletWorld::Impl::ReadParent(GroupRec& g, const Node& parent) {
     g.wantScale = parent.lossyScale();
     const ChainMemo& up = Chain(parent.object());
     g.carries = up.live && up.bodyObject < 0 && g.wantScale == g.parentScale;
-}
-
-// A piece of a group as it was built (same parent, same place under it, same box, nothing above it doomed,
-// inactive or simulated) is only carried along: it joins this step's members without its own pose being
-// worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
-// hits something, and each of those works it out from the parent's.
-bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
-    const BoxCollider& c = *r.c;
-    if (r.group < 0 || r.solo || r.inWorld || c.isTrigger) return false;
-    const SceneObject& o = c.sceneObject();
-    const Node& n = o.node();
-    const Node* parent = n.parent();
-    if (!parent || o.isDestroyed() || !o.activeSelf()) return false;
-    const std::uint32_t ps = parent->object().slot();
-    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
-    // Its place under the parent is the one the compound holds, and its box is the one made last.
-    if (n.localVersion() != r.localSeen || c.size != r.madeSize || c.center != r.madeCenter) return false;
-    const std::uint32_t os = o.slot();
-    if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
-    GroupRec& g = groups[static_cast<std::size_t>(r.group)];
-    ReadParent(g, *parent);
-    if (!g.carries || r.scaledCenter != r.groupCenter || g.wantScale * r.localScale != r.madeScale)
-        return false;
-    if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
-    g.wantParts.push_back(slot);
-    r.placed = true;
-    r.poseGroup = r.group;
-    r.velocityFromGroup = true;
-    return true;
 }
 
 // lastPos and lastRot as of the step before, for a piece that rode along in its group since they were last
