@@ -47,13 +47,14 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
     struct Case {
         const char* what;
         std::function<void()> change;
-        const char* met;  // the piece the trigger meets first
+        const char* met;  // the piece the trigger meets first, or nullptr for none in the whole slide
         float wagonZ;     // the wagon's z when its box first touches the trigger's face at z = 0.5
     };
     const Case cases[] = {
         {"nothing", [] {}, "Front", 1.0f},
         {"collider disabled", [this] { front->Get<engine::BoxCollider>()->enabled = false; }, "Back", -0.5f},
         {"object deactivated", [this] { front->SetActive(false); }, "Back", -0.5f},
+        {"wagon deactivated", [this] { wagon->SetActive(false); }, nullptr, 0.0f},
         {"box grown",
          [this] {
              front->Get<engine::BoxCollider>()->size = {1, 1, 3};
@@ -74,6 +75,8 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
              wagon->node().SetLocalScale({1, 1, 2});
          },
          "Front", 1.5f},
+        {"same place written again",
+         [this] { front->node().SetLocalPosition(front->node().localPosition()); }, "Front", 1.0f},
         {"piece moved under the wagon",
          [this] {
              front->node().SetLocalPosition({0, 0, -1});
@@ -96,6 +99,11 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
         for (int i = 0; i < 200 && Rec(cart).triggers.empty(); ++i) {
             wagon->node().Translate({0, 0, -0.25f});
             Frames(1);
+        }
+        if (!c.met) {
+            EXPECT_TRUE(Rec(cart).triggers.empty());
+            TearDown();
+            continue;
         }
         ASSERT_EQ(Rec(cart).triggers, std::vector<std::string>{c.met});
         const float z = wagon->node().position().z;
