@@ -538,7 +538,8 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         m.syncCount = 2;
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
-        if (m.colliders[slot].c) m.SyncCollider(slot, dt);
+        ColliderRec& r = m.colliders[slot];
+        if (r.c && !m.Riding(r, slot)) m.SyncCollider(slot, dt);
     }
     m.SyncGroups(dt);
     for (BodyRec& b : m.bodies) {
@@ -572,8 +573,9 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
 // worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
 // hits something, and each of those works it out from the parent's.
 inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
+    if (r.group < 0 || r.solo || r.inWorld) return false;
     const BoxCollider& c = *r.c;
-    if (r.group < 0 || r.solo || r.inWorld || c.isTrigger) return false;
+    if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;
     const SceneObject& o = c.sceneObject();
     const Node& n = o.node();
     const Node* parent = n.parent();
@@ -589,6 +591,7 @@ inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (!g.carries || r.scaledCenter != r.groupCenter) return false;
     if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
     g.wantParts.push_back(slot);
+    r.wanted = true;
     r.placed = true;
     r.poseGroup = r.group;
     r.velocityFromGroup = true;
@@ -602,7 +605,6 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     // simulated body on this object or above it: its shape takes a solid collider of its own object; any
     // other collider under it follows its node and belongs to its family.
     r.wanted = c.enabled && !c.isDestroyed();
-    if (r.wanted && Riding(r, slot)) return;
     r.velocityFromGroup = false;
     KnowLastPose(r);
     BodyRec* owner = nullptr;
