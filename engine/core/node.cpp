@@ -2,11 +2,29 @@
 #include "engine/core/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
+namespace {
+
+#if defined(__GNUC__)
+// Four lanes at once where the compiler offers vectors. Each lane takes the same products and sums in the
+// same order as the scalar form (Node::PlacedUnder), so the results are the same to the bit.
+using F4 = float __attribute__((vector_size(16)));
+F4 Lanes(const Vec4& v) {
+    F4 r;
+    std::memcpy(&r, &v, sizeof r);
+    return r;
+}
+void Store(Vec4& out, const F4& r) {
+    std::memcpy(&out, &r, sizeof out);
+}
+#endif
+
+}  // namespace
 
 Node* Node::FindChild(const char* name) const {
     for (Node* c : children_) {
@@ -58,10 +76,19 @@ void Node::Refresh() const {
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         const Mat4& pm = parent_->world_;
+#if defined(__GNUC__)
+        const F4 p0 = Lanes(pm[0]), p1 = Lanes(pm[1]), p2 = Lanes(pm[2]);
+        const Vec3& lp = localPosition_;
+        Store(world_[0], p0 * c0.x + p1 * c0.y + p2 * c0.z);
+        Store(world_[1], p0 * c1.x + p1 * c1.y + p2 * c1.z);
+        Store(world_[2], p0 * c2.x + p1 * c2.y + p2 * c2.z);
+        Store(world_[3], p0 * lp.x + p1 * lp.y + p2 * lp.z + Lanes(pm[3]));
+#else
         world_[0] = pm[0] * c0.x + pm[1] * c0.y + pm[2] * c0.z;
         world_[1] = pm[0] * c1.x + pm[1] * c1.y + pm[2] * c1.z;
         world_[2] = pm[0] * c2.x + pm[1] * c2.y + pm[2] * c2.z;
-        world_[3] = pm[0] * localPosition_.x + pm[1] * localPosition_.y + pm[2] * localPosition_.z + pm[3];
+        world_[3] = PlacedUnder(pm, localPosition_);
+#endif
         worldPosition_ = Vec3(world_[3]);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;

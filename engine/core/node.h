@@ -36,18 +36,24 @@ public:
     const Vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
+        ++localVersion_;
         Touch();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q;
         localColumnsStale_ = true;
+        ++localVersion_;
         Touch();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
         localColumnsStale_ = true;
+        ++localVersion_;
         Touch();
     }
+    // Counts the writes to the local values (even of the same values): equal counts, same local values. A
+    // piece that rides along with its parent is told apart from one moved under it by this alone.
+    std::uint32_t localVersion() const { return localVersion_; }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
@@ -88,6 +94,14 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
+    // Where a node at `local` under a parent of world matrix `parentWorld` stands, as its world matrix's last
+    // column: the very arithmetic Refresh uses, so a pose worked out from a parent's matrix kept aside agrees
+    // with what the node itself reads to the last bit.
+    static Vec4 PlacedUnder(const Mat4& parentWorld, const Vec3& local) {
+        return parentWorld[0] * local.x + parentWorld[1] * local.y + parentWorld[2] * local.z +
+               parentWorld[3];
+    }
+
 private:
     friend class Scene;
     void DetachFromParent();
@@ -111,6 +125,7 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    std::uint32_t localVersion_ = 0;
 
     // World values as of the last Refresh; valid while !stale_. A fresh node has stale ancestors never.
     bool pruning_ = false;

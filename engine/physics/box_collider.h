@@ -10,7 +10,7 @@ namespace engine {
 
 class Rigidbody;
 
-class BoxCollider : public Behaviour {
+class BoxCollider final : public Behaviour {
 public:
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};

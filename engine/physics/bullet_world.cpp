@@ -238,6 +238,17 @@ struct ColliderRec {
     Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
     Quat localRot{1, 0, 0, 0};
     Vec3 groupCenter{0, 0, 0};
+    // The component's size and centre its box was last worked out from (the scale it was worked out with
+    // stays while its place and its parent's scale do).
+    Vec3 madeSize{-1, -1, -1}, madeCenter{0, 0, 0};
+    // A piece riding in its group, only carried by its parent, is not placed step by step: lastPos and
+    // lastRot hold the pose of the step numbered poseSync, and from then on the pose is that of its place
+    // (localPos, localRot, groupCenter) under the parent of group poseGroup.
+    std::uint32_t poseSync = 0;
+    int poseGroup = -1;
+    // Its velocity is its parent's motion where it stands, worked out when a hit asks for it.
+    bool velocityFromGroup = false;
+    std::uint32_t localSeen = 0;  // its node's local version when its place was last known unchanged
 };
 
 // The solid kinematic colliders on the children of one object (the pieces of an intact wagon) as one
@@ -260,7 +271,21 @@ struct GroupRec {
     Vec3 lastPos{0, 0, 0};
     Quat lastRot{1, 0, 0, 0};
     int stillSteps = 0;
+    // The parent's world matrix in the sync of wantSync and in the one before (with its rotation then): the
+    // poses of the pieces riding along follow from them.
+    Mat4 worldNow{1.0f}, worldBefore{1.0f};
+    Quat rotBefore{1, 0, 0, 0};
+    // This step: nothing above the parent is doomed, inactive or simulated, and its scale is the one the
+    // compound was built with, so pieces that did not change ride along.
+    bool carries = false;
 };
+
+// Where a piece stands at its place under a parent of world matrix `parentWorld` and rotation `parentRot`:
+// the same arithmetic as reading its node, so both agree to the last bit.
+void PlacedPiece(const ColliderRec& r, const Mat4& parentWorld, const Quat& parentRot, Vec3& pos, Quat& rot) {
+    rot = parentRot * r.localRot;
+    pos = Vec3(Node::PlacedUnder(parentWorld, r.localPos)) + rot * r.groupCenter;
+}
 
 struct BodyRec {
     Rigidbody* rb = nullptr;  // nullptr: free slot
@@ -412,6 +437,14 @@ struct BulletWorld::Impl {
         freeGroups.push_back(gs);
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
+    bool Riding(ColliderRec& r, std::uint32_t slot);
+    // The parent's pose, once per step.
+    void ReadParent(GroupRec& g, const Node& parent) {
+        if (g.wantSync != syncCount) ReadParentNow(g, parent);
+    }
+    void ReadParentNow(GroupRec& g, const Node& parent);
+    void KnowLastPose(ColliderRec& r);
+    Vec3 PieceVelocity(std::uint32_t slot, float dt);
     void AddKinematic(btRigidBody& o, const btTransform& t, bool trigger);
     bool PlaceKinematic(btRigidBody& o, const Vec3& pos, const Quat& rot, const Vec3& lastPos,
                         const Quat& lastRot, float dt, int& stillSteps);
@@ -581,13 +614,15 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
-    if (++m.syncCount == 0) {  // wrapped: no memo may look fresh
+    if (++m.syncCount == 0) {  // wrapped: no memo may look fresh, no pose may look a step old
         for (auto& memo : m.chainMemo) memo.sync = 0;
         for (GroupRec& g : m.groups) g.wantSync = 0;
-        m.syncCount = 1;
+        for (ColliderRec& c : m.colliders) c.poseSync = 0;
+        m.syncCount = 2;
     }
     for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
-        if (m.colliders[slot].c) m.SyncCollider(slot, dt);
+        ColliderRec& r = m.colliders[slot];
+        if (r.c && !m.Riding(r, slot)) m.SyncCollider(slot, dt);
     }
     m.SyncGroups(dt);
     for (BodyRec& b : m.bodies) {
@@ -616,6 +651,36 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
     return m;
 }
 
+// A piece of a group as it was built (same parent, same place under it, same box, nothing above it doomed,
+// inactive or simulated) is only carried along: it joins this step's members without its own pose being
+// worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
+// hits something, and each of those works it out from the parent's.
+inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
+    if (r.group < 0 || r.solo || r.inWorld) return false;
+    const BoxCollider& c = *r.c;
+    if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;
+    const SceneObject& o = c.sceneObject();
+    const Node& n = o.node();
+    const Node* parent = n.parent();
+    if (!parent || o.isDestroyed() || !o.activeSelf()) return false;
+    const std::uint32_t ps = parent->object().slot();
+    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    // Its place under the parent is the one the compound holds, and its box is the one made last.
+    if (n.localVersion() != r.localSeen || c.size != r.madeSize || c.center != r.madeCenter) return false;
+    const std::uint32_t os = o.slot();
+    if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
+    GroupRec& g = groups[static_cast<std::size_t>(r.group)];
+    ReadParent(g, *parent);
+    if (!g.carries || r.scaledCenter != r.groupCenter) return false;
+    if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
+    g.wantParts.push_back(slot);
+    r.wanted = true;
+    r.placed = true;
+    r.poseGroup = r.group;
+    r.velocityFromGroup = true;
+    return true;
+}
+
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     BoxCollider& c = *r.c;
@@ -623,6 +688,8 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     // simulated body on this object or above it: its shape takes a solid collider of its own object; any
     // other collider under it follows its node and belongs to its family.
     r.wanted = c.enabled && !c.isDestroyed();
+    r.velocityFromGroup = false;
+    KnowLastPose(r);
     BodyRec* owner = nullptr;
     int family = static_cast<int>(c.sceneObject().slot());
     bool underBody = false;
@@ -647,6 +714,8 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     const Vec3 scale = Abs(n.lossyScale());
     const Vec3 full = Abs(c.size * scale);
     const Vec3 center = c.center * scale;
+    r.madeSize = c.size;
+    r.madeCenter = c.center;
     if (full != r.shapeSize) {
         if (BodyRec* holder = Holder(slot)) Unshape(*holder);
         UnshapeGroupOf(r);
@@ -701,6 +770,45 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     r.leftGroup = false;
     r.lastPos = pos;
     r.lastRot = rot;
+    r.poseSync = syncCount;
+}
+
+void BulletWorld::Impl::ReadParentNow(GroupRec& g, const Node& parent) {
+    g.wantSync = syncCount;
+    g.worldBefore = g.worldNow;
+    g.rotBefore = g.wantRot;
+    g.worldNow = parent.localToWorld();
+    g.wantPos = parent.position();
+    g.wantRot = parent.rotation();
+    g.wantScale = parent.lossyScale();
+    const ChainMemo& up = Chain(parent.object());
+    g.carries = up.live && up.bodyObject < 0 && g.wantScale == g.parentScale;
+}
+
+// lastPos and lastRot as of the step before, for a piece that rode along in its group since they were last
+// worked out.
+void BulletWorld::Impl::KnowLastPose(ColliderRec& r) {
+    if (!r.placed || r.poseSync + 1 == syncCount || r.poseGroup < 0) return;
+    const GroupRec& g = groups[static_cast<std::size_t>(r.poseGroup)];
+    // The group's parent may have been read already this step (its pose before is then the one kept aside).
+    if (g.wantSync == syncCount)
+        PlacedPiece(r, g.worldBefore, g.rotBefore, r.lastPos, r.lastRot);
+    else
+        PlacedPiece(r, g.worldNow, g.wantRot, r.lastPos, r.lastRot);
+    r.poseSync = syncCount - 1;
+}
+
+Vec3 BulletWorld::Impl::PieceVelocity(std::uint32_t slot, float dt) {
+    ColliderRec& r = colliders[slot];
+    if (!r.velocityFromGroup) return r.velocity;
+    const GroupRec& g = groups[static_cast<std::size_t>(r.poseGroup)];
+    Vec3 now, before;
+    Quat rot;
+    PlacedPiece(r, g.worldNow, g.wantRot, now, rot);
+    PlacedPiece(r, g.worldBefore, g.rotBefore, before, rot);
+    r.velocity = (now - before) / dt;  // kept for the step's other points
+    r.velocityFromGroup = false;
+    return r.velocity;
 }
 
 void BulletWorld::Impl::AddKinematic(btRigidBody& o, const btTransform& t, bool trigger) {
@@ -755,12 +863,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     if (!parent) return false;
     const std::uint32_t gs = GroupFor(parent->object().slot());
     GroupRec& g = groups[gs];
-    if (g.wantSync != syncCount) {  // the parent's pose, once per step
-        g.wantSync = syncCount;
-        g.wantPos = parent->position();
-        g.wantRot = parent->rotation();
-        g.wantScale = parent->lossyScale();
-    }
+    ReadParent(g, *parent);
     // A box that moves under its parent (not with it) stands alone for good: what it pushes must feel its
     // own motion, which one body for the whole group cannot give.
     if (r.group == static_cast<int>(gs) &&
@@ -771,6 +874,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
         g.dirty = true;
         return false;
     }
+    if (r.group == static_cast<int>(gs)) r.localSeen = n.localVersion();  // its place is as it was built
     TakeOutLater(r);  // from standing alone into the group
     if (g.wantParts.empty()) touchedGroups.push_back(gs);
     g.wantParts.push_back(slot);
@@ -778,6 +882,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     r.placed = true;
     r.lastPos = pos;
     r.lastRot = rot;
+    r.poseSync = syncCount;
     return true;
 }
 
@@ -795,6 +900,14 @@ void BulletWorld::Impl::SyncGroups(float dt) {
         GroupRec& g = groups[gs];
         const bool placed = g.placed;
         if (g.dirty || g.parts != g.wantParts) {
+            // The rebuild places every box where it stands now.
+            for (std::uint32_t s : g.wantParts) {
+                ColliderRec& r = colliders[s];
+                r.localSeen = r.c->node().localVersion();  // the rebuild takes its place as it is now
+                if (r.poseSync == syncCount) continue;
+                PlacedPiece(r, g.worldNow, g.wantRot, r.lastPos, r.lastRot);
+                r.poseSync = syncCount;
+            }
             TakeOut(g);
             RebuildGroup(g);
         }
@@ -1038,7 +1151,7 @@ void BulletWorld::Step(float dt) {
                     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= g.parts.size())
                         return false;
                     slot = g.parts[static_cast<std::size_t>(childIndex)];
-                    velocity = m.colliders[slot].velocity;
+                    velocity = m.PieceVelocity(slot, dt);
                     dynamic = false;
                 } else {
                     slot = s;

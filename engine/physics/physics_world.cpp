@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
-#include "engine/core/component_cast.h"
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -87,7 +87,11 @@ void PhysicsWorld::Register(Rigidbody& body) {
 }
 
 void PhysicsWorld::OnRemove(Behaviour& behaviour) {
-    if (auto* c = ComponentCast<BoxCollider>(&behaviour)) {
+    // Nearly every removed behaviour is neither kind (renderers, game code). Both kinds are final, so the
+    // exact type tells at once, where a failed cast would walk the class tree comparing type names.
+    const std::type_info& type = typeid(behaviour);
+    if (type == typeid(BoxCollider)) {
+        auto* c = static_cast<BoxCollider*>(&behaviour);
         if (c->slot_ < 0) return;
         const auto slot = static_cast<std::uint32_t>(c->slot_);
         impl_->backend.RemoveCollider(slot);
@@ -98,7 +102,8 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
         if (slot >= m.removedSlot.size()) m.removedSlot.resize(std::max<std::size_t>(slot + 1, 1024), 0);
         m.removedSlot[slot] = 1;
         m.anyRemoved = true;
-    } else if (auto* rb = ComponentCast<Rigidbody>(&behaviour)) {
+    } else if (type == typeid(Rigidbody)) {
+        auto* rb = static_cast<Rigidbody*>(&behaviour);
         if (rb->slot_ < 0) return;
         impl_->backend.RemoveBody(static_cast<std::uint32_t>(rb->slot_));
         rb->slot_ = -1;

@@ -33,7 +33,7 @@ enum RigidbodyConstraints : std::uint32_t {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
 public:
     float mass = 1;
     Vec3 velocity{0, 0, 0};         // world, m/s
