@@ -27,6 +27,14 @@ public:
     static std::unique_ptr<Session> Create(const Options& options, int windowWidth, int windowHeight,
                                            std::string& error,
                                            const std::function<void(engine::Scene&)>& extraSystems = {});
+    // Create in two steps, so that a window can open while the game is made. Open builds all but the
+    // first scene: the settings, the services over the database, the installed service set and the
+    // engine scene with the game's systems. It touches nothing of the window or the GPU, so it may run on
+    // a worker while the frame thread opens the window (and nothing else builds a session meanwhile).
+    static std::unique_ptr<Session> Open(const Options& options, int windowWidth, int windowHeight,
+                                         std::string& error);
+    // The second step, on the frame thread: extraSystems, then the "Loading" scene. Once only.
+    void Boot(const std::function<void(engine::Scene&)>& extraSystems = {});
     ~Session();
 
     engine::Scene& scene() { return *scene_; }
@@ -54,6 +62,7 @@ private:
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<ScopedPlatformServices> installed_;
     std::unique_ptr<engine::Scene> scene_;
+    bool booted_ = false;
     bool saved_ = false;
     bool savedOk_ = true;
     std::string saveProblem_;

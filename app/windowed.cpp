@@ -10,10 +10,12 @@
 
 #include "app/headless_driver.h"
 #include "app/session.h"
-#include "engine/audio/sdl_audio_device.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/sdl_audio_opening.h"
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/window/gl_driver_warmup.h"
 #include "engine/window/sdl_window.h"
 #include "platform/rumble_haptics.h"
 #include "scene/art/icon.h"
@@ -77,13 +79,20 @@ int RunWindowed(const Options& options) {
             return ScreenshotFailed(options.screenshot, why);
     }
     // Opening the window and its GL context is the longest wait of the start, and it must happen on this
-    // thread; what needs neither is made meanwhile: the fonts read (the renderer takes the shared library)
-    // and the icon drawn.
+    // thread; what needs neither is made meanwhile: the session (settings, database, scene) on one worker,
+    // the fonts read (the renderer takes the shared library) and the icon drawn on another. The sound card
+    // opens while the first frame is made.
+    engine::GlDriverWarmup driver;
+    engine::WindowOptions windowOptions;
+    std::string sessionError;
+    std::future<std::unique_ptr<Session>> opening = std::async(
+        std::launch::async, [&options, &sessionError, w = windowOptions.width, h = windowOptions.height] {
+            return Session::Open(options, w, h, sessionError);
+        });
     std::future<std::vector<unsigned char>> icon = std::async(std::launch::async, [] {
         engine::FontLibrary::Shared();
         return scene::icon::Pixels(128);
     });
-    engine::WindowOptions windowOptions;
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
     if (!window) {
@@ -91,16 +100,16 @@ int RunWindowed(const Options& options) {
                   << "\n(no display? `trundlo --headless` runs the game without one)\n";
         return 1;
     }
+    driver.Release();
+    engine::SdlAudioOpening audio;
     window->SetIcon(icon.get(), 128, 128);
-    engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
-    engine::GlRenderer* renderer = nullptr;
-    auto session = Session::Create(
-        options, windowOptions.width, windowOptions.height, error,
-        [&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
+    std::unique_ptr<Session> session = opening.get();
     if (!session) {
-        std::cerr << "trundlo: " << error << "\n";
+        std::cerr << "trundlo: " << sessionError << "\n";
         return 2;
     }
+    engine::GlRenderer* renderer = nullptr;
+    session->Boot([&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
     if (!renderer || !renderer->ok()) {
         std::cerr << "trundlo: the renderer could not start: " << (renderer ? renderer->error() : "") << "\n";
         return 1;
@@ -128,6 +137,7 @@ int RunWindowed(const Options& options) {
         bool shotMissed = false;
         hooks.after = [&] {
             window->Present(scene);
+            audio.Install();  // after the first frame: silent in the loading overlay anyway
             if (capture && window->screenshotWritten()) scene.RequestQuit();
             if (capture && !window->screenshotWritten() &&
                 frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
@@ -169,6 +179,7 @@ int RunWindowed(const Options& options) {
         // A capture runs at the game's own pace, not the machine's, so the same frame shows the same moment.
         session->Frame(capture ? 1.0f / 45 : dt);
         window->Present(scene);
+        if (frames == 0) audio.Install();  // after the first frame: silent in the loading overlay anyway
         ++frames;
         if (capture && window->screenshotWritten()) break;
         if (capture && frames >= static_cast<std::uint64_t>(plainShotFrame)) break;  // asked for, not written
