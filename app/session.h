@@ -29,11 +29,12 @@ public:
                                            const std::function<void(engine::Scene&)>& extraSystems = {});
     // Create in two steps, so that a window can open while the game is made. Open builds all but the
     // first scene: the settings, the services over the database, the installed service set and the
-    // engine scene with the game's systems. It touches nothing of the window or the GPU, so it may run on
-    // a worker while the frame thread opens the window (and nothing else builds a session meanwhile).
+    // engine scene with the game's systems. Boot adds extraSystems, then loads the "Loading" scene (once
+    // only). Neither touches the window or the GPU, so both may run on a worker while the frame thread
+    // opens the window (nothing else may use the engine meanwhile); the window's systems are then added
+    // on the frame thread, after the first scene.
     static std::unique_ptr<Session> Open(const Options& options, int windowWidth, int windowHeight,
                                          std::string& error);
-    // The second step, on the frame thread: extraSystems, then the "Loading" scene. Once only.
     void Boot(const std::function<void(engine::Scene&)>& extraSystems = {});
     ~Session();
 

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 
@@ -32,6 +34,12 @@ SdlAudioOpening::~SdlAudioOpening() {
         deviceEnds = unclaimed.device != nullptr;
     }
     if (started_ && !deviceEnds) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioOpening::InstallIfOpened() {
+    if (answered_) return installed_;
+    if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    return Install();
 }
 
 bool SdlAudioOpening::Install() {

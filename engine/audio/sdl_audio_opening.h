@@ -14,7 +14,7 @@ class SdlAudioDevice;
 class SdlAudioOpening {
 public:
     // Starts SDL's audio on this thread (SDL starts its parts from one thread), then opens the device on a
-    // worker. Call it after the window is open: the worker reads SDL's hints, which the window sets.
+    // worker. Make it after the window is open: the worker reads SDL's hints, which the window sets.
     explicit SdlAudioOpening(int channels = 32);
     // Waits for an opening still under way; ends SDL's audio unless a device took it over.
     ~SdlAudioOpening();
@@ -25,6 +25,8 @@ public:
     // sound, logs why once and keeps the null device. Later calls return the first answer. Put the null
     // device back (AudioDevice::Install(nullptr)) before SDL shuts down.
     bool Install();
+    // Install, but only once the device is open (or known absent): never waits. False until installed.
+    bool InstallIfOpened();
 
 private:
     struct Opened {
