@@ -15,9 +15,11 @@ GlDriverWarmup::GlDriverWarmup() {
     loaded_ = loaded->get_future().share();
     worker_ = std::async(std::launch::async, [loaded, release = release_.get_future()]() mutable {
         EGLDisplay display = EGL_NO_DISPLAY;
-        // Only a client that offers the platform can be asked for it; anything else is left cold.
-        const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (client && epoxy_extension_in_string(client, "EGL_MESA_platform_surfaceless"))
+        // Only a client that offers the platform can be asked for it (a call epoxy cannot resolve would
+        // end the process); a machine without EGL, or with another, is left cold.
+        const char* client = epoxy_has_egl() ? eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS) : nullptr;
+        if (client && epoxy_extension_in_string(client, "EGL_EXT_platform_base") &&
+            epoxy_extension_in_string(client, "EGL_MESA_platform_surfaceless"))
             display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         const bool up = display != EGL_NO_DISPLAY && eglInitialize(display, &major, &minor) == EGL_TRUE;
