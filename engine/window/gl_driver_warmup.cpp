@@ -25,14 +25,16 @@ GlDriverWarmup::GlDriverWarmup() {
         const bool up = display != EGL_NO_DISPLAY && eglInitialize(display, &major, &minor) == EGL_TRUE;
         loaded->set_value(up);
         if (!up) return;
-        release.wait();
-        eglTerminate(display);
+        // Let go only once a window holds the driver too: terminating the last display unloads it, and
+        // what it allocated would then read as leaks of an unknown module.
+        if (release.get()) eglTerminate(display);
         eglReleaseThread();
     });
 }
 
 GlDriverWarmup::~GlDriverWarmup() {
-    Release();
+    if (!released_) release_.set_value(false);  // no window took the driver: the warm display stays
+    released_ = true;
     if (worker_.valid()) worker_.wait();
     if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
@@ -40,7 +42,7 @@ GlDriverWarmup::~GlDriverWarmup() {
 void GlDriverWarmup::Release() {
     if (released_) return;
     released_ = true;
-    release_.set_value();
+    release_.set_value(true);
 }
 
 bool GlDriverWarmup::WaitLoaded() {

@@ -12,18 +12,19 @@ namespace engine {
 class GlDriverWarmup {
 public:
     GlDriverWarmup();
-    // Waits for the worker: the warm display is let go once the window has its own (Release), else here.
+    // Waits for the worker. Without Release the warm display is kept (the process is ending without a
+    // window, and the driver stays loaded, as a window keeps it).
     ~GlDriverWarmup();
     GlDriverWarmup(const GlDriverWarmup&) = delete;
     GlDriverWarmup& operator=(const GlDriverWarmup&) = delete;
 
-    // The window's GL is up: the worker lets its display go (the driver stays loaded for the window).
+    // A window's GL is up: the worker lets its display go (the driver stays loaded for the window).
     void Release();
     // Waits until the driver is loaded (or given up on); true when it was. For tests.
     bool WaitLoaded();
 
 private:
-    std::promise<void> release_;
+    std::promise<bool> release_;  // true: let the warm display go
     std::shared_future<bool> loaded_;
     std::future<void> worker_;
     bool released_ = false;
