@@ -1,5 +1,5 @@
 // Session start-up in the order the game expects: settings, services over the database, the installed
-// service set, then the engine scene and the first scene.
+// service set, the engine scene (Open), then the window's systems and the first scene (Boot).
 #include "app/session.h"
 
 #include <iostream>
@@ -21,6 +21,13 @@ namespace app {
 std::unique_ptr<Session> Session::Create(const Options& options, int windowWidth, int windowHeight,
                                          std::string& error,
                                          const std::function<void(engine::Scene&)>& extraSystems) {
+    std::unique_ptr<Session> s = Open(options, windowWidth, windowHeight, error);
+    if (s) s->Boot(extraSystems);
+    return s;
+}
+
+std::unique_ptr<Session> Session::Open(const Options& options, int windowWidth, int windowHeight,
+                                       std::string& error) {
     std::unique_ptr<Session> s(new Session());
     s->settings_ = std::make_unique<platform::Settings>();
     if (!options.settings.empty()) {
@@ -48,9 +55,14 @@ std::unique_ptr<Session> Session::Create(const Options& options, int windowWidth
     s->scene_ = std::make_unique<engine::Scene>();
     scene::RegisterScenes();
     scene::AddGameSystems(*s->scene_, windowWidth, windowHeight);
-    if (extraSystems) extraSystems(*s->scene_);
-    s->scene_->LoadNow(scene::kLoadingScene);
     return s;
+}
+
+void Session::Boot(const std::function<void(engine::Scene&)>& extraSystems) {
+    if (booted_) return;
+    booted_ = true;
+    if (extraSystems) extraSystems(*scene_);
+    scene_->LoadNow(scene::kLoadingScene);
 }
 
 Session::~Session() {

@@ -27,6 +27,15 @@ public:
     static std::unique_ptr<Session> Create(const Options& options, int windowWidth, int windowHeight,
                                            std::string& error,
                                            const std::function<void(engine::Scene&)>& extraSystems = {});
+    // Create in two steps, so that a window can open while the game is made. Open builds all but the
+    // first scene: the settings, the services over the database, the installed service set and the
+    // engine scene with the game's systems. Boot adds extraSystems, then loads the "Loading" scene (once
+    // only). Neither touches the window or the GPU, so both may run on a worker while the frame thread
+    // opens the window (nothing else may use the engine meanwhile); the window's systems are then added
+    // on the frame thread, after the first scene.
+    static std::unique_ptr<Session> Open(const Options& options, int windowWidth, int windowHeight,
+                                         std::string& error);
+    void Boot(const std::function<void(engine::Scene&)>& extraSystems = {});
     ~Session();
 
     engine::Scene& scene() { return *scene_; }
@@ -54,6 +63,7 @@ private:
     std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<ScopedPlatformServices> installed_;
     std::unique_ptr<engine::Scene> scene_;
+    bool booted_ = false;
     bool saved_ = false;
     bool savedOk_ = true;
     std::string saveProblem_;

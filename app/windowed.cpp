@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "app/headless_driver.h"
 #include "app/session.h"
-#include "engine/audio/sdl_audio_device.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/sdl_audio_opening.h"
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/ui/ui_text.h"
+#include "engine/window/gl_driver_warmup.h"
 #include "engine/window/sdl_window.h"
 #include "platform/rumble_haptics.h"
 #include "scene/art/icon.h"
@@ -63,6 +68,17 @@ std::string CannotWrite(const std::string& path) {
     return {};
 }
 
+// The glyphs of every label of the first scene, baked where the scene is made (the session's worker), so
+// that the first frame only draws them.
+void BakeLabels(engine::Scene& scene) {
+    std::vector<engine::UIText*> labels;
+    for (engine::SceneObject* root : scene.roots()) root->GetAllInChildren<engine::UIText>(labels, false);
+    engine::FontLibrary& fonts = engine::FontLibrary::Shared();
+    for (const engine::UIText* label : labels) {
+        for (const engine::TextRun& run : label->runs()) fonts.Prebake(run.text, run.style.bold);
+    }
+}
+
 int ScreenshotFailed(const std::string& path, const std::string& why) {
     std::cerr << "trundlo: cannot write the screenshot " << path << ": " << why << "\n";
     return 2;
@@ -77,13 +93,25 @@ int RunWindowed(const Options& options) {
             return ScreenshotFailed(options.screenshot, why);
     }
     // Opening the window and its GL context is the longest wait of the start, and it must happen on this
-    // thread; what needs neither is made meanwhile: the fonts read (the renderer takes the shared library)
-    // and the icon drawn.
+    // thread; what needs neither is made meanwhile: the GL driver loaded on one worker, the session
+    // (settings, database, the loading overlay with its glyphs) on another, the fonts read (the renderer
+    // takes the shared library) and the icon drawn on a third. The sound card opens after the first frame.
+    engine::GlDriverWarmup driver;
+    engine::WindowOptions windowOptions;
+    std::string sessionError;
+    std::future<std::unique_ptr<Session>> opening = std::async(
+        std::launch::async, [&options, &sessionError, w = windowOptions.width, h = windowOptions.height] {
+            std::unique_ptr<Session> s = Session::Open(options, w, h, sessionError);
+            if (s) {
+                s->Boot();
+                BakeLabels(s->scene());
+            }
+            return s;
+        });
     std::future<std::vector<unsigned char>> icon = std::async(std::launch::async, [] {
         engine::FontLibrary::Shared();
         return scene::icon::Pixels(128);
     });
-    engine::WindowOptions windowOptions;
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
     if (!window) {
@@ -91,21 +119,29 @@ int RunWindowed(const Options& options) {
                   << "\n(no display? `trundlo --headless` runs the game without one)\n";
         return 1;
     }
+    driver.Release();
     window->SetIcon(icon.get(), 128, 128);
-    engine::SdlAudioDevice::InstallAsCurrent();  // silent when the machine has no sound device
-    engine::GlRenderer* renderer = nullptr;
-    auto session = Session::Create(
-        options, windowOptions.width, windowOptions.height, error,
-        [&renderer](engine::Scene& scene) { renderer = scene.AddSystem<engine::GlRenderer>(); });
+    std::unique_ptr<Session> session = opening.get();
     if (!session) {
-        std::cerr << "trundlo: " << error << "\n";
+        std::cerr << "trundlo: " << sessionError << "\n";
         return 2;
     }
-    if (!renderer || !renderer->ok()) {
-        std::cerr << "trundlo: the renderer could not start: " << (renderer ? renderer->error() : "") << "\n";
+    engine::GlRenderer* renderer = session->scene().AddSystem<engine::GlRenderer>();
+    if (!renderer->ok()) {
+        std::cerr << "trundlo: the renderer could not start: " << renderer->error() << "\n";
         return 1;
     }
     session->UseHaptics(std::make_unique<platform::RumbleHaptics>(window->rumble()));
+    // The sound card opens once the first frame is up (the loading overlay is silent) and joins between
+    // frames when it is open.
+    std::optional<engine::SdlAudioOpening> audio;
+    auto soundAfterPresent = [&audio] {
+        if (!audio) {
+            audio.emplace();
+        } else {
+            audio->InstallIfOpened();
+        }
+    };
     // Sounds stop with the window: the device goes before the session's sources do.
     struct SilenceAtExit {
         ~SilenceAtExit() { engine::AudioDevice::Install(nullptr); }
@@ -128,6 +164,7 @@ int RunWindowed(const Options& options) {
         bool shotMissed = false;
         hooks.after = [&] {
             window->Present(scene);
+            soundAfterPresent();
             if (capture && window->screenshotWritten()) scene.RequestQuit();
             if (capture && !window->screenshotWritten() &&
                 frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
@@ -169,6 +206,7 @@ int RunWindowed(const Options& options) {
         // A capture runs at the game's own pace, not the machine's, so the same frame shows the same moment.
         session->Frame(capture ? 1.0f / 45 : dt);
         window->Present(scene);
+        soundAfterPresent();
         ++frames;
         if (capture && window->screenshotWritten()) break;
         if (capture && frames >= static_cast<std::uint64_t>(plainShotFrame)) break;  // asked for, not written

@@ -1,7 +1,20 @@
-// The text half of the first frame in a window: the font files read and the glyphs the title draws baked
-// (the rest of printable ASCII is baked a little after each frame, not before the first).
+// The first frame in a window. The text half in process (the font files read and the glyphs the title
+// draws baked; the rest of printable ASCII is baked a little after each frame, not before the first), and
+// the whole start: a process of the game started with a fresh data folder, timed from the moment it is
+// started to the return of its first buffer swap (bench/probe/first_present.cpp, preloaded, ends it
+// there). The start needs a display: run under `xvfb-run -a`. TRUNDLO_START_BINARIES names the games to
+// start, separated by ':' (default: this build's); they take turns, so a baseline build measured beside
+// this one meets the same moments of a shared machine.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +22,12 @@
 
 #include "bench/allocation_counter.h"
 
+extern char** environ;
+
 namespace {
+
+constexpr double kBudgetMs = 1000.0 / 45.0;
+constexpr double kGoalMs = 100.0;
 
 void BM_FontsAndTitleGlyphs(benchmark::State& state) {
     for (auto _ : state) {
@@ -35,6 +53,109 @@ void BM_FontsAndEveryAsciiGlyph(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FontsAndEveryAsciiGlyph)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// One start of a game binary: milliseconds to its first frame on screen, or a negative number with what
+// the game said in why.
+double StartOnce(const std::string& binary, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("trundlo-first-frame-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        if (kv.rfind("LD_PRELOAD=", 0) != 0 && kv.rfind("TRUNDLO_PROBE_T0_NS=", 0) != 0) env.push_back(kv);
+    }
+    env.push_back(std::string("LD_PRELOAD=") + TRUNDLO_PROBE);
+    const std::string dataDir = dir.string();
+    std::vector<std::string> args = {binary, "--data-dir", dataDir};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // The clock starts last, just before the process does.
+    env.push_back("TRUNDLO_PROBE_T0_NS=" + std::to_string(static_cast<long long>(NowNs())));
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    std::filesystem::remove_all(dir, ec);
+    const std::size_t at = said.find("first-present ");
+    if (spawned != 0 || at == std::string::npos) {
+        why = spawned != 0 ? "cannot start " + binary : binary + ": " + said.substr(0, 400);
+        return -1;
+    }
+    return std::strtod(said.c_str() + at + 14, nullptr);
+}
+
+std::vector<std::string> StartBinaries() {
+    std::vector<std::string> list;
+    const char* named = std::getenv("TRUNDLO_START_BINARIES");
+    std::string all = named && *named ? named : TRUNDLO_GAME;
+    for (std::size_t from = 0; from <= all.size();) {
+        const std::size_t to = std::min(all.find(':', from), all.size());
+        if (to > from) list.push_back(all.substr(from, to - from));
+        from = to + 1;
+    }
+    return list;
+}
+
+// Each iteration starts every binary once, in turn. Per binary (b0, b1, ... in the order named): the median
+// and the worst milliseconds, and the median as shares of the frame budget and of the 100 ms goal.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    const std::vector<std::string> binaries = StartBinaries();
+    std::vector<std::vector<double>> times(binaries.size());
+    for (auto _ : state) {
+        for (std::size_t b = 0; b < binaries.size(); ++b) {
+            std::string why;
+            const double ms = StartOnce(binaries[b], why);
+            if (ms < 0) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            times[b].push_back(ms);
+        }
+    }
+    std::string label;
+    for (std::size_t b = 0; b < binaries.size(); ++b) {
+        std::vector<double>& t = times[b];
+        std::sort(t.begin(), t.end());
+        const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        const std::string key = "b" + std::to_string(b);
+        state.counters[key + "_median_ms"] = median;
+        state.counters[key + "_worst_ms"] = t.back();
+        state.counters[key + "_of_22.2ms"] = median / kBudgetMs;
+        state.counters[key + "_of_100ms"] = median / kGoalMs;
+        label += (label.empty() ? "" : " ") + key + "=" + binaries[b];
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

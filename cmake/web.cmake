@@ -10,7 +10,8 @@ set(web_prefix "${TRUNDLO_WEB_PREFIX}")
 set(TRUNDLO_THREADS OFF CACHE BOOL "Storage writes on a thread of its own" FORCE)
 
 # Desktop-only backends the browser replaces with its own files (web_*.cpp beside them).
-set(TRUNDLO_SKIP_SOURCES "/app/windowed\\.cpp$")
+# The window's workers (the GL driver's warm-up, the sound card opened beside the start) need threads.
+set(TRUNDLO_SKIP_SOURCES "/app/windowed\\.cpp$|/engine/window/gl_driver_warmup\\.cpp$|/engine/audio/sdl_audio_opening\\.cpp$")
 
 # Header-only packages (glm, nlohmann/json, CLI11, stb) come from the build machine; the rest of
 # /usr/include must stay out of sight of the browser's C library, so each gets its own link here.

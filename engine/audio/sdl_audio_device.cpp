@@ -15,20 +15,28 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
         Log::Line(std::string("sound off: no audio device (") + SDL_GetError() + ")");
         return nullptr;
     }
+    std::string why;
+    auto device = OpenStarted(channels, why);
+    if (!device) {
+        Log::Line(why);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return device;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenStarted(int channels, std::string& why) {
     // With no sound card SDL itself reports success and the mixer is what fails.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Line(std::string("sound off: no audio device (") + Mix_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        why = std::string("sound off: no audio device (") + Mix_GetError() + ")";
         return nullptr;
     }
     int freq = 0, ch = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &ch);
     if ((format != AUDIO_S16SYS && format != AUDIO_F32SYS) || ch < 1 || ch > 2 || freq <= 0) {
-        Log::Line("sound off: the audio device opened in a format the game cannot mix (" +
-                  std::to_string(format) + ", " + std::to_string(ch) + " channels)");
+        why = "sound off: the audio device opened in a format the game cannot mix (" +
+              std::to_string(format) + ", " + std::to_string(ch) + " channels)";
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice());

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
@@ -14,6 +15,10 @@ namespace engine {
 class SdlAudioDevice final : public AudioDevice {
 public:
     static std::unique_ptr<SdlAudioDevice> Open(int channels = 32);
+    // Open once SDL's audio has been started (SDL_INIT_AUDIO, which the device then owns and ends): null
+    // with the line to log in why when there is no sound, leaving SDL's audio started. Logs nothing, so it
+    // may run on a worker (SdlAudioOpening).
+    static std::unique_ptr<SdlAudioDevice> OpenStarted(int channels, std::string& why);
     // Opens the device and makes it AudioDevice::Current(); false (the null device stays) without sound.
     // Put the null device back (AudioDevice::Install(nullptr)) before SDL shuts down.
     static bool InstallAsCurrent();

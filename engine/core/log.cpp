@@ -2,15 +2,20 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 std::FILE* g_file = nullptr;
 bool g_stderr = true;
 Log::Capture* g_capture = nullptr;
+// Lines come from the frame thread and, while the window opens, from the workers that build the game
+// beside it: one line at a time, whole.
+std::mutex g_mutex;
 }  // namespace
 
 void Log::Line(std::string_view text) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (g_stderr) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
@@ -24,6 +29,7 @@ void Log::Line(std::string_view text) {
 }
 
 bool Log::OpenFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (g_file) {
         std::fclose(g_file);
         g_file = nullptr;

@@ -10,7 +10,7 @@ namespace engine {
 
 class Log {
 public:
-    // Writes one line (a trailing newline is added).
+    // Writes one line (a trailing newline is added). Safe from any thread.
     static void Line(std::string_view text);
 
     // Where lines go besides stderr; an empty path closes the file. Returns false if it cannot be opened.

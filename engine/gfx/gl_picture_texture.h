@@ -9,15 +9,18 @@ class PictureAtlas;
 
 class GlPictureTexture {
 public:
-    // Needs a current GL context; false when the texture could not be made.
+    // Needs a current GL context; false when the texture could not be made. Its storage is allocated
+    // with the first picture.
     bool Create();
     void Destroy();
-    // Uploads the atlas if it changed, then binds the texture to this texture unit.
+    // Binds the texture to this texture unit, after uploading the atlas if it changed (an empty page
+    // is not uploaded).
     void Bind(const PictureAtlas& atlas, int unit);
 
 private:
     unsigned texture_ = 0;
     std::uint64_t revision_ = 0;
+    bool allocated_ = false;
 };
 
 }  // namespace engine

@@ -56,6 +56,8 @@ public:
     // whenever a picture was added.
     const std::vector<unsigned char>& pixels() const { return pixels_; }
     std::uint64_t revision() const { return revision_; }
+    // No picture has been placed on the page (since it was made or last cleared): every pixel is empty.
+    bool empty() const { return shelfX_ == 0 && shelfY_ == 0; }
 
     // Forgets every picture and promise (tests).
     void Clear();

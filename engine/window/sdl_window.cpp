@@ -95,6 +95,18 @@ int FingerSlot(SDL_FingerID id, bool create) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+    // On X11, SDL's GLX start builds a throwaway context to read the extensions before the window's own;
+    // its EGL start does not. EGL first, then GLX where EGL cannot make the window; a player's own
+    // SDL_VIDEO_X11_FORCE_EGL is followed as it is.
+    if (SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) return OpenWith(options, error);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    std::string eglWhy;
+    if (auto w = OpenWith(options, &eglWhy)) return w;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    return OpenWith(options, error);
+}
+
+std::unique_ptr<Window> Window::OpenWith(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return std::unique_ptr<Window>();
@@ -137,7 +149,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     const char* driver = SDL_GetCurrentVideoDriver();
     w->driver_ = driver ? driver : "";
     w->lastTicks_ = SDL_GetPerformanceCounter();
-    w->UpdateArea();
+    w->MeasureArea();  // engine::Screen follows from the first pump: the game may be built meanwhile
     return w;
 }
 
@@ -150,6 +162,11 @@ Window::~Window() {
 }
 
 void Window::UpdateArea() {
+    MeasureArea();
+    Screen::SetSize(static_cast<int>(area_.z), static_cast<int>(area_.w));
+}
+
+void Window::MeasureArea() {
     SDL_GL_GetDrawableSize(Sdl(window_), &drawableW_, &drawableH_);
     SDL_GetWindowSize(Sdl(window_), &windowW_, &windowH_);
     const float w = static_cast<float>(std::max(drawableW_, 1)),
@@ -161,7 +178,6 @@ void Window::UpdateArea() {
         ah = std::round(w / aspect_);
     }
     area_ = Vec4(std::floor((w - aw) * 0.5f), std::floor((h - ah) * 0.5f), aw, ah);
-    Screen::SetSize(static_cast<int>(aw), static_cast<int>(ah));
 }
 
 Vec2 Window::ToGamePixels(float windowX, float windowY) const {

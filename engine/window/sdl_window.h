@@ -33,7 +33,9 @@ struct WindowOptions {
 
 class Window {
 public:
-    // The window and a current GL context, or null with the reason in error.
+    // The window and a current GL context, or null with the reason in error. Touches nothing of the
+    // engine (engine::Screen follows the game area from the first PumpEvents), so the game may be built
+    // on another thread while the window opens.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     ~Window();
     Window(const Window&) = delete;
@@ -77,6 +79,10 @@ public:
 
 private:
     Window() = default;
+    // Open with the GL interface SDL's hints ask for.
+    static std::unique_ptr<Window> OpenWith(const WindowOptions& options, std::string* error);
+    // The drawable, the window and the game area read again; UpdateArea also tells engine::Screen.
+    void MeasureArea();
     void UpdateArea();
     Vec2 ToGamePixels(float windowX, float windowY) const;
     // One SDL event (an SDL_Event, which this header does not name), handed to its kind's handler.

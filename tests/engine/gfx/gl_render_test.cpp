@@ -321,4 +321,44 @@ TEST_F(GlRenderTest, PicturesDrawWithTheirColoursAndTransparency) {
     atlas.Clear();
 }
 
+// The page goes to the GPU with its first picture, not before: frames drawn while it is empty send
+// nothing, and the picture made later shows at full size and shrunk (its mip levels are made with it).
+TEST_F(GlRenderTest, ThePicturePageArrivesWithItsFirstPicture) {
+    engine::PictureAtlas& atlas = engine::PictureAtlas::Main();
+    atlas.Clear();
+    auto* card = UiElement(*scene, "card", {0, 0}, {1080, 1920});
+    card->Add<engine::UIImage>()->color = engine::Color(0, 0, 0, 1);
+    Draw();
+    Draw();
+    ASSERT_TRUE(atlas.empty());
+    atlas.Promise("test/orange", [] {
+        engine::Picture p;
+        p.width = p.height = 128;
+        for (int i = 0; i < 128 * 128; ++i) p.rgba.insert(p.rgba.end(), {255, 140, 0, 255});
+        return p;
+    });
+    struct Case {
+        const char* what;
+        engine::Vec2 min, max;  // canvas units: half pixels
+        int x, y;               // a pixel inside it, from the bottom-left
+    };
+    const Case cases[] = {
+        {"full size", {100, 100}, {356, 356}, 114, 114},
+        {"an eighth", {600, 100}, {632, 132}, 308, 58},
+    };
+    for (const Case& c : cases) {
+        auto* o = UiElement(*scene, c.what, c.min, c.max);
+        o->Add<engine::UIImage>()->sprite = "picture:test/orange";
+    }
+    Draw();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Rgb px = At(c.x, c.y);
+        EXPECT_GT(px.r, 240);
+        EXPECT_NEAR(px.g, 140, 12);
+        EXPECT_LT(px.b, 15);
+    }
+    atlas.Clear();
+}
+
 }  // namespace

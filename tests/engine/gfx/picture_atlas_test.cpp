@@ -49,12 +49,14 @@ TEST(PictureAtlasTest, APromiseIsMadeOnceWhenFirstFound) {
     });
     EXPECT_TRUE(atlas.hasQueued());
     EXPECT_EQ(made, 0) << "nothing is made before it is needed";
+    EXPECT_TRUE(atlas.empty()) << "a promise takes no place on the page";
     const std::uint64_t before = atlas.revision();
 
     const PictureAtlas::Region* region = atlas.Find("cart");
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(atlas.hasQueued());
+    EXPECT_FALSE(atlas.empty());
     EXPECT_NE(atlas.revision(), before);
     EXPECT_EQ(region->width, 40);
     EXPECT_EQ(region->height, 20);
@@ -160,9 +162,11 @@ TEST(PictureAtlasTest, BrokenAndOversizedPicturesAreRefusedOnce) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(Logged(log, c.logged)) << log.Lines()[0];
         EXPECT_EQ(atlas.revision(), before);
+        EXPECT_TRUE(atlas.empty()) << "a refused picture takes no place";
         // A good picture still finds room after a refusal.
         atlas.Promise("good", [] { return Plain(16, 16, 9, 9, 9, 255); });
         EXPECT_NE(atlas.Find("good"), nullptr);
+        EXPECT_FALSE(atlas.empty());
     }
 }
 
@@ -181,7 +185,9 @@ TEST(PictureAtlasTest, ClearForgetsPromisesAndPixels) {
     PictureAtlas atlas;
     atlas.Promise("x", [] { return Plain(4, 4, 255, 255, 255, 255); });
     ASSERT_NE(atlas.Find("x"), nullptr);
+    EXPECT_FALSE(atlas.empty());
     atlas.Clear();
+    EXPECT_TRUE(atlas.empty());
     EXPECT_FALSE(atlas.IsPromised("x"));
     EXPECT_EQ(atlas.Find("x"), nullptr);
     for (unsigned char v : atlas.pixels()) ASSERT_EQ(v, 0);

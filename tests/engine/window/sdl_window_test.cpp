@@ -176,6 +176,26 @@ TEST_F(SdlWindowTest, AWideWindowLetterboxesTheGameArea) {
     EXPECT_LT(dt, 0.040f);
 }
 
+// The game may be built on another thread while the window opens: the window tells engine::Screen its
+// game area from the first pump, not before.
+TEST_F(SdlWindowTest, TheScreenLearnsTheGameAreaFromTheFirstPump) {
+    engine::Screen::SetSize(7, 7);
+    engine::WindowOptions o;
+    o.width = 1200;
+    o.height = 960;
+    o.hidden = true;
+    o.videoDriver = "offscreen";
+    std::string why;
+    window = engine::Window::Open(o, &why);
+    if (!window) GTEST_SKIP() << "no GL context here: " << why;
+    EXPECT_EQ(engine::Screen::width(), 7);
+    EXPECT_EQ(engine::Screen::height(), 7);
+    scene = std::make_unique<engine::Scene>();
+    window->PumpEvents(*scene);
+    EXPECT_EQ(engine::Screen::width(), 540);
+    EXPECT_EQ(engine::Screen::height(), 960);
+}
+
 TEST_F(SdlWindowTest, IconTakesPixelsThatFillItsSize) {
     Open(540, 960);
     if (!window) return;
