@@ -1,7 +1,6 @@
 // Telemetry collection from the game's singletons and registries.
 #include "app/telemetry.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -154,7 +153,9 @@ void Telemetry::PutText(const char* name, const char* text) {
 }
 void Telemetry::PutNum(const char* name, double v) {
     std::string& out = Put(name);
-    if (!Shows(Written::Kind::Num, std::bit_cast<std::uint64_t>(v))) AssignNum(out, v);
+    std::uint64_t bits;  // the browser's library has no std::bit_cast yet
+    std::memcpy(&bits, &v, sizeof bits);
+    if (!Shows(Written::Kind::Num, bits)) AssignNum(out, v);
 }
 void Telemetry::PutInt(const char* name, long long v) {
     std::string& out = Put(name);
