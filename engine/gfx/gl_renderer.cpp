@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -959,13 +960,18 @@ void GlRenderer::Render(Scene& scene) {
     }
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
     auto last = std::chrono::steady_clock::now();
+    std::clock_t lastCpu = timePasses ? std::clock() : 0;
     auto done = [&](RenderPass pass) {
         if (!timePasses) return;
         glFinish();
         const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
         stats_.passMs[static_cast<int>(pass)] +=
             std::chrono::duration<double, std::milli>(now - last).count();
+        stats_.passCpuMs[static_cast<int>(pass)] +=
+            1000.0 * static_cast<double>(cpu - lastCpu) / CLOCKS_PER_SEC;
         last = now;
+        lastCpu = cpu;
     };
     d.ClearWindow(letterboxColor);
     done(RenderPass::Clear);

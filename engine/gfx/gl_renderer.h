@@ -32,6 +32,9 @@ struct GlFrameStats {
     float worldScale = 1;
     // Milliseconds each pass took, summed over cameras; filled only while timePasses is on.
     double passMs[kRenderPassCount] = {};
+    // The CPU time of every thread of the process (the rasteriser's too) over each pass, the same way:
+    // steadier than wall time on a busy machine.
+    double passCpuMs[kRenderPassCount] = {};
 };
 
 class GlRenderer : public SceneSystem {
