@@ -75,6 +75,52 @@ struct OpaqueGroup {
     int first;  // into the instance buffer
 };
 
+// The canvas program in its general form and once per kind of shape (see CanvasVariantOf), each built the
+// first time a frame draws that kind.
+enum CanvasVariant {
+    kCanvasGeneral,
+    kCanvasBox,
+    kCanvasBoxCut,
+    kCanvasTriangle,
+    kCanvasTriangleCut,
+    kCanvasText,
+    kCanvasFlat,
+    kCanvasPicture,
+    kCanvasVariantCount
+};
+struct CanvasProgram {
+    GLuint id = 0;
+    bool tried = false;  // built, or failed and left to the general program
+    GLint offset = -1, scale = -1, target = -1, atlas = -1, pictures = -1;
+};
+// A run of the canvas's triangles that draws with one program.
+struct CanvasRun {
+    std::size_t firstIndex;
+    std::size_t indexCount;
+    int variant;
+};
+
+// Which program draws a triangle, from its last vertex (GL's provoking vertex, where the flat shape and
+// fill come from; a quad's four share them).
+int CanvasVariantOf(const CanvasVertex& v) {
+    const int kind = static_cast<int>(std::lround(v.shape.x));
+    const bool plain = std::lround(v.fill.x) == 0 && !(v.fill.w > 0);
+    switch (kind) {
+        case 0:
+            return plain ? kCanvasBox : kCanvasBoxCut;
+        case 1:
+            return kCanvasText;
+        case 2:
+            return plain ? kCanvasTriangle : kCanvasTriangleCut;
+        case 3:
+            return kCanvasFlat;
+        case 4:
+            return kCanvasPicture;
+        default:
+            return kCanvasGeneral;
+    }
+}
+
 struct QuadUniforms {
     GLint viewProj, atlas, additive, pattern, offset, fogColor, fogRange, fogOn, cameraPos;
 };
@@ -109,7 +155,9 @@ Color Mul(Color a, Color b) {
 
 struct GlRenderer::Impl {
     FontLibrary* fonts = nullptr;
-    GLuint quad = 0, sky = 0, canvasProgram = 0;
+    GLuint quad = 0, sky = 0;
+    CanvasProgram canvasPrograms[kCanvasVariantCount];
+    std::vector<CanvasRun> canvasRuns;
     LitProgram lits[kPatternCount];
     LitProgram instancedLits[kPatternCount];
     GLuint instanceVbo = 0;
@@ -120,7 +168,6 @@ struct GlRenderer::Impl {
     bool worldBuilt = false, worldPrograms = false;
     QuadUniforms quadU{};
     GLint skyTop = -1, skyHorizon = -1;
-    GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1, canvasPictures = -1;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint skyVao = 0;
@@ -778,9 +825,60 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // The canvas's triangles in runs of one program each, in the list's order (blending needs it). The
+    // first frame draws everything with the general program, so the first picture waits for no other.
+    void CollectCanvasRuns(bool byKind) {
+        canvasRuns.clear();
+        const auto& idx = canvas.indices();
+        const auto& vs = canvas.vertices();
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const int variant = !byKind || frame < 2 ? kCanvasGeneral : CanvasVariantOf(vs[idx[t + 2]]);
+            if (!canvasRuns.empty() && canvasRuns.back().variant == variant) {
+                canvasRuns.back().indexCount += 3;
+            } else {
+                canvasRuns.push_back({t, 3, variant});
+            }
+        }
+    }
+
+    // The program of a variant, built on first use; the general one when it cannot be.
+    const CanvasProgram& UseCanvas(int variant) {
+        CanvasProgram& p = canvasPrograms[variant];
+        if (!p.tried) {
+            p.tried = true;
+            // In the order of CanvasVariant.
+            static const char* const kDefines[kCanvasVariantCount] = {"",
+                                                                      "#define KIND 0\n#define PLAIN\n",
+                                                                      "#define KIND 0\n",
+                                                                      "#define KIND 2\n#define PLAIN\n",
+                                                                      "#define KIND 2\n",
+                                                                      "#define KIND 1\n",
+                                                                      "#define KIND 3\n",
+                                                                      "#define KIND 4\n"};
+            std::string err;
+            p.id = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err, "", kDefines[variant]);
+            if (p.id) {
+                LocateCanvasUniforms(p);
+            } else {
+                Log::Line("renderer: a canvas program did not build, the general one draws it: " + err);
+            }
+        }
+        const CanvasProgram& use = p.id ? p : canvasPrograms[kCanvasGeneral];
+        glUseProgram(use.id);
+        return use;
+    }
+
+    static void LocateCanvasUniforms(CanvasProgram& p) {
+        p.offset = glGetUniformLocation(p.id, "uOffset");
+        p.scale = glGetUniformLocation(p.id, "uScale");
+        p.target = glGetUniformLocation(p.id, "uTarget");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
+        p.pictures = glGetUniformLocation(p.id, "uPictures");
+    }
+
     // The UI canvas over everything, letterboxed inside the target like the canvas maps pointers, then the
     // overlay hook's drawing.
-    void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay,
+    void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay, bool byKind,
                 GlFrameStats& stats) {
         const int tw = target[2], th = target[3];
         glDisable(GL_SCISSOR_TEST);
@@ -798,12 +896,7 @@ struct GlRenderer::Impl {
             const Vec2 offset = (Vec2(static_cast<float>(tw), static_cast<float>(th)) -
                                  Vec2(UICanvas::kReferenceWidth, UICanvas::kReferenceHeight) * scale) *
                                 0.5f;
-            glUseProgram(canvasProgram);
-            glUniform2f(canvasOffset, offset.x, offset.y);
-            glUniform1f(canvasScale, scale);
-            glUniform2f(canvasTarget, static_cast<float>(tw), static_cast<float>(th));
-            glUniform1i(canvasAtlas, 0);
-            glUniform1i(canvasPictures, 1);
+            CollectCanvasRuns(byKind);
             pictures.Bind(PictureAtlas::Main(), 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -818,9 +911,21 @@ struct GlRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(std::uint32_t)),
                          canvas.indices().data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices().size()), GL_UNSIGNED_INT,
-                           nullptr);
-            ++stats.drawCalls;
+            unsigned set = 0;  // programs whose uniforms this frame has set
+            for (const CanvasRun& run : canvasRuns) {
+                const CanvasProgram& p = UseCanvas(run.variant);
+                if (!(set & (1u << run.variant))) {
+                    set |= 1u << run.variant;
+                    glUniform2f(p.offset, offset.x, offset.y);
+                    glUniform1f(p.scale, scale);
+                    glUniform2f(p.target, static_cast<float>(tw), static_cast<float>(th));
+                    glUniform1i(p.atlas, 0);
+                    glUniform1i(p.pictures, 1);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(run.firstIndex * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+            }
         }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
@@ -833,18 +938,15 @@ GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
 GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
     Impl& d = *impl_;
     std::string err;
-    d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
-    if (!d.canvasProgram) {
+    CanvasProgram& general = d.canvasPrograms[kCanvasGeneral];
+    general.id = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
+    general.tried = true;
+    if (!general.id) {
         error_ = "shaders did not build: " + err;
         Log::Line("renderer: " + error_);
         return;
     }
-    auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.canvasOffset = L(d.canvasProgram, "uOffset");
-    d.canvasScale = L(d.canvasProgram, "uScale");
-    d.canvasTarget = L(d.canvasProgram, "uTarget");
-    d.canvasAtlas = L(d.canvasProgram, "uAtlas");
-    d.canvasPictures = L(d.canvasProgram, "uPictures");
+    Impl::LocateCanvasUniforms(general);
 
     glGenVertexArrays(1, &d.skyVao);
     std::string ascii;
@@ -931,8 +1033,11 @@ GlRenderer::~GlRenderer() {
         const GLuint rbs[2] = {d.worldColor, d.worldDepth};
         glDeleteRenderbuffers(2, rbs);
     }
-    for (GLuint p : {d.quad, d.sky, d.canvasProgram}) {
+    for (GLuint p : {d.quad, d.sky}) {
         if (p) glDeleteProgram(p);
+    }
+    for (const CanvasProgram& p : d.canvasPrograms) {
+        if (p.id) glDeleteProgram(p.id);
     }
     for (int p = 0; p < kPatternCount; ++p) {
         if (d.lits[p].id) glDeleteProgram(d.lits[p].id);
@@ -1001,7 +1106,7 @@ void GlRenderer::Render(Scene& scene) {
         d.ComposeWorld();
         done(RenderPass::Compose);
     }
-    d.UiPass(scene, overlay, stats_);
+    d.UiPass(scene, overlay, canvasByKind, stats_);
     done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).
