@@ -132,7 +132,38 @@ struct QuadBatch {
     Blending blending;
     int pattern;
     Vec2 offset;
+    int mode;  // QuadVertex::mode of all its quads
 };
+
+// The quad program in its general form and once per mode (a patterned sprite once per pattern), each built
+// the first time a frame draws it.
+enum QuadVariant {
+    kQuadSoft,
+    kQuadPlain,
+    kQuadGlyph,
+    kQuadOutline,
+    kQuadStripes,
+    kQuadNoise,
+    kQuadFlame,
+    kQuadGeneral,
+    kQuadVariantCount
+};
+int QuadVariantOf(int mode, int pattern) {
+    switch (mode) {
+        case 0:
+            return kQuadSoft;
+        case 1:
+            return kQuadPlain;
+        case 2:
+            return kQuadGlyph;
+        case 4:
+            return kQuadOutline;
+        case 3:
+            return pattern >= 1 && pattern <= 3 ? kQuadStripes + pattern - 1 : kQuadGeneral;
+        default:
+            return kQuadGeneral;
+    }
+}
 
 enum class ItemKind { Mesh, Sprite, Label, Emitter };
 struct TransparentItem {
@@ -166,7 +197,9 @@ struct GlRenderer::Impl {
     std::vector<int> groupOf;
     std::uint64_t viewStamp = 0;  // changes with every camera begun
     bool worldBuilt = false, worldPrograms = false;
-    QuadUniforms quadU{};
+    QuadUniforms quadU[kQuadVariantCount]{};
+    GLuint quadPrograms[kQuadVariantCount] = {};
+    bool quadTried[kQuadVariantCount] = {};
     GLint skyTop = -1, skyHorizon = -1;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
@@ -193,7 +226,8 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
-    int order = 0;  // registration order of the current camera's items
+    int order = 0;       // registration order of the current camera's items
+    bool byKind = true;  // GlRenderer::programsByKind, for this frame
 
     explicit Impl(FontLibrary& f) : fonts(&f), painter(f) {}
 
@@ -313,18 +347,18 @@ struct GlRenderer::Impl {
         quadVertices.push_back({center - right + up, {uv0.x, uv1.y}, c, mode});
     }
 
-    void AddBatch(GLint first, Blending b, int pattern, Vec2 offset) {
+    void AddBatch(GLint first, Blending b, int pattern, Vec2 offset, int mode) {
         const auto count = static_cast<GLsizei>(quadVertices.size()) - first;
         if (count <= 0) return;
         if (!batches.empty()) {
             QuadBatch& last = batches.back();
-            if (last.blending == b && last.pattern == pattern && last.offset == offset &&
+            if (last.blending == b && last.pattern == pattern && last.offset == offset && last.mode == mode &&
                 last.first + last.count == first) {
                 last.count += count;
                 return;
             }
         }
-        batches.push_back({first, count, b, pattern, offset});
+        batches.push_back({first, count, b, pattern, offset, mode});
     }
 
     void BuildSprite(const SpriteRenderer& s, const Camera& cam) {
@@ -344,16 +378,16 @@ struct GlRenderer::Impl {
             up = Vec3(w[1]) * half.y;
         }
         const bool patterned = m && m->pattern != TexturePattern::None;
-        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : s.soft ? 0.0f : 1.0f);
+        const int mode = patterned ? 3 : s.soft ? 0 : 1;
+        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, static_cast<float>(mode));
         AddBatch(
             first,
             m ? (m->blending == Blending::Additive ? Blending::Additive : Blending::Alpha) : Blending::Alpha,
-            patterned ? static_cast<int>(m->pattern) : 0, patterned ? m->mainTextureOffset : Vec2(0));
+            patterned ? static_cast<int>(m->pattern) : 0, patterned ? m->mainTextureOffset : Vec2(0), mode);
     }
 
     void BuildLabel(const TextLabel3D& t, const Camera& cam) {
         if (t.text.empty()) return;
-        const GLint first = static_cast<GLint>(quadVertices.size());
         const Node& n = t.node();
         Mat4 w;
         if (t.billboard) {
@@ -372,6 +406,7 @@ struct GlRenderer::Impl {
                          (lineHeight - ascent + descent) * 0.5f;
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 0 && t.outlineColor.a <= 0) continue;
+            const GLint first = static_cast<GLint>(quadVertices.size());
             const Color c = pass == 0 ? t.outlineColor : t.color;
             float y = baseline;
             std::size_t start = 0;
@@ -395,8 +430,8 @@ struct GlRenderer::Impl {
                 y -= lineHeight;
                 start = end + 1;
             }
+            AddBatch(first, Blending::Alpha, 0, Vec2(0), pass == 0 ? 4 : 2);
         }
-        AddBatch(first, Blending::Alpha, 0, Vec2(0));
     }
 
     void BuildEmitter(const ParticleEmitter& e, const Camera& cam, GlFrameStats& stats) {
@@ -419,7 +454,7 @@ struct GlRenderer::Impl {
             PushQuad(pos, right, up, {0, 0}, {1, 1}, Mul(e.ColorOf(p), tint), 0.0f);
         }
         stats.particles += e.particleCount();
-        AddBatch(first, blend, 0, Vec2(0));
+        AddBatch(first, blend, 0, Vec2(0), 0);
     }
 
     void EnsureQuadIndices(std::size_t quads) {
@@ -491,9 +526,9 @@ struct GlRenderer::Impl {
                     L(id, "uCameraPos")};
         }
         glGenBuffers(1, &instanceVbo);
-        quadU = {L(quad, "uViewProj"), L(quad, "uAtlas"),  L(quad, "uAdditive"),
-                 L(quad, "uPattern"),  L(quad, "uOffset"), L(quad, "uFogColor"),
-                 L(quad, "uFogRange"), L(quad, "uFogOn"),  L(quad, "uCameraPos")};
+        quadPrograms[kQuadGeneral] = quad;
+        quadTried[kQuadGeneral] = true;
+        quadU[kQuadGeneral] = LocateQuadUniforms(quad);
         skyTop = L(sky, "uTop");
         skyHorizon = L(sky, "uHorizon");
         worldPrograms = true;
@@ -744,7 +779,7 @@ struct GlRenderer::Impl {
                 case ItemKind::Mesh:
                     // A mesh breaks the quad runs so that it draws between them.
                     batches.push_back(
-                        {static_cast<GLint>(quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0)});
+                        {static_cast<GLint>(quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0), -1});
                     break;
             }
         }
@@ -807,16 +842,49 @@ struct GlRenderer::Impl {
         }
     }
 
+    static QuadUniforms LocateQuadUniforms(GLuint p) {
+        auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
+        return {L("uViewProj"), L("uAtlas"),    L("uAdditive"), L("uPattern"),  L("uOffset"),
+                L("uFogColor"), L("uFogRange"), L("uFogOn"),    L("uCameraPos")};
+    }
+
+    // The program of a batch's mode and pattern, built on first use; the general one when it cannot be.
+    const QuadUniforms& UseQuad(const QuadBatch& b) {
+        int variant = byKind ? QuadVariantOf(b.mode, b.pattern) : kQuadGeneral;
+        if (!quadTried[variant]) {
+            quadTried[variant] = true;
+            // In the order of QuadVariant.
+            static const char* const kDefines[kQuadGeneral] = {"#define MODE 0\n",
+                                                               "#define MODE 1\n",
+                                                               "#define MODE 2\n",
+                                                               "#define MODE 4\n",
+                                                               "#define MODE 3\n#define PATTERN 1\n",
+                                                               "#define MODE 3\n#define PATTERN 2\n",
+                                                               "#define MODE 3\n#define PATTERN 3\n"};
+            std::string err;
+            quadPrograms[variant] =
+                gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err, "", kDefines[variant]);
+            if (quadPrograms[variant]) {
+                quadU[variant] = LocateQuadUniforms(quadPrograms[variant]);
+            } else {
+                Log::Line("renderer: a quad program did not build, the general one draws it: " + err);
+            }
+        }
+        if (!quadPrograms[variant]) variant = kQuadGeneral;
+        glUseProgram(quadPrograms[variant]);
+        return quadU[variant];
+    }
+
     void DrawQuadBatch(const QuadBatch& b, const View& v, GlFrameStats& stats) {
-        glUseProgram(quad);
-        glUniformMatrix4fv(quadU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        SetFog(quadU, *v.settings, v.position);
-        glUniform1i(quadU.atlas, 0);
+        const QuadUniforms& u = UseQuad(b);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        SetFog(u, *v.settings, v.position);
+        glUniform1i(u.atlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
-        glUniform1i(quadU.additive, b.blending == Blending::Additive ? 1 : 0);
-        glUniform1i(quadU.pattern, b.pattern);
-        glUniform2f(quadU.offset, b.offset.x, b.offset.y);
+        glUniform1i(u.additive, b.blending == Blending::Additive ? 1 : 0);
+        glUniform1i(u.pattern, b.pattern);
+        glUniform2f(u.offset, b.offset.x, b.offset.y);
         SetBlending(b.blending, false);
         glBindVertexArray(quadVao);
         glDrawElements(
@@ -1036,6 +1104,9 @@ GlRenderer::~GlRenderer() {
     for (GLuint p : {d.quad, d.sky}) {
         if (p) glDeleteProgram(p);
     }
+    for (int v = 0; v < kQuadGeneral; ++v) {
+        if (d.quadPrograms[v]) glDeleteProgram(d.quadPrograms[v]);
+    }
     for (const CanvasProgram& p : d.canvasPrograms) {
         if (p.id) glDeleteProgram(p.id);
     }
@@ -1064,6 +1135,7 @@ void GlRenderer::Render(Scene& scene) {
         d.target[3] = Screen::height();
     }
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
+    d.byKind = programsByKind;
     auto last = std::chrono::steady_clock::now();
     std::clock_t lastCpu = timePasses ? std::clock() : 0;
     auto done = [&](RenderPass pass) {
@@ -1106,7 +1178,7 @@ void GlRenderer::Render(Scene& scene) {
         d.ComposeWorld();
         done(RenderPass::Compose);
     }
-    d.UiPass(scene, overlay, canvasByKind, stats_);
+    d.UiPass(scene, overlay, programsByKind, stats_);
     done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).

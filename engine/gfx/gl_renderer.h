@@ -67,10 +67,11 @@ public:
     // Draws the current frame again with the world at full scale: a screenshot shows the game as it is,
     // not the scale a slow moment chose.
     void RenderFullScale(Scene& scene);
-    // The UI canvas draws each kind of shape (box, cut box, triangle, text, flat, picture) with a program
-    // of its own, so a pixel pays only for its shape's code; false draws all with the one general program
+    // The UI canvas draws each kind of shape (box, cut box, triangle, text, flat, picture), and the
+    // transparent pass each kind of quad (soft dot, plain, glyph, outline, each pattern), with a program of
+    // its own, so a pixel pays only for its own code; false draws them with the one general program each
     // (the pixels are the same: for comparing).
-    bool canvasByKind = true;
+    bool programsByKind = true;
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 
