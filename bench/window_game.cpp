@@ -131,6 +131,8 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
                 passCpuMs[p] / static_cast<double>(ms.size());
         }
         state.counters["draw_calls"] = renderer->stats().drawCalls;
+        state.counters["meshes_drawn"] = renderer->stats().meshes;
+        state.counters["meshes_culled"] = renderer->stats().culled;
     }
     state.counters["world_scale"] = renderer->stats().worldScale;
     std::sort(ms.begin(), ms.end());

@@ -171,6 +171,7 @@ struct TransparentItem {
     ItemKind kind;
     const void* ptr;
     int order;  // registration order: equal distances keep it (std::sort with a full key never allocates)
+    bool outside = false;  // wholly outside the view: not drawn
 };
 
 const Material& DefaultMaterial() {
@@ -657,14 +658,47 @@ struct GlRenderer::Impl {
         order = 0;
         for (MeshRenderer* r : world.meshRenderers()) {
             if (!r->mesh || !r->isDrawn() || !(r->layerBit() & v.mask)) continue;
+            const Mat4& model = r->node().localToWorld();
+            const Vec3 half = (r->mesh->boundsMax() - r->mesh->boundsMin()) * 0.5f;
+            const Vec3 center = Vec3(model * Vec4(r->mesh->boundsMin() + half, 1));
+            const float radius =
+                glm::length(half) * std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                        glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                        glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            // Wholly outside the view: nothing of it would reach a pixel, but the driver would still
+            // transform and clip every vertex.
+            const bool outside = Outside(v, center, radius);
+            stats.culled += outside;
             const float dist = glm::distance(v.position, r->node().position());
-            (FirstMaterial(*r).blending != Blending::Opaque ? transparent : opaque)
-                .push_back({dist, ItemKind::Mesh, r, order++});
+            if (FirstMaterial(*r).blending != Blending::Opaque) {
+                if (!outside) transparent.push_back({dist, ItemKind::Mesh, r, order++});
+            } else {
+                // What is outside still takes its place in the order of the groups, so that the pieces
+                // drawn keep the order they would have with it: where two faces lie in one plane, the
+                // same one wins.
+                opaque.push_back({dist, ItemKind::Mesh, r, order++, outside});
+            }
         }
         std::sort(opaque.begin(), opaque.end(), [](const TransparentItem& a, const TransparentItem& b) {
             return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
         DrawOpaqueGroups(stats);
+    }
+
+    // A sphere wholly behind one of the view's six planes (with a little room for rounding).
+    static bool Outside(const View& v, const Vec3& center, float radius) {
+        const Mat4& m = v.viewProj;
+        const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vec4 row(m[0][axis], m[1][axis], m[2][axis], m[3][axis]);
+            for (const Vec4 plane : {row3 + row, row3 - row}) {
+                const float len = glm::length(Vec3(plane));
+                if (!(len > 0)) continue;
+                const float d = (glm::dot(Vec3(plane), center) + plane.w) / len;
+                if (d < -radius * 1.001f - 0.001f) return true;
+            }
+        }
+        return false;
     }
 
     // The sorted opaque meshes in groups of equal mesh, material and winding, one instanced call each.
@@ -685,7 +719,7 @@ struct GlRenderer::Impl {
                               groups[static_cast<std::size_t>(g)].mirrored == mirrored))
                 ++g;
             if (g == n) groups.push_back({r, m, mesh, mirrored, 0, 0});
-            ++groups[static_cast<std::size_t>(g)].count;
+            if (!it.outside) ++groups[static_cast<std::size_t>(g)].count;
             groupOf.push_back(g);
         }
         int first = 0;
@@ -694,8 +728,9 @@ struct GlRenderer::Impl {
             first += g.count;
             g.count = 0;
         }
-        instances.resize(opaque.size());
+        instances.resize(static_cast<std::size_t>(first));
         for (std::size_t i = 0; i < opaque.size(); ++i) {
+            if (opaque[i].outside) continue;
             OpaqueGroup& g = groups[static_cast<std::size_t>(groupOf[i])];
             const Mat4 model = static_cast<const MeshRenderer*>(opaque[i].ptr)->node().localToWorld();
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -708,6 +743,7 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
         for (const OpaqueGroup& g : groups) {
+            if (g.count == 0) continue;
             GpuMesh& gpu = Upload(g.sample->mesh);
             const LitUniforms& litU = UseLit(g.material->pattern, true);
             SetMaterial(litU, *g.material, false);

@@ -26,6 +26,7 @@ inline constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
 struct GlFrameStats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // meshes left out wholly outside their camera's view
     int particles = 0;
     int canvasVertices = 0;
     // The scale the world was drawn at (1: straight into the target).
