@@ -16,6 +16,7 @@
 
 #include "app/autoplay.h"
 #include "app/session.h"
+#include "bench/thread_clock.h"
 #include "engine/core/core.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/input/input.h"
@@ -41,6 +42,8 @@ struct WindowGame {
     std::unique_ptr<engine::HeadlessInput> input;
     std::unique_ptr<app::Autoplay> bot;
     std::vector<app::LoggedInput> pending;
+    double presentCpuMs = 0;
+    double presentMs = 0;  // summed over frames: the swap and what the rasteriser still had to do
 
     bool Open(std::string& why) {
         dir = std::filesystem::temp_directory_path() / "trundlo-bench-window";
@@ -75,8 +78,13 @@ struct WindowGame {
         }
         pending.clear();
         session->Frame(1.0f / 45);
+        const auto presenting = std::chrono::steady_clock::now();
+        const double pc0 = bench::ThreadCpuMs();
         window->Present(session->scene());
         glFinish();
+        presentCpuMs += bench::ThreadCpuMs() - pc0;
+        presentMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presenting).count();
         if (play) bot->Decide(pending);
     }
 };
@@ -97,28 +105,45 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
     renderer->timePasses = passes;
     renderer->ForceWorldScale(fixedScale);
     double passMs[engine::kRenderPassCount] = {};
+    double passCpuMs[engine::kRenderPassCount] = {};
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     const double cpu0 = ProcessCpuMs();
+    const double mainCpu0 = bench::ThreadCpuMs();
+    game.presentMs = 0;
+    game.presentCpuMs = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame(play);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        for (int p = 0; p < engine::kRenderPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
+        for (int p = 0; p < engine::kRenderPassCount; ++p) {
+            passMs[p] += renderer->stats().passMs[p];
+            passCpuMs[p] += renderer->stats().passCpuMs[p];
+        }
     }
     if (passes) {
         static const char* const kNames[engine::kRenderPassCount] = {
             "clear", "opaque", "sky", "overlay", "transparent", "compose", "ui"};
-        for (int p = 0; p < engine::kRenderPassCount; ++p)
+        for (int p = 0; p < engine::kRenderPassCount; ++p) {
             state.counters[std::string(kNames[p]) + "_ms"] = passMs[p] / static_cast<double>(ms.size());
+            state.counters[std::string(kNames[p]) + "_cpu_ms"] =
+                passCpuMs[p] / static_cast<double>(ms.size());
+        }
         state.counters["draw_calls"] = renderer->stats().drawCalls;
+        state.counters["meshes_drawn"] = renderer->stats().meshes;
+        state.counters["meshes_culled"] = renderer->stats().culled;
     }
     state.counters["world_scale"] = renderer->stats().worldScale;
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
     // The work of every thread (the rasteriser's too): steadier than wall time on a shared machine.
     state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
+    // The game's own thread: the game, the draw calls' set-up and the driver's vertex work.
+    state.counters["main_cpu_ms_per_frame"] =
+        (bench::ThreadCpuMs() - mainCpu0) / static_cast<double>(ms.size());
+    state.counters["present_ms"] = game.presentMs / static_cast<double>(ms.size());
+    state.counters["present_cpu_ms"] = game.presentCpuMs / static_cast<double>(ms.size());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["median_ms"] = median;

@@ -1,7 +1,8 @@
 // engine::CanvasDrawList: the 2D geometry of one UI frame in canvas units (origin bottom-left): shapes
 // with soft anti-aliased edges (rounded rectangles, circles, rings, triangles), image fills, the built-in
 // icons and distance-field text. Built on the CPU with no GPU; a backend uploads vertices() and draws them
-// in order with one shader. Cleared and refilled every frame without allocating once warm.
+// in order (the GL backend with one program per kind of shape). Cleared and refilled every frame without
+// allocating once warm.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -74,6 +75,52 @@ struct OpaqueGroup {
     int first;  // into the instance buffer
 };
 
+// The canvas program in its general form and once per kind of shape (see CanvasVariantOf), each built the
+// first time a frame draws that kind.
+enum CanvasVariant {
+    kCanvasGeneral,
+    kCanvasBox,
+    kCanvasBoxCut,
+    kCanvasTriangle,
+    kCanvasTriangleCut,
+    kCanvasText,
+    kCanvasFlat,
+    kCanvasPicture,
+    kCanvasVariantCount
+};
+struct CanvasProgram {
+    GLuint id = 0;
+    bool tried = false;  // built, or failed and left to the general program
+    GLint offset = -1, scale = -1, target = -1, atlas = -1, pictures = -1;
+};
+// A run of the canvas's triangles that draws with one program.
+struct CanvasRun {
+    std::size_t firstIndex;
+    std::size_t indexCount;
+    int variant;
+};
+
+// Which program draws a triangle, from its last vertex (GL's provoking vertex, where the flat shape and
+// fill come from; a quad's four share them).
+int CanvasVariantOf(const CanvasVertex& v) {
+    const int kind = static_cast<int>(std::lround(v.shape.x));
+    const bool plain = std::lround(v.fill.x) == 0 && !(v.fill.w > 0);
+    switch (kind) {
+        case 0:
+            return plain ? kCanvasBox : kCanvasBoxCut;
+        case 1:
+            return kCanvasText;
+        case 2:
+            return plain ? kCanvasTriangle : kCanvasTriangleCut;
+        case 3:
+            return kCanvasFlat;
+        case 4:
+            return kCanvasPicture;
+        default:
+            return kCanvasGeneral;
+    }
+}
+
 struct QuadUniforms {
     GLint viewProj, atlas, additive, pattern, offset, fogColor, fogRange, fogOn, cameraPos;
 };
@@ -85,7 +132,38 @@ struct QuadBatch {
     Blending blending;
     int pattern;
     Vec2 offset;
+    int mode;  // QuadVertex::mode of all its quads
 };
+
+// The quad program in its general form and once per mode (a patterned sprite once per pattern), each built
+// the first time a frame draws it.
+enum QuadVariant {
+    kQuadSoft,
+    kQuadPlain,
+    kQuadGlyph,
+    kQuadOutline,
+    kQuadStripes,
+    kQuadNoise,
+    kQuadFlame,
+    kQuadGeneral,
+    kQuadVariantCount
+};
+int QuadVariantOf(int mode, int pattern) {
+    switch (mode) {
+        case 0:
+            return kQuadSoft;
+        case 1:
+            return kQuadPlain;
+        case 2:
+            return kQuadGlyph;
+        case 4:
+            return kQuadOutline;
+        case 3:
+            return pattern >= 1 && pattern <= 3 ? kQuadStripes + pattern - 1 : kQuadGeneral;
+        default:
+            return kQuadGeneral;
+    }
+}
 
 enum class ItemKind { Mesh, Sprite, Label, Emitter };
 struct TransparentItem {
@@ -93,6 +171,7 @@ struct TransparentItem {
     ItemKind kind;
     const void* ptr;
     int order;  // registration order: equal distances keep it (std::sort with a full key never allocates)
+    bool outside = false;  // wholly outside the view: not drawn
 };
 
 const Material& DefaultMaterial() {
@@ -108,7 +187,9 @@ Color Mul(Color a, Color b) {
 
 struct GlRenderer::Impl {
     FontLibrary* fonts = nullptr;
-    GLuint quad = 0, sky = 0, canvasProgram = 0;
+    GLuint quad = 0, sky = 0;
+    CanvasProgram canvasPrograms[kCanvasVariantCount];
+    std::vector<CanvasRun> canvasRuns;
     LitProgram lits[kPatternCount];
     LitProgram instancedLits[kPatternCount];
     GLuint instanceVbo = 0;
@@ -117,9 +198,10 @@ struct GlRenderer::Impl {
     std::vector<int> groupOf;
     std::uint64_t viewStamp = 0;  // changes with every camera begun
     bool worldBuilt = false, worldPrograms = false;
-    QuadUniforms quadU{};
+    QuadUniforms quadU[kQuadVariantCount]{};
+    GLuint quadPrograms[kQuadVariantCount] = {};
+    bool quadTried[kQuadVariantCount] = {};
     GLint skyTop = -1, skyHorizon = -1;
-    GLint canvasOffset = -1, canvasScale = -1, canvasTarget = -1, canvasAtlas = -1, canvasPictures = -1;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint skyVao = 0;
@@ -145,7 +227,8 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
-    int order = 0;  // registration order of the current camera's items
+    int order = 0;       // registration order of the current camera's items
+    bool byKind = true;  // GlRenderer::programsByKind, for this frame
 
     explicit Impl(FontLibrary& f) : fonts(&f), painter(f) {}
 
@@ -265,18 +348,18 @@ struct GlRenderer::Impl {
         quadVertices.push_back({center - right + up, {uv0.x, uv1.y}, c, mode});
     }
 
-    void AddBatch(GLint first, Blending b, int pattern, Vec2 offset) {
+    void AddBatch(GLint first, Blending b, int pattern, Vec2 offset, int mode) {
         const auto count = static_cast<GLsizei>(quadVertices.size()) - first;
         if (count <= 0) return;
         if (!batches.empty()) {
             QuadBatch& last = batches.back();
-            if (last.blending == b && last.pattern == pattern && last.offset == offset &&
+            if (last.blending == b && last.pattern == pattern && last.offset == offset && last.mode == mode &&
                 last.first + last.count == first) {
                 last.count += count;
                 return;
             }
         }
-        batches.push_back({first, count, b, pattern, offset});
+        batches.push_back({first, count, b, pattern, offset, mode});
     }
 
     void BuildSprite(const SpriteRenderer& s, const Camera& cam) {
@@ -296,16 +379,16 @@ struct GlRenderer::Impl {
             up = Vec3(w[1]) * half.y;
         }
         const bool patterned = m && m->pattern != TexturePattern::None;
-        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, patterned ? 3.0f : s.soft ? 0.0f : 1.0f);
+        const int mode = patterned ? 3 : s.soft ? 0 : 1;
+        PushQuad(n.position(), right, up, {0, 0}, {1, 1}, c, static_cast<float>(mode));
         AddBatch(
             first,
             m ? (m->blending == Blending::Additive ? Blending::Additive : Blending::Alpha) : Blending::Alpha,
-            patterned ? static_cast<int>(m->pattern) : 0, patterned ? m->mainTextureOffset : Vec2(0));
+            patterned ? static_cast<int>(m->pattern) : 0, patterned ? m->mainTextureOffset : Vec2(0), mode);
     }
 
     void BuildLabel(const TextLabel3D& t, const Camera& cam) {
         if (t.text.empty()) return;
-        const GLint first = static_cast<GLint>(quadVertices.size());
         const Node& n = t.node();
         Mat4 w;
         if (t.billboard) {
@@ -324,6 +407,7 @@ struct GlRenderer::Impl {
                          (lineHeight - ascent + descent) * 0.5f;
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 0 && t.outlineColor.a <= 0) continue;
+            const GLint first = static_cast<GLint>(quadVertices.size());
             const Color c = pass == 0 ? t.outlineColor : t.color;
             float y = baseline;
             std::size_t start = 0;
@@ -347,8 +431,8 @@ struct GlRenderer::Impl {
                 y -= lineHeight;
                 start = end + 1;
             }
+            AddBatch(first, Blending::Alpha, 0, Vec2(0), pass == 0 ? 4 : 2);
         }
-        AddBatch(first, Blending::Alpha, 0, Vec2(0));
     }
 
     void BuildEmitter(const ParticleEmitter& e, const Camera& cam, GlFrameStats& stats) {
@@ -371,7 +455,7 @@ struct GlRenderer::Impl {
             PushQuad(pos, right, up, {0, 0}, {1, 1}, Mul(e.ColorOf(p), tint), 0.0f);
         }
         stats.particles += e.particleCount();
-        AddBatch(first, blend, 0, Vec2(0));
+        AddBatch(first, blend, 0, Vec2(0), 0);
     }
 
     void EnsureQuadIndices(std::size_t quads) {
@@ -443,9 +527,9 @@ struct GlRenderer::Impl {
                     L(id, "uCameraPos")};
         }
         glGenBuffers(1, &instanceVbo);
-        quadU = {L(quad, "uViewProj"), L(quad, "uAtlas"),  L(quad, "uAdditive"),
-                 L(quad, "uPattern"),  L(quad, "uOffset"), L(quad, "uFogColor"),
-                 L(quad, "uFogRange"), L(quad, "uFogOn"),  L(quad, "uCameraPos")};
+        quadPrograms[kQuadGeneral] = quad;
+        quadTried[kQuadGeneral] = true;
+        quadU[kQuadGeneral] = LocateQuadUniforms(quad);
         skyTop = L(sky, "uTop");
         skyHorizon = L(sky, "uHorizon");
         worldPrograms = true;
@@ -574,14 +658,47 @@ struct GlRenderer::Impl {
         order = 0;
         for (MeshRenderer* r : world.meshRenderers()) {
             if (!r->mesh || !r->isDrawn() || !(r->layerBit() & v.mask)) continue;
+            const Mat4& model = r->node().localToWorld();
+            const Vec3 half = (r->mesh->boundsMax() - r->mesh->boundsMin()) * 0.5f;
+            const Vec3 center = Vec3(model * Vec4(r->mesh->boundsMin() + half, 1));
+            const float radius =
+                glm::length(half) * std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                        glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                        glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            // Wholly outside the view: nothing of it would reach a pixel, but the driver would still
+            // transform and clip every vertex.
+            const bool outside = Outside(v, center, radius);
+            stats.culled += outside;
             const float dist = glm::distance(v.position, r->node().position());
-            (FirstMaterial(*r).blending != Blending::Opaque ? transparent : opaque)
-                .push_back({dist, ItemKind::Mesh, r, order++});
+            if (FirstMaterial(*r).blending != Blending::Opaque) {
+                if (!outside) transparent.push_back({dist, ItemKind::Mesh, r, order++});
+            } else {
+                // What is outside still takes its place in the order of the groups, so that the pieces
+                // drawn keep the order they would have with it: where two faces lie in one plane, the
+                // same one wins.
+                opaque.push_back({dist, ItemKind::Mesh, r, order++, outside});
+            }
         }
         std::sort(opaque.begin(), opaque.end(), [](const TransparentItem& a, const TransparentItem& b) {
             return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
         });
         DrawOpaqueGroups(stats);
+    }
+
+    // A sphere wholly behind one of the view's six planes (with a little room for rounding).
+    static bool Outside(const View& v, const Vec3& center, float radius) {
+        const Mat4& m = v.viewProj;
+        const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vec4 row(m[0][axis], m[1][axis], m[2][axis], m[3][axis]);
+            for (const Vec4 plane : {row3 + row, row3 - row}) {
+                const float len = glm::length(Vec3(plane));
+                if (!(len > 0)) continue;
+                const float d = (glm::dot(Vec3(plane), center) + plane.w) / len;
+                if (d < -radius * 1.001f - 0.001f) return true;
+            }
+        }
+        return false;
     }
 
     // The sorted opaque meshes in groups of equal mesh, material and winding, one instanced call each.
@@ -602,7 +719,7 @@ struct GlRenderer::Impl {
                               groups[static_cast<std::size_t>(g)].mirrored == mirrored))
                 ++g;
             if (g == n) groups.push_back({r, m, mesh, mirrored, 0, 0});
-            ++groups[static_cast<std::size_t>(g)].count;
+            if (!it.outside) ++groups[static_cast<std::size_t>(g)].count;
             groupOf.push_back(g);
         }
         int first = 0;
@@ -611,8 +728,9 @@ struct GlRenderer::Impl {
             first += g.count;
             g.count = 0;
         }
-        instances.resize(opaque.size());
+        instances.resize(static_cast<std::size_t>(first));
         for (std::size_t i = 0; i < opaque.size(); ++i) {
+            if (opaque[i].outside) continue;
             OpaqueGroup& g = groups[static_cast<std::size_t>(groupOf[i])];
             const Mat4 model = static_cast<const MeshRenderer*>(opaque[i].ptr)->node().localToWorld();
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -625,6 +743,7 @@ struct GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                      instances.data(), GL_STREAM_DRAW);
         for (const OpaqueGroup& g : groups) {
+            if (g.count == 0) continue;
             GpuMesh& gpu = Upload(g.sample->mesh);
             const LitUniforms& litU = UseLit(g.material->pattern, true);
             SetMaterial(litU, *g.material, false);
@@ -696,7 +815,7 @@ struct GlRenderer::Impl {
                 case ItemKind::Mesh:
                     // A mesh breaks the quad runs so that it draws between them.
                     batches.push_back(
-                        {static_cast<GLint>(quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0)});
+                        {static_cast<GLint>(quadVertices.size()), 0, Blending::Opaque, -1, Vec2(0), -1});
                     break;
             }
         }
@@ -759,16 +878,49 @@ struct GlRenderer::Impl {
         }
     }
 
+    static QuadUniforms LocateQuadUniforms(GLuint p) {
+        auto L = [p](const char* n) { return glGetUniformLocation(p, n); };
+        return {L("uViewProj"), L("uAtlas"),    L("uAdditive"), L("uPattern"),  L("uOffset"),
+                L("uFogColor"), L("uFogRange"), L("uFogOn"),    L("uCameraPos")};
+    }
+
+    // The program of a batch's mode and pattern, built on first use; the general one when it cannot be.
+    const QuadUniforms& UseQuad(const QuadBatch& b) {
+        int variant = byKind ? QuadVariantOf(b.mode, b.pattern) : kQuadGeneral;
+        if (!quadTried[variant]) {
+            quadTried[variant] = true;
+            // In the order of QuadVariant.
+            static const char* const kDefines[kQuadGeneral] = {"#define MODE 0\n",
+                                                               "#define MODE 1\n",
+                                                               "#define MODE 2\n",
+                                                               "#define MODE 4\n",
+                                                               "#define MODE 3\n#define PATTERN 1\n",
+                                                               "#define MODE 3\n#define PATTERN 2\n",
+                                                               "#define MODE 3\n#define PATTERN 3\n"};
+            std::string err;
+            quadPrograms[variant] =
+                gl::BuildProgram(gl::kQuadVertex, gl::kQuadFragment, &err, "", kDefines[variant]);
+            if (quadPrograms[variant]) {
+                quadU[variant] = LocateQuadUniforms(quadPrograms[variant]);
+            } else {
+                Log::Line("renderer: a quad program did not build, the general one draws it: " + err);
+            }
+        }
+        if (!quadPrograms[variant]) variant = kQuadGeneral;
+        glUseProgram(quadPrograms[variant]);
+        return quadU[variant];
+    }
+
     void DrawQuadBatch(const QuadBatch& b, const View& v, GlFrameStats& stats) {
-        glUseProgram(quad);
-        glUniformMatrix4fv(quadU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        SetFog(quadU, *v.settings, v.position);
-        glUniform1i(quadU.atlas, 0);
+        const QuadUniforms& u = UseQuad(b);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        SetFog(u, *v.settings, v.position);
+        glUniform1i(u.atlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
-        glUniform1i(quadU.additive, b.blending == Blending::Additive ? 1 : 0);
-        glUniform1i(quadU.pattern, b.pattern);
-        glUniform2f(quadU.offset, b.offset.x, b.offset.y);
+        glUniform1i(u.additive, b.blending == Blending::Additive ? 1 : 0);
+        glUniform1i(u.pattern, b.pattern);
+        glUniform2f(u.offset, b.offset.x, b.offset.y);
         SetBlending(b.blending, false);
         glBindVertexArray(quadVao);
         glDrawElements(
@@ -777,9 +929,60 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // The canvas's triangles in runs of one program each, in the list's order (blending needs it). The
+    // first frame draws everything with the general program, so the first picture waits for no other.
+    void CollectCanvasRuns(bool byKind) {
+        canvasRuns.clear();
+        const auto& idx = canvas.indices();
+        const auto& vs = canvas.vertices();
+        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const int variant = !byKind || frame < 2 ? kCanvasGeneral : CanvasVariantOf(vs[idx[t + 2]]);
+            if (!canvasRuns.empty() && canvasRuns.back().variant == variant) {
+                canvasRuns.back().indexCount += 3;
+            } else {
+                canvasRuns.push_back({t, 3, variant});
+            }
+        }
+    }
+
+    // The program of a variant, built on first use; the general one when it cannot be.
+    const CanvasProgram& UseCanvas(int variant) {
+        CanvasProgram& p = canvasPrograms[variant];
+        if (!p.tried) {
+            p.tried = true;
+            // In the order of CanvasVariant.
+            static const char* const kDefines[kCanvasVariantCount] = {"",
+                                                                      "#define KIND 0\n#define PLAIN\n",
+                                                                      "#define KIND 0\n",
+                                                                      "#define KIND 2\n#define PLAIN\n",
+                                                                      "#define KIND 2\n",
+                                                                      "#define KIND 1\n",
+                                                                      "#define KIND 3\n",
+                                                                      "#define KIND 4\n"};
+            std::string err;
+            p.id = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err, "", kDefines[variant]);
+            if (p.id) {
+                LocateCanvasUniforms(p);
+            } else {
+                Log::Line("renderer: a canvas program did not build, the general one draws it: " + err);
+            }
+        }
+        const CanvasProgram& use = p.id ? p : canvasPrograms[kCanvasGeneral];
+        glUseProgram(use.id);
+        return use;
+    }
+
+    static void LocateCanvasUniforms(CanvasProgram& p) {
+        p.offset = glGetUniformLocation(p.id, "uOffset");
+        p.scale = glGetUniformLocation(p.id, "uScale");
+        p.target = glGetUniformLocation(p.id, "uTarget");
+        p.atlas = glGetUniformLocation(p.id, "uAtlas");
+        p.pictures = glGetUniformLocation(p.id, "uPictures");
+    }
+
     // The UI canvas over everything, letterboxed inside the target like the canvas maps pointers, then the
     // overlay hook's drawing.
-    void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay,
+    void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay, bool byKind,
                 GlFrameStats& stats) {
         const int tw = target[2], th = target[3];
         glDisable(GL_SCISSOR_TEST);
@@ -797,12 +1000,7 @@ struct GlRenderer::Impl {
             const Vec2 offset = (Vec2(static_cast<float>(tw), static_cast<float>(th)) -
                                  Vec2(UICanvas::kReferenceWidth, UICanvas::kReferenceHeight) * scale) *
                                 0.5f;
-            glUseProgram(canvasProgram);
-            glUniform2f(canvasOffset, offset.x, offset.y);
-            glUniform1f(canvasScale, scale);
-            glUniform2f(canvasTarget, static_cast<float>(tw), static_cast<float>(th));
-            glUniform1i(canvasAtlas, 0);
-            glUniform1i(canvasPictures, 1);
+            CollectCanvasRuns(byKind);
             pictures.Bind(PictureAtlas::Main(), 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -817,9 +1015,21 @@ struct GlRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(canvas.indices().size() * sizeof(std::uint32_t)),
                          canvas.indices().data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(canvas.indices().size()), GL_UNSIGNED_INT,
-                           nullptr);
-            ++stats.drawCalls;
+            unsigned set = 0;  // programs whose uniforms this frame has set
+            for (const CanvasRun& run : canvasRuns) {
+                const CanvasProgram& p = UseCanvas(run.variant);
+                if (!(set & (1u << run.variant))) {
+                    set |= 1u << run.variant;
+                    glUniform2f(p.offset, offset.x, offset.y);
+                    glUniform1f(p.scale, scale);
+                    glUniform2f(p.target, static_cast<float>(tw), static_cast<float>(th));
+                    glUniform1i(p.atlas, 0);
+                    glUniform1i(p.pictures, 1);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(run.firstIndex * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+            }
         }
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
@@ -832,18 +1042,15 @@ GlRenderer::GlRenderer() : GlRenderer(FontLibrary::Shared()) {}
 GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)) {
     Impl& d = *impl_;
     std::string err;
-    d.canvasProgram = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
-    if (!d.canvasProgram) {
+    CanvasProgram& general = d.canvasPrograms[kCanvasGeneral];
+    general.id = gl::BuildProgram(gl::kCanvasVertex, gl::kCanvasFragment, &err);
+    general.tried = true;
+    if (!general.id) {
         error_ = "shaders did not build: " + err;
         Log::Line("renderer: " + error_);
         return;
     }
-    auto L = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    d.canvasOffset = L(d.canvasProgram, "uOffset");
-    d.canvasScale = L(d.canvasProgram, "uScale");
-    d.canvasTarget = L(d.canvasProgram, "uTarget");
-    d.canvasAtlas = L(d.canvasProgram, "uAtlas");
-    d.canvasPictures = L(d.canvasProgram, "uPictures");
+    Impl::LocateCanvasUniforms(general);
 
     glGenVertexArrays(1, &d.skyVao);
     std::string ascii;
@@ -930,8 +1137,14 @@ GlRenderer::~GlRenderer() {
         const GLuint rbs[2] = {d.worldColor, d.worldDepth};
         glDeleteRenderbuffers(2, rbs);
     }
-    for (GLuint p : {d.quad, d.sky, d.canvasProgram}) {
+    for (GLuint p : {d.quad, d.sky}) {
         if (p) glDeleteProgram(p);
+    }
+    for (int v = 0; v < kQuadGeneral; ++v) {
+        if (d.quadPrograms[v]) glDeleteProgram(d.quadPrograms[v]);
+    }
+    for (const CanvasProgram& p : d.canvasPrograms) {
+        if (p.id) glDeleteProgram(p.id);
     }
     for (int p = 0; p < kPatternCount; ++p) {
         if (d.lits[p].id) glDeleteProgram(d.lits[p].id);
@@ -958,14 +1171,20 @@ void GlRenderer::Render(Scene& scene) {
         d.target[3] = Screen::height();
     }
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
+    d.byKind = programsByKind;
     auto last = std::chrono::steady_clock::now();
+    std::clock_t lastCpu = timePasses ? std::clock() : 0;
     auto done = [&](RenderPass pass) {
         if (!timePasses) return;
         glFinish();
         const auto now = std::chrono::steady_clock::now();
+        const std::clock_t cpu = std::clock();
         stats_.passMs[static_cast<int>(pass)] +=
             std::chrono::duration<double, std::milli>(now - last).count();
+        stats_.passCpuMs[static_cast<int>(pass)] +=
+            1000.0 * static_cast<double>(cpu - lastCpu) / CLOCKS_PER_SEC;
         last = now;
+        lastCpu = cpu;
     };
     d.ClearWindow(letterboxColor);
     done(RenderPass::Clear);
@@ -995,7 +1214,7 @@ void GlRenderer::Render(Scene& scene) {
         d.ComposeWorld();
         done(RenderPass::Compose);
     }
-    d.UiPass(scene, overlay, stats_);
+    d.UiPass(scene, overlay, programsByKind, stats_);
     done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all).

@@ -26,12 +26,16 @@ inline constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
 struct GlFrameStats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // meshes left out wholly outside their camera's view
     int particles = 0;
     int canvasVertices = 0;
     // The scale the world was drawn at (1: straight into the target).
     float worldScale = 1;
     // Milliseconds each pass took, summed over cameras; filled only while timePasses is on.
     double passMs[kRenderPassCount] = {};
+    // The CPU time of every thread of the process (the rasteriser's too) over each pass, the same way:
+    // steadier than wall time on a busy machine.
+    double passCpuMs[kRenderPassCount] = {};
 };
 
 class GlRenderer : public SceneSystem {
@@ -64,6 +68,11 @@ public:
     // Draws the current frame again with the world at full scale: a screenshot shows the game as it is,
     // not the scale a slow moment chose.
     void RenderFullScale(Scene& scene);
+    // The UI canvas draws each kind of shape (box, cut box, triangle, text, flat, picture), and the
+    // transparent pass each kind of quad (soft dot, plain, glyph, outline, each pattern), with a program of
+    // its own, so a pixel pays only for its own code; false draws them with the one general program each
+    // (the pixels are the same: for comparing).
+    bool programsByKind = true;
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 

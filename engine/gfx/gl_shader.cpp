@@ -173,21 +173,31 @@ const char* const kQuadFragment =
     "in vec3 vWorld; in vec2 vUv; in vec4 vColor; flat in int vMode;\n"
     "uniform sampler2D uAtlas; uniform int uAdditive; uniform int uPattern; uniform vec2 uOffset;\n"
     "out vec4 fragColor;\n" TRUNDLO_GLSL_COMMON TRUNDLO_GLSL_FOG
+    // One program per mode (MODE) and pattern (PATTERN): a software rasteriser runs every branch for every
+    // pixel, so a particle would otherwise pay for the glyph lookups and the patterns.
+    "#ifndef PATTERN\n"
+    "#define PATTERN uPattern\n"
+    "#endif\n"
     "void main() {\n"
+    "#ifdef MODE\n"
+    "  const int mode = MODE;\n"
+    "#else\n"
+    "  int mode = vMode;\n"
+    "#endif\n"
     "  vec4 c = vColor;\n"
-    "  if (vMode == 0) {\n"  // soft round particle
+    "  if (mode == 0) {\n"  // soft round particle
     "    float r = length(vUv * 2.0 - 1.0);\n"
     "    c.a *= clamp(1.0 - r, 0.0, 1.0) * (1.0 - smoothstep(0.6, 1.0, r)) * 1.6;\n"
-    "  } else if (vMode == 2) {\n"  // distance-field glyph
+    "  } else if (mode == 2) {\n"  // distance-field glyph
     "    float d = texture(uAtlas, vUv).r;\n"
     "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
     "    c.a *= smoothstep(0.5 - w, 0.5 + w, d);\n"
-    "  } else if (vMode == 4) {\n"  // the outline under a glyph: the same distance field, wider
+    "  } else if (mode == 4) {\n"  // the outline under a glyph: the same distance field, wider
     "    float d = texture(uAtlas, vUv).r;\n"
     "    float w = clamp(fwidth(d) * 0.75, 0.01, 0.25);\n"
     "    c.a *= smoothstep(0.3 - w, 0.3 + w, d);\n"
-    "  } else if (vMode == 3) {\n"  // patterned sprite
-    "    c *= pattern(uPattern, vUv + uOffset);\n"
+    "  } else if (mode == 3) {\n"  // patterned sprite
+    "    c *= pattern(PATTERN, vUv + uOffset);\n"
     "  }\n"
     "  c.a = clamp(c.a, 0.0, 1.0);\n"
     "  if (c.a <= 0.002) discard;\n"
@@ -243,8 +253,15 @@ const char* const kCanvasFragment =
     "               vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));\n"
     "  return -sqrt(d.x) * sign(d.y);\n"
     "}\n"
+    // The renderer compiles one program per kind of shape (KIND), and for boxes and triangles without a
+    // ring or a fill cut (PLAIN): a software rasteriser runs every branch for every pixel whatever the
+    // kind, so a panel would otherwise pay for the glyph and picture lookups and the radial fill's atan.
     "void main() {\n"
+    "#ifdef KIND\n"
+    "  const int kind = KIND;\n"
+    "#else\n"
     "  int kind = int(vShape.x + 0.5);\n"
+    "#endif\n"
     "  vec4 c = vColor;\n"
     "  if (kind == 1) {\n"
     "    float d = texture(uAtlas, vUv).r;\n"
@@ -260,9 +277,12 @@ const char* const kCanvasFragment =
     "    else d = triangleDistance(vLocal, vec2(-half_.x + r, -half_.y + r * 1.8), vec2(-half_.x + r, "
     "half_.y - r * 1.8),\n"
     "                              vec2(half_.x - r * 1.5, 0.0)) - r;\n"
+    "#ifndef PLAIN\n"
     "    if (vFill.w > 0.0) d = abs(d + vFill.w * 0.5) - vFill.w * 0.5;\n"
+    "#endif\n"
     "    float aa = max(fwidth(d), 0.0001);\n"
     "    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);\n"
+    "#ifndef PLAIN\n"
     "    int method = int(vFill.x + 0.5);\n"
     "    vec2 uv01 = vLocal / max(half_ * 2.0, vec2(0.0001)) + 0.5;\n"
     "    if (method == 1 && uv01.x > vFill.y) discard;\n"
@@ -272,6 +292,7 @@ const char* const kCanvasFragment =
     "      a = mod(a, 6.2831853);\n"
     "      if (a > vFill.y * 6.2831853) discard;\n"
     "    }\n"
+    "#endif\n"
     "  }\n"
     "  if (c.a <= 0.002) discard;\n"
     "  fragColor = c;\n"

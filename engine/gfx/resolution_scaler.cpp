@@ -1,6 +1,7 @@
-// ResolutionScaler: a window average with a slow way up, so a scale does not flicker between two steps.
+// ResolutionScaler: a window's median with a slow way up, so a scale does not flicker between two steps.
 #include "engine/gfx/resolution_scaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -9,31 +10,41 @@ void ResolutionScaler::Report(double workSeconds, double budgetSeconds) {
     if (!(workSeconds > 0) || !std::isfinite(workSeconds) || !(budgetSeconds > 0) ||
         !std::isfinite(budgetSeconds))
         return;
-    sum_ += workSeconds;
-    ++counted_;
+    shares_[static_cast<std::size_t>(counted_++)] = workSeconds / budgetSeconds;
     ++sinceChange_;
     if (holdOff_ > 0) --holdOff_;
     if (counted_ < kWindow) return;
-    const double share = sum_ / counted_ / budgetSeconds;
-    sum_ = 0;
+    const double share = WindowShare();
     counted_ = 0;
     if (lowered_ > 0) {
         const bool paid = share < lowered_ * (1 - kMinGain);
         lowered_ = 0;
         if (!paid) {
-            Change(step_ - 1);
+            Change(from_);
             holdOff_ = kHoldOff;
             return;
         }
     }
     const int last = static_cast<int>(kSteps.size()) - 1;
     if (share > kLower && step_ < last && holdOff_ == 0) {
-        Change(step_ + 1);
+        // Where the pixels alone would bring the frame to kAim; the fixed part of a frame makes the real
+        // need larger, which the next window finds.
+        const double wanted = scale() * std::sqrt(kAim / share);
+        int step = step_ + 1;
+        while (step < last && kSteps[static_cast<std::size_t>(step)] > wanted) ++step;
         lowered_ = share;
+        from_ = step_;
+        Change(step);
     } else if (step_ > 0 && sinceChange_ >= kRiseWait) {
         const double grow = kSteps[static_cast<std::size_t>(step_ - 1)] / scale();
         if (share * grow * grow < kRaise) Change(step_ - 1);
     }
+}
+
+double ResolutionScaler::WindowShare() {
+    auto mid = shares_.begin() + kWindow / 2;
+    std::nth_element(shares_.begin(), mid, shares_.end());
+    return *mid;
 }
 
 void ResolutionScaler::Change(int step) {
@@ -43,10 +54,10 @@ void ResolutionScaler::Change(int step) {
 
 void ResolutionScaler::Reset() {
     step_ = 0;
-    sum_ = 0;
     counted_ = 0;
     sinceChange_ = 0;
     lowered_ = 0;
+    from_ = 0;
     holdOff_ = 0;
 }
 

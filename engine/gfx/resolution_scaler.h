@@ -1,7 +1,8 @@
 // engine::ResolutionScaler: picks the scale at which the 3D world is rendered from how long recent frames
-// took. Frames that run long for a while lower it a step (the fill cost falls with the square of the scale);
-// frames that would still fit at the next step up, for longer, raise it again; a step down that did not make
-// frames quicker is taken back. The UI is never scaled.
+// took. Frames that run long for a while lower it (the fill cost falls with the square of the scale), as
+// far as the pixels' share of the overrun asks, in one step; frames that would still fit at the next step
+// up, for longer, raise it again; a step down that did not make frames quicker is taken back. The UI is
+// never scaled.
 // Plain arithmetic on reported times, so it runs and is tested headless.
 #pragma once
 #include <array>
@@ -10,18 +11,25 @@ namespace engine {
 
 class ResolutionScaler {
 public:
-    // The scales it moves between, full first.
-    static constexpr std::array<float, 5> kSteps{1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
-    // Frames averaged before a decision, and the frames a step up waits for after any change.
+    // The scales it moves between, full first. Below full scale the world is stretched over the window,
+    // a pass over every pixel of its own, so the first step down is a large one: a small one would hardly
+    // pay for it. Half scale is the floor: lower, the carts and wagons blur into blocks.
+    static constexpr std::array<float, 4> kSteps{1.0f, 0.75f, 0.6f, 0.5f};
+    // Frames measured before a decision (judged by their median: a few slow frames from elsewhere, a
+    // spawn, a glyph, another program on the machine, do not move it), and the frames a step up waits for
+    // after any change.
     static constexpr int kWindow = 15;
     static constexpr int kRiseWait = 90;
-    // Shares of the frame budget: above kLower on average the scale steps down; it steps up when the
-    // average, grown to the next scale's pixel count, would stay under kRaise.
+    // Shares of the frame budget: above kLower the scale steps down, to the step at which the frames
+    // would take kAim if their whole cost were pixels (at least one step; the next window goes on if that
+    // was not enough); it steps up when the median, grown to the next scale's pixel count, would stay
+    // under kRaise.
     static constexpr double kLower = 0.6;
+    static constexpr double kAim = 0.5;
     static constexpr double kRaise = 0.45;
     // A step down must pay: when the first window at the lower scale is not at least this much quicker
     // than the one that asked for it (the frame was bound by something else than pixels), the scale goes
-    // back up and stays for kHoldOff frames.
+    // back to where it was and stays for kHoldOff frames.
     static constexpr double kMinGain = 0.1;
     static constexpr int kHoldOff = 450;
 
@@ -35,13 +43,16 @@ public:
 
 private:
     void Change(int step);
+    // The median share of the budget of the window just filled.
+    double WindowShare();
 
     int step_ = 0;
-    double sum_ = 0;       // work of the frames counted so far in the current window
-    int counted_ = 0;      // frames in it
-    int sinceChange_ = 0;  // frames since the scale last changed
-    double lowered_ = 0;   // the average that asked for the last step down, until the next window judges it
-    int holdOff_ = 0;      // frames left before another step down may be tried
+    std::array<double, kWindow> shares_{};  // the current window's frames, as shares of the budget
+    int counted_ = 0;                       // frames in it
+    int sinceChange_ = 0;                   // frames since the scale last changed
+    double lowered_ = 0;  // the share that asked for the last step down, until the next window judges it
+    int from_ = 0;        // the step it came down from
+    int holdOff_ = 0;     // frames left before another step down may be tried
 };
 
 }  // namespace engine

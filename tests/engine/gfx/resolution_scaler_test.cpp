@@ -1,5 +1,6 @@
-// The world's render scale follows the frames' work: down a step when frames run long for a while, back up
-// only when the next scale would still fit comfortably, and never on times that are no measure.
+// The world's render scale follows the frames' work: down as far as the pixels need when most frames of a
+// while run long, back up only when the next scale would still fit comfortably, and never on times that are
+// no measure.
 #include "engine/gfx/resolution_scaler.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,26 @@ void FeedFrames(ResolutionScaler& s, double fixed, double fill, int frames) {
     }
 }
 
-TEST(ResolutionScalerTest, LongFramesLowerTheScaleOneStepPerWindowUntilTheyFit) {
+TEST(ResolutionScalerTest, LongFramesLowerTheScaleAsFarAsThePixelsNeedUntilTheyFit) {
     struct Case {
-        double fixed, fill;
-        float settles;
+        double fixed, fill;    // shares of the budget at full scale
+        float first, settles;  // the scale after the first window, and where it stays
     };
-    // 0.1 + 1.2 s²: 1.3 at full scale, 0.97 at 0.85, 0.69 at 0.7, 0.53 at 0.6, which fits.
+    // 0.1 + 1.2 s²: 1.3 at full scale; all pixels, 0.5 would need s = 0.62: 0.6 at once, where it fits.
+    // 0.3 + 0.9 s²: 1.2, so 0.6 at once; the fixed part leaves 0.62 there, and the next window goes to
+    //   0.5 (0.53).
     // 0.3 + 2.0 s²: still 0.8 at half scale: it stops at the lowest step.
-    for (const Case c :
-         {Case{0.1, 1.2, ResolutionScaler::kSteps[3]}, Case{0.3, 2.0, ResolutionScaler::kSteps.back()}}) {
+    // 0.2 + 0.5 s²: 0.7, one step to 0.75 (0.48).
+    for (const Case c : {Case{0.1, 1.2, 0.6f, 0.6f}, Case{0.3, 0.9, 0.6f, 0.5f}, Case{0.3, 2.0, 0.5f, 0.5f},
+                         Case{0.2, 0.5, 0.75f, 0.75f}}) {
+        SCOPED_TRACE(testing::Message() << c.fixed << " + " << c.fill << " s²");
         ResolutionScaler s;
         FeedFrames(s, c.fixed, c.fill, ResolutionScaler::kWindow - 1);
         EXPECT_EQ(s.scale(), 1.0f) << "no decision before a whole window is measured";
         FeedFrames(s, c.fixed, c.fill, 1);
-        EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
+        EXPECT_EQ(s.scale(), c.first);
         FeedFrames(s, c.fixed, c.fill, ResolutionScaler::kWindow * 20);
-        EXPECT_EQ(s.scale(), c.settles) << c.fixed << " + " << c.fill;
+        EXPECT_EQ(s.scale(), c.settles);
     }
 }
 
@@ -48,22 +53,42 @@ TEST(ResolutionScalerTest, AStepThatDoesNotMakeFramesQuickerIsTakenBack) {
     // Frames bound by something else than pixels: a lower scale would only blur the world.
     ResolutionScaler s;
     FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
-    ASSERT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
+    ASSERT_LT(s.scale(), 1.0f);
     FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
     EXPECT_EQ(s.scale(), 1.0f) << "back at once";
     FeedFrames(s, 0.9, 0.05, ResolutionScaler::kHoldOff - ResolutionScaler::kWindow);
     EXPECT_EQ(s.scale(), 1.0f) << "and not tried again for a while";
     FeedFrames(s, 0.9, 0.05, ResolutionScaler::kWindow);
-    EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]) << "then tried once more";
+    EXPECT_LT(s.scale(), 1.0f) << "then tried once more";
+
+    // From a lower step the same: back to the step it came down from, not to full scale.
+    ResolutionScaler t;
+    FeedFrames(t, 0.1, 1.2, ResolutionScaler::kWindow);
+    ASSERT_EQ(t.scale(), 0.6f);
+    Feed(t, 0.7, ResolutionScaler::kWindow);  // now slow for another reason
+    ASSERT_EQ(t.scale(), 0.5f);
+    Feed(t, 0.7, ResolutionScaler::kWindow);
+    EXPECT_EQ(t.scale(), 0.6f);
 }
 
-TEST(ResolutionScalerTest, OneSlowFrameAmongQuickOnesChangesNothing) {
-    ResolutionScaler s;
-    for (int w = 0; w < 10; ++w) {
-        Feed(s, 3.0, 1);  // a spawn or a glyph bake
-        Feed(s, 0.3, ResolutionScaler::kWindow - 1);
+TEST(ResolutionScalerTest, SlowFramesFewerThanHalfAWindowChangeNothing) {
+    struct Case {
+        int slow;  // frames of three budgets in each window, among frames of 0.3
+        bool lowers;
+    };
+    // A spawn, a glyph bake or another program taking the cores now and then is no reason to blur the
+    // world; half the frames and more are.
+    for (const Case c : {Case{1, false}, Case{5, false}, Case{ResolutionScaler::kWindow / 2, false},
+                         Case{ResolutionScaler::kWindow / 2 + 1, true}}) {
+        ResolutionScaler s;
+        bool lowered = false;
+        for (int w = 0; w < 10; ++w) {
+            Feed(s, 3.0, c.slow);
+            Feed(s, 0.3, ResolutionScaler::kWindow - c.slow);
+            lowered = lowered || s.scale() < 1.0f;
+        }
+        EXPECT_EQ(lowered, c.lowers) << c.slow << " slow frames a window";
     }
-    EXPECT_EQ(s.scale(), 1.0f);
 }
 
 TEST(ResolutionScalerTest, TheScaleRisesOnlyWhenTheNextStepWouldFit) {
@@ -71,15 +96,16 @@ TEST(ResolutionScalerTest, TheScaleRisesOnlyWhenTheNextStepWouldFit) {
         double share;  // of the budget, at the lowered scale
         bool rises;
     };
-    // At 0.85 the next step draws 1.38 times the pixels: 0.3 becomes 0.42 (fits), 0.4 becomes 0.55 (not).
-    for (const Case c : {Case{0.3, true}, Case{0.4, false}, Case{0.55, false}}) {
+    // A full-scale share of 1 goes to 0.6 at once; 0.75 draws 1.56 times its pixels: 0.25 becomes 0.39
+    // (fits), 0.3 becomes 0.47 (not).
+    for (const Case c : {Case{0.25, true}, Case{0.3, false}, Case{0.55, false}}) {
         ResolutionScaler s;
         Feed(s, 1.0, ResolutionScaler::kWindow);
-        ASSERT_EQ(s.scale(), ResolutionScaler::kSteps[1]);
+        ASSERT_EQ(s.scale(), 0.6f);
         Feed(s, c.share, ResolutionScaler::kRiseWait - ResolutionScaler::kWindow);
-        EXPECT_EQ(s.scale(), ResolutionScaler::kSteps[1]) << "no rise before the wait: " << c.share;
+        EXPECT_EQ(s.scale(), 0.6f) << "no rise before the wait: " << c.share;
         Feed(s, c.share, ResolutionScaler::kWindow * 2);
-        EXPECT_EQ(s.scale(), c.rises ? 1.0f : ResolutionScaler::kSteps[1]) << c.share;
+        EXPECT_EQ(s.scale(), c.rises ? 0.75f : 0.6f) << c.share;
     }
 }
 
