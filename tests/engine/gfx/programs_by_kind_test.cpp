@@ -43,7 +43,7 @@ void EveryKind(CanvasDrawList& list, engine::FontLibrary& fonts) {
     list.Box({{0, 0}, {1080, 120}}, Color(0, 0, 0, 0.4f));  // a square panel over the last line
 }
 
-class ProgramsByKindTest : public gfxtest::OffscreenGlTest {
+class GlProgramsByKindTest : public gfxtest::OffscreenGlTest {
 protected:
     // Draws with one program per kind, then with the general ones, and counts the pixels that differ.
     // The canvas breaks its runs only for the programs; the quads break them by kind either way.
@@ -79,7 +79,7 @@ engine::SpriteRenderer* Sprite(engine::Scene& scene, engine::Vec3 at, engine::Ve
     return s;
 }
 
-TEST_F(ProgramsByKindTest, EveryKindOfQuadDrawsTheGeneralProgramsPixels) {
+TEST_F(GlProgramsByKindTest, EveryKindOfQuadDrawsTheGeneralProgramsPixels) {
     auto& world = engine::RenderWorld::Of(*scene);
     world.settings.fogStart = 4;
     world.settings.fogEnd = 14;
@@ -126,7 +126,7 @@ TEST_F(ProgramsByKindTest, EveryKindOfQuadDrawsTheGeneralProgramsPixels) {
     EXPECT_EQ(renderer->stats().particles, 120);
 }
 
-TEST_F(ProgramsByKindTest, EveryKindOfShapeDrawsTheGeneralProgramsPixels) {
+TEST_F(GlProgramsByKindTest, EveryKindOfShapeDrawsTheGeneralProgramsPixels) {
     engine::PictureAtlas& atlas = engine::PictureAtlas::Main();
     atlas.Clear();
     atlas.Promise("test/checker", [] {
