@@ -62,11 +62,15 @@ void BM_RunSpawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         while (true) {
             const std::size_t before = game.session->scene().objectCount();
+            const std::size_t stacksBefore = allocation_counter::g_stackCount.load();
             const allocation_counter::Marks m;
             const double t0 = bench::ThreadCpuMs();
             game.Frame(true);
             const double took = bench::ThreadCpuMs() - t0;
-            if (game.session->scene().objectCount() < before + kSpawnGrowth) continue;
+            if (game.session->scene().objectCount() < before + kSpawnGrowth) {
+                allocation_counter::g_stackCount = stacksBefore;  // only the spawning frames' stacks
+                continue;
+            }
             ours += g_allocations.load() - m.ours;
             physics += g_physicsAllocations.load() - m.physics;
             ms.push_back(took);
@@ -74,6 +78,7 @@ void BM_RunSpawnFrame(benchmark::State& state) {
             break;
         }
     }
+    allocation_counter::PrintStacks("spawning frame");
     const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
     state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
     state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
