@@ -27,7 +27,7 @@ inline std::atomic<std::size_t> g_physicsAllocations{0};  // the physics library
 
 namespace allocation_counter {
 constexpr int kStackDepth = 24;
-constexpr std::size_t kMostStacks = 1 << 14;
+constexpr std::size_t kMostStacks = 1 << 16;
 struct Stack {
     void* frames[kStackDepth];
     int depth;
@@ -122,8 +122,9 @@ inline void PrintStacks(const char* title) {
             if (!dladdr(s.frames[f], &info) || !info.dli_fname) continue;
             const auto offset = reinterpret_cast<std::uintptr_t>(s.frames[f]) -
                                 reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
-            const std::string command =
-                "addr2line -Cfpi -e '" + std::string(info.dli_fname) + "' " + std::to_string(offset);
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%#zx", static_cast<std::size_t>(offset));
+            const std::string command = "addr2line -Cfpi -e '" + std::string(info.dli_fname) + "' " + hex;
             if (FILE* p = popen(command.c_str(), "r")) {
                 char line[512];
                 while (std::fgets(line, sizeof line, p)) std::fprintf(stderr, "   %s", line);
@@ -142,10 +143,11 @@ struct Marks {
 };
 template <class State>
 void Report(State& state, const Marks& m, double units, const char* per) {
-    PrintStacks(per);
     const double n = units > 0 ? units : 1;
-    state.counters[std::string("allocs_per_") + per] = static_cast<double>(g_allocations.load() - m.ours) / n;
-    state.counters[std::string("physics_allocs_per_") + per] =
-        static_cast<double>(g_physicsAllocations.load() - m.physics) / n;
+    const double ours = static_cast<double>(g_allocations.load() - m.ours) / n;
+    const double physics = static_cast<double>(g_physicsAllocations.load() - m.physics) / n;
+    PrintStacks(per);  // after the counts: printing allocates
+    state.counters[std::string("allocs_per_") + per] = ours;
+    state.counters[std::string("physics_allocs_per_") + per] = physics;
 }
 }  // namespace allocation_counter

@@ -135,9 +135,16 @@ const std::vector<SceneObject*>& UICanvas::OrderedRoots(const Scene& scene) cons
         std::none_of(roots.begin(), roots.end(), [](const SceneObject* r) { return SortOrderOf(r) != 0; });
     if (sorted) return roots;
     rootScratch_.assign(roots.begin(), roots.end());  // reuses its capacity
-    std::stable_sort(
-        rootScratch_.begin(), rootScratch_.end(),
-        [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
+    // A stable insertion sort: nearly every root has order 0 and the few popups above it come last, so it
+    // moves little, and it needs no buffer (a stable sort from the library takes one from the heap each
+    // time).
+    for (std::size_t i = 1; i < rootScratch_.size(); ++i) {
+        SceneObject* r = rootScratch_[i];
+        const int order = SortOrderOf(r);
+        std::size_t j = i;
+        for (; j > 0 && SortOrderOf(rootScratch_[j - 1]) > order; --j) rootScratch_[j] = rootScratch_[j - 1];
+        rootScratch_[j] = r;
+    }
     return rootScratch_;
 }
 
