@@ -2,6 +2,7 @@
 // freeing something, and an uncontended lock costs little next to the heap it saves.
 #include "engine/core/block_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -76,7 +77,7 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
     {
         std::lock_guard<std::mutex> guard(l.lock);
         auto& list = l.free[c];
-        if (list.size() < kMostKeptPerSize) {
+        if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
             try {
                 list.push_back(block);
             } catch (...) {

@@ -87,7 +87,12 @@ TEST(BlockPool, KeepsSmallBlocksPerSizeAndHandsLargeOnesBack) {
         std::size_t size;
         std::size_t sameClassAs;  // a size that must get the freed block back, 0 for blocks never kept
     } cases[] = {
-        {1, 16}, {16, 1}, {17, 32}, {1000, 993}, {engine::BlockPool::kLargestKept, 1009}, {4096, 0},
+        {1, 16},
+        {16, 1},
+        {17, 32},
+        {1000, 993},
+        {engine::BlockPool::kLargestKept, 4081},
+        {engine::BlockPool::kLargestKept + 1, 0},
     };
     for (const auto& c : cases) {
         void* block = engine::BlockPool::Take(c.size);
