@@ -3,6 +3,8 @@
 // the free ones, so the rest of a free block can stay poisoned under the address sanitizer.
 #include "engine/physics/bullet_memory.h"
 
+#include "engine/core/memory.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <array>
@@ -53,6 +55,8 @@ struct Lists {
     std::mutex lock;
     std::array<Header*, kClasses> free{};
     std::array<std::size_t, kClasses> count{};
+    std::array<std::size_t, kClasses> live{};  // blocks of each size out now
+    std::array<std::size_t, kClasses> peak{};  // the most out at once since the last trim
     std::size_t kept = 0, keptBytes = 0;
     BulletMemory::Allocate allocate = &std::malloc;
     BulletMemory::Release release = &std::free;
@@ -87,6 +91,7 @@ void GiveBlock(void* block) {
 void BulletMemory::Install() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(&TakeBlock, &GiveBlock);
+        Memory::AddTrimmer(&BulletMemory::Trim);
         return true;
     }();
     (void)installed;
@@ -112,6 +117,7 @@ void* BulletMemory::Take(std::size_t size) {
     }
     const std::size_t c = ClassOf(size == 0 ? 1 : size);
     std::lock_guard<std::mutex> guard(l.lock);
+    if (++l.live[c] > l.peak[c]) l.peak[c] = l.live[c];
     if (Header* h = l.free[c]) {
         l.free[c] = h->next;
         --l.count[c];
@@ -131,6 +137,7 @@ void BulletMemory::Give(void* block) noexcept {
     Lists& l = lists();
     std::lock_guard<std::mutex> guard(l.lock);
     const std::uint32_t c = h->sizeClass;
+    if (c != kUnkept && l.live[c] > 0) --l.live[c];
     if (c == kUnkept || l.count[c] >= MostKept(c)) {
         l.release(h);
         return;
@@ -141,6 +148,24 @@ void BulletMemory::Give(void* block) noexcept {
     ++l.kept;
     l.keptBytes += BytesOf(c);
     TRUNDLO_POISON(h + 1, BytesOf(c));
+}
+
+void BulletMemory::Trim() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t want = l.peak[c] > l.live[c] ? l.peak[c] - l.live[c] : 0;
+        while (l.count[c] > want) {
+            Header* h = l.free[c];
+            TRUNDLO_UNPOISON(h + 1, BytesOf(c));
+            l.free[c] = h->next;
+            --l.count[c];
+            --l.kept;
+            l.keptBytes -= BytesOf(c);
+            l.release(h);
+        }
+        l.peak[c] = l.live[c];
+    }
 }
 
 std::size_t BulletMemory::KeptCount() {

@@ -66,6 +66,25 @@ TEST(BulletMemory, AFloodOfFreedBlocksIsNotAllKept) {
     EXPECT_EQ(BulletMemory::KeptBytes() - bytesBefore, cap * kSize);
 }
 
+TEST(BulletMemory, ATrimKeepsWhatTheBusiestMomentSinceTheLastOneHadOut) {
+    constexpr std::size_t kSize = 20000;
+    auto takeAndGive = [](std::size_t n) {
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < n; ++i) blocks.push_back(BulletMemory::Take(kSize));
+        for (void* b : blocks) BulletMemory::Give(b);
+    };
+    BulletMemory::Trim();
+    BulletMemory::Trim();
+    ASSERT_EQ(BulletMemory::KeptCount(), 0u);
+    for (std::size_t busiest : {8u, 2u, 0u, 5u}) {
+        takeAndGive(busiest);
+        BulletMemory::Trim();
+        EXPECT_EQ(BulletMemory::KeptCount(), busiest);
+    }
+    BulletMemory::Trim();
+    EXPECT_EQ(BulletMemory::KeptBytes(), 0u);
+}
+
 class BulletStorage : public physics_test::PhysicsTest {
 protected:
     // A rail's worth of kinematic wagon pieces under one parent, and a wreck's dynamic debris falling on
