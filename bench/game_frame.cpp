@@ -1,6 +1,7 @@
 // The whole game headless, as the driver runs it: frames on the title and frames of a run played by the
-// bot, and the frames of a run that spawn a rail, with their cost and their heap allocations (what a run
-// spawns takes its storage from the pools once they are warm).
+// bot, in-run frames once a whole run has warmed everything, and the frames of a run that spawn a rail,
+// with their cost and their heap allocations (what a run spawns takes its storage from the pools once
+// they are warm).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,11 +63,15 @@ void BM_RunSpawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         while (true) {
             const std::size_t before = game.session->scene().objectCount();
+            const std::size_t stacksBefore = allocation_counter::g_stackCount.load();
             const allocation_counter::Marks m;
             const double t0 = bench::ThreadCpuMs();
             game.Frame(true);
             const double took = bench::ThreadCpuMs() - t0;
-            if (game.session->scene().objectCount() < before + kSpawnGrowth) continue;
+            if (game.session->scene().objectCount() < before + kSpawnGrowth) {
+                allocation_counter::g_stackCount = stacksBefore;  // only the spawning frames' stacks
+                continue;
+            }
             ours += g_allocations.load() - m.ours;
             physics += g_physicsAllocations.load() - m.physics;
             ms.push_back(took);
@@ -74,6 +79,7 @@ void BM_RunSpawnFrame(benchmark::State& state) {
             break;
         }
     }
+    allocation_counter::PrintStacks("spawning frame");
     const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
     state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
     state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
@@ -83,9 +89,50 @@ void BM_RunSpawnFrame(benchmark::State& state) {
     state.counters["worst_share_of_22.2ms"] = worst / 22.2;
 }
 
+// In-run frames once the bot has played one whole run (its death, the flush and a new start): every pool
+// and table has met a run's busiest moments. Only frames that begin and end in play count.
+void BM_SteadyRunFrame(benchmark::State& state) {
+    Game game("trundlo-bench-steady");
+    auto inRun = [] { return StageControl::_instance && StageControl::_instance->state == GameState::GAME; };
+    for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
+    while (!inRun()) game.Frame(true);
+    while (inRun()) game.Frame(true);
+    std::size_t ours = 0, physics = 0;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        while (true) {
+            const bool was = inRun();
+            const std::size_t stacksBefore = allocation_counter::g_stackCount.load();
+            const allocation_counter::Marks m;
+            const double t0 = bench::ThreadCpuMs();
+            game.Frame(true);
+            const double took = bench::ThreadCpuMs() - t0;
+            if (!was || !inRun()) {
+                allocation_counter::g_stackCount = stacksBefore;
+                continue;
+            }
+            ours += g_allocations.load() - m.ours;
+            physics += g_physicsAllocations.load() - m.physics;
+            ms.push_back(took);
+            state.SetIterationTime(took / 1000.0);
+            break;
+        }
+    }
+    allocation_counter::PrintStacks("steady run frame");
+    const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
+    state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["p99_ms"] = p99;
+    state.counters["p99_share_of_22.2ms"] = p99 / 22.2;
+}
+
 BENCHMARK(BM_TitleFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BotRunFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunSpawnFrame)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyRunFrame)->Iterations(5400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

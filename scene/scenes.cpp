@@ -12,9 +12,20 @@
 
 namespace scene {
 
+namespace {
+// The busiest the game scene gets, with room to spare: a full stage of rails with a chain reaction's
+// debris reaches about 5,000 objects, 600 colliders and 50 simulated bodies (bot runs). The tables behind
+// them are made this large once, at load, so that they never grow (nor creep up in memory) in play.
+constexpr std::size_t kMostObjects = 8192;
+constexpr std::size_t kMostColliders = 1024;
+constexpr std::size_t kMostBodies = 256;
+}  // namespace
+
 void AddGameSystems(engine::Scene& scene, int windowWidth, int windowHeight) {
     engine::Screen::SetSize(windowWidth, windowHeight);
-    if (!scene.GetSystem<engine::PhysicsWorld>()) scene.AddSystem<engine::PhysicsWorld>();
+    scene.Reserve(kMostObjects);
+    if (!scene.GetSystem<engine::PhysicsWorld>())
+        scene.AddSystem<engine::PhysicsWorld>()->Reserve(kMostObjects, kMostColliders, kMostBodies);
     if (!scene.GetSystem<engine::UICanvas>()) scene.AddSystem<engine::UICanvas>(windowWidth, windowHeight);
     engine::RenderWorld::Of(scene);
 }

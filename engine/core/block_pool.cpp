@@ -2,6 +2,7 @@
 // freeing something, and an uncontended lock costs little next to the heap it saves.
 #include "engine/core/block_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -25,6 +26,8 @@ struct Lists {
     std::mutex lock;
     // The lists hold pointers rather than threading the blocks, so a free block can stay poisoned whole.
     std::array<std::vector<void*>, kClasses> free;
+    std::array<std::size_t, kClasses> live{};  // blocks of each size out now
+    std::array<std::size_t, kClasses> peak{};  // the most out at once since the last trim
     std::size_t kept = 0;
 };
 
@@ -52,6 +55,7 @@ void* BlockPool::Take(std::size_t size) {
     Lists& l = lists();
     {
         std::lock_guard<std::mutex> guard(l.lock);
+        if (++l.live[c] > l.peak[c]) l.peak[c] = l.live[c];
         auto& list = l.free[c];
         if (!list.empty()) {
             void* p = list.back();
@@ -75,8 +79,9 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
     Lists& l = lists();
     {
         std::lock_guard<std::mutex> guard(l.lock);
+        if (l.live[c] > 0) --l.live[c];
         auto& list = l.free[c];
-        if (list.size() < kMostKeptPerSize) {
+        if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
             try {
                 list.push_back(block);
             } catch (...) {
@@ -89,6 +94,23 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
         }
     }
     std::free(block);
+}
+
+void BlockPool::Trim() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        auto& list = l.free[c];
+        const std::size_t want = l.peak[c] > l.live[c] ? l.peak[c] - l.live[c] : 0;
+        while (list.size() > want) {
+            void* p = list.back();
+            list.pop_back();
+            --l.kept;
+            TRUNDLO_UNPOISON(p, (c + 1) * kGranule);
+            std::free(p);
+        }
+        l.peak[c] = l.live[c];
+    }
 }
 
 std::size_t BlockPool::KeptCount() {

@@ -10,14 +10,20 @@ namespace engine {
 
 class BlockPool {
 public:
-    // Blocks up to this size are kept; larger ones go straight to the heap.
-    static constexpr std::size_t kLargestKept = 1024;
+    // Blocks up to this size are kept (an effect's particle list fits); larger ones go straight to the heap.
+    static constexpr std::size_t kLargestKept = 4096;
     static constexpr std::size_t kGranule = 16;
-    // Kept free blocks per size, at most: a spike of spawns does not pin its memory for good.
+    // Kept free blocks per size, at most, and at most this many bytes of them: a spike of spawns does not
+    // pin its memory for good.
     static constexpr std::size_t kMostKeptPerSize = 4096;
+    static constexpr std::size_t kMostKeptBytesPerSize = 1024 * 1024;
 
     static void* Take(std::size_t size);
     static void Give(void* block, std::size_t size) noexcept;
+    // Keeps of each size only what the busiest moment since the last trim had out beyond what is out now
+    // (what the next run will take again) and hands the rest back to the heap. The end-of-run memory
+    // collection calls it: a run busier than the others does not pin its extra memory for good.
+    static void Trim();
     // Free blocks kept now, over all sizes (for tests and memory reports).
     static std::size_t KeptCount();
 };

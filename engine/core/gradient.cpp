@@ -4,7 +4,7 @@
 namespace engine {
 namespace {
 template <class Key, class Get>
-auto Sample(const std::vector<Key>& keys, float t, Get get, decltype(get(keys[0])) fallback) {
+auto Sample(const PooledVector<Key>& keys, float t, Get get, decltype(get(keys[0])) fallback) {
     if (keys.empty()) return fallback;
     if (t <= keys.front().time) return get(keys.front());
     if (t >= keys.back().time) return get(keys.back());

@@ -1,9 +1,10 @@
 // engine::Gradient: colour keys and alpha keys over [0, 1]; Evaluate blends linearly between keys and
 // holds the end keys' values outside them.
 #pragma once
-#include <vector>
+#include <initializer_list>
 
 #include "engine/core/math.h"
+#include "engine/core/pool_allocator.h"
 
 namespace engine {
 
@@ -19,15 +20,16 @@ struct GradientAlphaKey {
 class Gradient {
 public:
     Gradient() = default;
-    Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas)
-        : colors_(std::move(colors)), alphas_(std::move(alphas)) {}
+    // The keys live in reused storage: effects and skid marks that the run spawns carry one each.
+    Gradient(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas)
+        : colors_(colors), alphas_(alphas) {}
     Color Evaluate(float t) const;
-    const std::vector<GradientColorKey>& colorKeys() const { return colors_; }
-    const std::vector<GradientAlphaKey>& alphaKeys() const { return alphas_; }
+    const PooledVector<GradientColorKey>& colorKeys() const { return colors_; }
+    const PooledVector<GradientAlphaKey>& alphaKeys() const { return alphas_; }
 
 private:
-    std::vector<GradientColorKey> colors_;
-    std::vector<GradientAlphaKey> alphas_;
+    PooledVector<GradientColorKey> colors_;
+    PooledVector<GradientAlphaKey> alphas_;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ public:
 
     // Hands the allocator's free pages back to the system, now.
     static void Collect() { collector_(); }
+    // Something more that keeps free storage of its own and trims it when the allocator's pages go back
+    // (the physics library's kept blocks); a few at most, added once each.
+    static void AddTrimmer(Collector trimmer);
     // Replaces what Collect does (tests count the collections); nullptr restores the allocator's.
     static void SetCollector(Collector collector) { collector_ = collector ? collector : &ReturnFreePages; }
 

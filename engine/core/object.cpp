@@ -44,6 +44,28 @@ Object::~Object() {
     --r.live;
 }
 
+void Object::ReserveSlots(std::size_t count) {
+    Registry& r = registry();
+    if (r.slots.size() >= count + 1) return;
+    // Every new slot goes on the free list at once, lowest first out, in the order fresh slots would have
+    // been handed out: the table is written once, now, and never reallocates below the count.
+    r.slots.reserve(count + 1);
+    r.free.reserve(count + 1);
+    const auto from = static_cast<std::uint32_t>(r.slots.size());
+    const auto to = static_cast<std::uint32_t>(count + 1);
+    r.slots.resize(to);
+    std::vector<std::uint32_t> fresh;
+    fresh.reserve(to - from);
+    for (std::uint32_t s = to; s-- > from;) fresh.push_back(s);
+    // Slots freed before stay ahead of the fresh ones, as they would have been taken first.
+    fresh.insert(fresh.end(), r.free.begin(), r.free.end());
+    r.free.swap(fresh);
+}
+
+std::size_t Object::SlotCapacity() {
+    return registry().slots.size() - 1;
+}
+
 std::size_t Object::LiveCount() {
     return registry().live;
 }

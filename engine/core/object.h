@@ -24,6 +24,11 @@ public:
 
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
+    // Room for this many objects alive at once, made now: the slot table never grows (or creeps up in
+    // resident memory) below that. More still fit, by growing.
+    static void ReserveSlots(std::size_t count);
+    // Slots the table holds, used or free (it never shrinks: a freed slot keeps its generation).
+    static std::size_t SlotCapacity();
     // Live objects in the registry (for leak checks in tests and telemetry).
     static std::size_t LiveCount();
     // The object in a slot if the generation still matches, else nullptr.

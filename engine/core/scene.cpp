@@ -39,6 +39,28 @@ Scene* Scene::Current() {
     return g_current;
 }
 
+namespace {
+// Room for n, with the pages written once now (see Scene::Reserve).
+template <class V>
+void Presize(V& list, std::size_t n) {
+    if (list.capacity() >= n) return;
+    const std::size_t had = list.size();
+    list.resize(n);
+    list.resize(had);
+}
+}  // namespace
+
+void Scene::Reserve(std::size_t objects) {
+    Object::ReserveSlots(objects);
+    Presize(objects_, objects);
+    for (auto* list : {&behaviours_, &updaters_, &needStart_, &startScratch_, &awakePending_,
+                       &destroyBehaviourQueue_, &singleScratch_})
+        Presize(*list, objects);
+    for (auto* list : {&roots_, &destroyQueue_, &removeScratch_, &treeScratch_, &stackScratch_})
+        Presize(*list, objects);
+    Presize(parentScratch_, objects);
+}
+
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();

@@ -58,6 +58,9 @@ public:
     SceneObject* Find(const std::string& name) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Room for this many objects alive at once (and their behaviours), made now, at load: the object list,
+    // the Ref slot table and the frame's lists never grow below it. More still fit, by growing.
+    void Reserve(std::size_t objects);
     bool IsSpawning() const { return spawnDepth_ > 0; }
 
     // Builds several objects as one spawn: the Awake of every component added while the batch lives runs

@@ -1,11 +1,14 @@
 // Material construction and its colour tween.
 #include "engine/gfx/material.h"
 
+#include "engine/core/pool_allocator.h"
+
 namespace engine {
 
 std::shared_ptr<Material> Material::Create(std::string name, Color color, Blending blending,
                                            TexturePattern pattern) {
-    auto m = std::make_shared<Material>();
+    // Effects and skid marks that fade on their own carry a material each: its storage is reused.
+    auto m = std::allocate_shared<Material>(PoolAllocator<Material>());
     m->name = std::move(name);
     m->color = color;
     m->blending = blending;

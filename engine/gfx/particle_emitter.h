@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/gradient.h"
+#include "engine/core/pool_allocator.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/renderer.h"
 
@@ -63,7 +64,7 @@ public:
     void Clear();
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const PooledVector<Particle>& particles() const { return particles_; }
 
     // One step of dt seconds (the RenderWorld calls it with the scaled frame time).
     void Simulate(float dt);
@@ -74,7 +75,7 @@ public:
 private:
     void EmitOne();
     float RandomUnit();
-    std::vector<Particle> particles_;
+    PooledVector<Particle> particles_;  // reused storage: every explosion spawns emitters
     float emitCarry_ = 0;
     float playTime_ = 0;
     bool playing_ = false;

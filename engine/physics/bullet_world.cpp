@@ -14,6 +14,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -305,6 +306,19 @@ struct BodyRec {
     Vec3 stepVelocity{0, 0, 0};
 };
 
+// A record back to its fresh state, keeping the storage of its member lists: a slot taken again by the
+// next wagon or piece fills them without asking the heap.
+template <class Rec>
+void ResetKeepingLists(Rec& r) {
+    auto parts = std::move(r.parts);
+    auto wantParts = std::move(r.wantParts);
+    r = Rec{};
+    parts.clear();
+    wantParts.clear();
+    r.parts = std::move(parts);
+    r.wantParts = std::move(wantParts);
+}
+
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
     SweepDispatcher dispatcher{&config};
@@ -433,7 +447,7 @@ struct BulletWorld::Impl {
         Unshape(g);
         if (g.parentObject < groupOfObject.size() && groupOfObject[g.parentObject] == static_cast<int>(gs))
             groupOfObject[g.parentObject] = -1;
-        g = GroupRec{};
+        ResetKeepingLists(g);
         freeGroups.push_back(gs);
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
@@ -502,10 +516,12 @@ struct BulletWorld::Impl {
 };
 
 void BulletWorld::UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*)) {
-    btAlignedAllocSetCustom(allocate, release);
+    BulletMemory::UseHeap(allocate, release);
+    BulletMemory::Install();
 }
 
-BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
+// Bullet's storage is reused from before its first object exists.
+BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Impl>())) {
     impl_->world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncBody
     impl_->world.setForceUpdateAllAabbs(false);   // sleeping and still objects keep their boxes
     // Most of the world slides along with the belt every step: new pairs are found in one pass of the moving
@@ -513,6 +529,44 @@ BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {
     impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
+}
+
+namespace {
+// Room for n, with the pages written once now: the resident size does not creep up later as a busier
+// moment than any before reaches further into the list.
+template <class V>
+void Presize(V& list, std::size_t n) {
+    if (list.capacity() >= n) return;
+    const std::size_t had = list.size();
+    list.resize(n);
+    list.resize(had);
+}
+}  // namespace
+
+void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies) {
+    Impl& m = *impl_;
+    const std::size_t groups = std::max<std::size_t>(colliders / 4, 16);
+    Presize(m.colliders, colliders);
+    Presize(m.freeColliders, colliders);
+    Presize(m.bodies, bodies);
+    Presize(m.freeBodies, bodies);
+    Presize(m.groups, groups);
+    Presize(m.freeGroups, groups);
+    Presize(m.touchedGroups, groups);
+    Presize(m.liveGroups, groups);
+    Presize(m.unshapeGroupsLater, groups);
+    Presize(m.unshapeLater, bodies);
+    Presize(m.leaving, colliders + groups + bodies);
+    Presize(m.retiring, colliders + bodies);
+    Presize(m.retiredShapes, colliders + bodies);
+    if (m.bodyOfObject.size() < objects) m.bodyOfObject.resize(objects, -1);
+    if (m.groupOfObject.size() < objects) m.groupOfObject.resize(objects, -1);
+    if (m.chainMemo.size() < objects) m.chainMemo.resize(objects);
+    const int inWorld = static_cast<int>(colliders + bodies);
+    if (m.world.getCollisionObjectArray().capacity() < inWorld)
+        m.world.getCollisionObjectArray().reserve(inWorld);
+    if (m.world.getNonStaticRigidBodies().capacity() < inWorld)
+        m.world.getNonStaticRigidBodies().reserve(inWorld);
 }
 
 void BulletWorld::FinishRemovals() {
@@ -552,7 +606,7 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
         slot = static_cast<std::uint32_t>(m.bodies.size());
         m.bodies.emplace_back();
     }
-    m.bodies[slot] = BodyRec{};
+    ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
     const std::uint32_t object = rb.sceneObject().slot();
@@ -588,7 +642,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     // Its shape (a collider's box or its compound) stays alive with it until it has left the world.
     m.Retire(std::move(b.body), b.inWorld);
     m.RetireShape(std::move(b.compound));
-    b = BodyRec{};
+    ResetKeepingLists(b);
     m.freeBodies.push_back(slot);
     --m.bodyCount;
 }

@@ -32,6 +32,9 @@ public:
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;
 
+    // Room for this many scene objects, colliders and bodies, made once (at a scene's load) so that the
+    // records never grow in play. More still fit; the lists then grow as they must.
+    void Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies);
     // Registration hands out a slot (stored in the component); removal frees it.
     std::uint32_t AddCollider(BoxCollider& c);
     std::uint32_t AddBody(Rigidbody& b);
@@ -53,8 +56,9 @@ public:
     // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
     void Interpolate(float alpha);
 
-    // Routes every allocation of the simulation library through these (a benchmark counts them); call it
-    // before the first world is made.
+    // Where the simulation library's storage comes from when its kept blocks (BulletMemory) run out, and
+    // where the blocks it does not keep go: a benchmark counts these calls. Call it before the first world
+    // is made.
     static void UseAllocator(void* (*allocate)(std::size_t), void (*release)(void*));
 
     struct Impl;

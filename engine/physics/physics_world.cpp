@@ -76,6 +76,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies) {
+    Impl& m = *impl_;
+    m.backend.Reserve(objects, colliders, bodies);
+    if (m.removedSlot.size() < colliders) m.removedSlot.resize(colliders, 0);
+}
+
 void PhysicsWorld::Register(BoxCollider& collider) {
     if (collider.slot_ >= 0) return;
     collider.slot_ = static_cast<int>(impl_->backend.AddCollider(collider));

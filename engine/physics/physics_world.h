@@ -32,6 +32,9 @@ public:
     // One fixed step now, whatever the clock says (tests and benchmarks).
     void Step(Scene& scene);
 
+    // Room for this many scene objects, colliders and bodies, made once at load so that the world's tables
+    // never grow in play (more still fit, by growing).
+    void Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies);
     // Called by the components' Awake; a component is registered once.
     void Register(BoxCollider& collider);
     void Register(Rigidbody& body);

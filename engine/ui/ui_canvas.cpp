@@ -141,8 +141,15 @@ const std::vector<SceneObject*>& UICanvas::OrderedRoots(const Scene& scene) cons
         orderScratch_.emplace_back(order, r);
     }
     if (sorted) return roots;
-    std::stable_sort(orderScratch_.begin(), orderScratch_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A stable insertion sort: nearly every root has order 0 and the few popups above it come last, so it
+    // moves little, and it needs no buffer (a stable sort from the library takes one from the heap each
+    // time).
+    for (std::size_t i = 1; i < orderScratch_.size(); ++i) {
+        const std::pair<int, SceneObject*> entry = orderScratch_[i];
+        std::size_t j = i;
+        for (; j > 0 && orderScratch_[j - 1].first > entry.first; --j) orderScratch_[j] = orderScratch_[j - 1];
+        orderScratch_[j] = entry;
+    }
     rootScratch_.clear();  // reuses its capacity
     for (const auto& entry : orderScratch_) rootScratch_.push_back(entry.second);
     return rootScratch_;

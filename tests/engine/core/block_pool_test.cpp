@@ -87,7 +87,12 @@ TEST(BlockPool, KeepsSmallBlocksPerSizeAndHandsLargeOnesBack) {
         std::size_t size;
         std::size_t sameClassAs;  // a size that must get the freed block back, 0 for blocks never kept
     } cases[] = {
-        {1, 16}, {16, 1}, {17, 32}, {1000, 993}, {engine::BlockPool::kLargestKept, 1009}, {4096, 0},
+        {1, 16},
+        {16, 1},
+        {17, 32},
+        {1000, 993},
+        {engine::BlockPool::kLargestKept, 4081},
+        {engine::BlockPool::kLargestKept + 1, 0},
     };
     for (const auto& c : cases) {
         void* block = engine::BlockPool::Take(c.size);
@@ -115,6 +120,34 @@ TEST(BlockPool, AFloodOfFreedBlocksIsNotAllKept) {
     for (void* b : blocks) engine::BlockPool::Give(b, kSize);
     // Taking them emptied the list of that size; giving back keeps only up to the cap.
     EXPECT_EQ(engine::BlockPool::KeptCount() - before, engine::BlockPool::kMostKeptPerSize);
+}
+
+TEST(BlockPool, ATrimKeepsWhatTheBusiestMomentSinceTheLastOneHadOut) {
+    constexpr std::size_t kSize = 3000;
+    auto takeAndGive = [](std::size_t n) {
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < n; ++i) blocks.push_back(engine::BlockPool::Take(kSize));
+        for (void* b : blocks) engine::BlockPool::Give(b, kSize);
+    };
+    // Two trims with nothing going on leave no free block of any size.
+    engine::BlockPool::Trim();
+    engine::BlockPool::Trim();
+    ASSERT_EQ(engine::BlockPool::KeptCount(), 0u);
+    struct Step {
+        std::size_t busiest;  // blocks out at once before the trim
+        std::size_t kept;     // free blocks after it
+    } steps[] = {{10, 10}, {3, 3}, {0, 0}, {6, 6}};
+    for (const Step& s : steps) {
+        takeAndGive(s.busiest);
+        engine::BlockPool::Trim();
+        EXPECT_EQ(engine::BlockPool::KeptCount(), s.kept) << s.busiest;
+    }
+    // A block still out when the trim comes counts as needed again: only the rest of the peak is kept.
+    void* held = engine::BlockPool::Take(kSize);
+    takeAndGive(4);  // five out at the busiest, one of them held
+    engine::BlockPool::Trim();
+    EXPECT_EQ(engine::BlockPool::KeptCount(), 4u);
+    engine::BlockPool::Give(held, kSize);
 }
 
 }  // namespace

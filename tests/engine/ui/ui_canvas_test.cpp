@@ -222,6 +222,22 @@ std::vector<std::string> DrawnNames(engine::UICanvas& canvas, const engine::Scen
 }
 }  // namespace
 
+TEST_F(UICanvasRoots, RootsDrawByTheirOrderAndKeepSceneOrderWithinOne) {
+    struct Root {
+        const char* name;
+        int order;
+    };
+    const Root roots[] = {{"popupB", 2}, {"hud", 0}, {"panel", 1}, {"title", 0}, {"popupA", 2}, {"back", -1}};
+    for (const Root& r : roots) {
+        auto* o = uitest::Element(scene, nullptr, r.name, {0, 0}, {100, 100});
+        o->Add<engine::UIImage>();
+        o->Get<engine::UIRect>()->sortOrder = r.order;
+    }
+    const std::vector<std::string> expected{"back", "hud", "title", "panel", "popupB", "popupA"};
+    EXPECT_EQ(DrawnNames(*canvas, scene), expected);
+    EXPECT_EQ(DrawnNames(*canvas, scene), expected) << "a second walk sorts the same";
+}
+
 // The walk skips roots without UI: every way a rect comes to be under a root still draws it.
 TEST(UICanvasUiRoots, RectsMadeBeforeTheCanvasAfterTheFirstWalkOrMovedToAnotherRootAreDrawn) {
     engine::Time::Reset();

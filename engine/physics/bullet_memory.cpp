@@ -1,0 +1,183 @@
+// Free lists per size class behind one lock, threaded through a header in front of each block: the
+// header says which list the block belongs to (Bullet's free function is not told the size) and links
+// the free ones, so the rest of a free block can stay poisoned under the address sanitizer.
+#include "engine/physics/bullet_memory.h"
+
+#include "engine/core/memory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TRUNDLO_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TRUNDLO_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TRUNDLO_POISON(p, n) ((void)(p), (void)(n))
+#define TRUNDLO_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+namespace {
+
+// 16-byte steps up to 1 KB (most of Bullet's objects), then powers of two up to the largest kept.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kFineLimit = 1024;
+constexpr std::size_t kFineClasses = kFineLimit / kGranule;
+constexpr std::size_t kCoarseClasses = 6;  // 2, 4, ... 64 KB
+constexpr std::size_t kClasses = kFineClasses + kCoarseClasses;
+static_assert(kFineLimit << kCoarseClasses == BulletMemory::kLargestKept);
+constexpr std::uint32_t kUnkept = 0xffffffffu;
+
+struct alignas(16) Header {
+    std::uint32_t sizeClass;
+    std::uint32_t reserved;
+    Header* next;  // while free
+};
+static_assert(sizeof(Header) == 16);
+
+std::size_t BytesOf(std::size_t c) {
+    return c < kFineClasses ? (c + 1) * kGranule : kFineLimit << (c - kFineClasses + 1);
+}
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kFineLimit) return (size + kGranule - 1) / kGranule - 1;
+    std::size_t c = kFineClasses;
+    while (BytesOf(c) < size) ++c;
+    return c;
+}
+
+struct Lists {
+    std::mutex lock;
+    std::array<Header*, kClasses> free{};
+    std::array<std::size_t, kClasses> count{};
+    std::array<std::size_t, kClasses> live{};  // blocks of each size out now
+    std::array<std::size_t, kClasses> peak{};  // the most out at once since the last trim
+    std::size_t kept = 0, keptBytes = 0;
+    BulletMemory::Allocate allocate = &std::malloc;
+    BulletMemory::Release release = &std::free;
+};
+
+// Never destroyed: Bullet objects held by statics may be freed after every other static is gone.
+Lists& lists() {
+    static Lists* l = new Lists();
+    return *l;
+}
+
+std::size_t MostKept(std::size_t c) {
+    const std::size_t n = BulletMemory::kMostKeptBytesPerSize / BytesOf(c);
+    return n < 4 ? 4 : n;
+}
+
+void* Fresh(Lists& l, std::size_t bytes) {
+    void* p = l.allocate(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void* TakeBlock(std::size_t size) {
+    return BulletMemory::Take(size);
+}
+void GiveBlock(void* block) {
+    BulletMemory::Give(block);
+}
+
+}  // namespace
+
+void BulletMemory::Install() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(&TakeBlock, &GiveBlock);
+        Memory::AddTrimmer(&BulletMemory::Trim);
+        return true;
+    }();
+    (void)installed;
+}
+
+void BulletMemory::UseHeap(Allocate allocate, Release release) {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.allocate = allocate ? allocate : &std::malloc;
+    l.release = release ? release : &std::free;
+}
+
+void* BulletMemory::Take(std::size_t size) {
+    Lists& l = lists();
+    if (size > kLargestKept) {
+        Header* h;
+        {
+            std::lock_guard<std::mutex> guard(l.lock);
+            h = static_cast<Header*>(Fresh(l, sizeof(Header) + size));
+        }
+        h->sizeClass = kUnkept;
+        return h + 1;
+    }
+    const std::size_t c = ClassOf(size == 0 ? 1 : size);
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (++l.live[c] > l.peak[c]) l.peak[c] = l.live[c];
+    if (Header* h = l.free[c]) {
+        l.free[c] = h->next;
+        --l.count[c];
+        --l.kept;
+        l.keptBytes -= BytesOf(c);
+        TRUNDLO_UNPOISON(h + 1, BytesOf(c));
+        return h + 1;
+    }
+    auto* h = static_cast<Header*>(Fresh(l, sizeof(Header) + BytesOf(c)));
+    h->sizeClass = static_cast<std::uint32_t>(c);
+    return h + 1;
+}
+
+void BulletMemory::Give(void* block) noexcept {
+    if (!block) return;
+    Header* h = static_cast<Header*>(block) - 1;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    const std::uint32_t c = h->sizeClass;
+    if (c != kUnkept && l.live[c] > 0) --l.live[c];
+    if (c == kUnkept || l.count[c] >= MostKept(c)) {
+        l.release(h);
+        return;
+    }
+    h->next = l.free[c];
+    l.free[c] = h;
+    ++l.count[c];
+    ++l.kept;
+    l.keptBytes += BytesOf(c);
+    TRUNDLO_POISON(h + 1, BytesOf(c));
+}
+
+void BulletMemory::Trim() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t want = l.peak[c] > l.live[c] ? l.peak[c] - l.live[c] : 0;
+        while (l.count[c] > want) {
+            Header* h = l.free[c];
+            TRUNDLO_UNPOISON(h + 1, BytesOf(c));
+            l.free[c] = h->next;
+            --l.count[c];
+            --l.kept;
+            l.keptBytes -= BytesOf(c);
+            l.release(h);
+        }
+        l.peak[c] = l.live[c];
+    }
+}
+
+std::size_t BulletMemory::KeptCount() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return l.kept;
+}
+
+std::size_t BulletMemory::KeptBytes() {
+    Lists& l = lists();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return l.keptBytes;
+}
+
+}  // namespace engine
