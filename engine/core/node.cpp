@@ -53,11 +53,12 @@ void Node::NoteStructureChange() {
     for (Node* n = this; n; n = n->parent_) n->structureVersion_ = v;
 }
 
-void Node::MarkStale() {
+void Node::MarkStale(bool moveOnly) {
     stale_ = true;
+    moveOnly_ = moveOnly;
     inverseStale_ = true;
     for (Node* c : children_) {
-        if (!c->stale_) c->MarkStale();
+        if (!c->stale_ || (!moveOnly && c->moveOnly_)) c->MarkStale(moveOnly);
     }
 }
 
@@ -65,6 +66,27 @@ void Node::MarkStale() {
 // and the parent's applied as an affine transform: the products with the zeros and ones of a full 4 x 4
 // chain are left out.
 void Node::Refresh() const {
+    if (moveOnly_) {
+        // Only moved since the last refresh: the axes, rotation and scale are what they were. The position
+        // column is the same sum as in the full form below.
+        if (parent_) {
+            if (parent_->stale_) parent_->Refresh();
+            const Mat4& pm = parent_->world_;
+#if defined(__GNUC__)
+            const Vec3& lp = localPosition_;
+            Store(world_[3], Lanes(pm[0]) * lp.x + Lanes(pm[1]) * lp.y + Lanes(pm[2]) * lp.z + Lanes(pm[3]));
+#else
+            world_[3] = PlacedUnder(pm, localPosition_);
+#endif
+            worldPosition_ = Vec3(world_[3]);
+        } else {
+            world_[3] = Vec4(localPosition_, 1.0f);
+            worldPosition_ = localPosition_;
+        }
+        stale_ = false;
+        moveOnly_ = false;
+        return;
+    }
     if (localColumnsStale_) {
         const glm::mat3 r = glm::mat3_cast(localRotation_);
         localColumns_[0] = r[0] * localScale_.x;
@@ -99,6 +121,7 @@ void Node::Refresh() const {
         worldScale_ = localScale_;
     }
     stale_ = false;
+    moveOnly_ = false;
 }
 
 const Mat4& Node::worldToLocal() const {

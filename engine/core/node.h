@@ -37,7 +37,7 @@ public:
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
         ++localVersion_;
-        Touch();
+        TouchMove();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q;
@@ -111,11 +111,15 @@ private:
         if (children_.capacity() == 0) children_.reserve(4);
         children_.push_back(child);
     }
-    // Marks this node and every node under it stale (a stale node's subtree is stale already).
+    // Marks this node and every node under it stale (a stale node's subtree is stale already). A move only
+    // shifts the world positions below it: their axes, rotations and scales still hold.
     void Touch() {
-        if (!stale_) MarkStale();
+        if (!stale_ || moveOnly_) MarkStale(false);
     }
-    void MarkStale();
+    void TouchMove() {
+        if (!stale_) MarkStale(true);
+    }
+    void MarkStale(bool moveOnly);
     void Refresh() const;
     const Mat4& worldToLocal() const;
 
@@ -131,6 +135,10 @@ private:
     bool pruning_ = false;
     std::uint64_t structureVersion_;  // the scene is taking removed children off this node's list
     mutable bool stale_ = true;
+    // Stale only through moves (of this node or above it) since its last refresh: only the position column
+    // of its world matrix is out of date. Every node under a move-only node is stale; every node under a
+    // fully stale one is fully stale.
+    mutable bool moveOnly_ = false;
     mutable bool inverseStale_ = true;
     // The local rotation's matrix columns times the local scale: a node that only slides (the belt moves
     // nearly everything every frame) composes its world values without turning its rotation into a matrix.

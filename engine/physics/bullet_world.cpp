@@ -175,6 +175,17 @@ constexpr float kPoseTolerance = 1e-5f;
 // A kinematic collider sleeps after this many still steps in a row (a frame holds at most two steps at the
 // game's frame rate).
 constexpr int kStillStepsBeforeSleep = 2;
+// How many slots ahead the sync's walk asks for the colliders it is about to read.
+constexpr std::uint32_t kFetchAhead = 8;
+
+// A hint that this memory is read soon; no effect on any value.
+inline void FetchSoon(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -674,7 +685,18 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         for (ColliderRec& c : m.colliders) c.poseSync = 0;
         m.syncCount = 2;
     }
-    for (std::uint32_t slot = 0; slot < m.colliders.size(); ++slot) {
+    // The walk reads each collider's component and object, scattered over the heap: most of its time went
+    // in waiting for them. They are asked for a few slots ahead (the component first, then, once it has
+    // arrived, its object), which changes nothing but when they reach the cache.
+    const auto count = static_cast<std::uint32_t>(m.colliders.size());
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (slot + kFetchAhead < count) {
+            if (const BoxCollider* ahead = m.colliders[slot + kFetchAhead].c) FetchSoon(ahead);
+        }
+        if (slot + kFetchAhead / 2 < count) {
+            if (const BoxCollider* ahead = m.colliders[slot + kFetchAhead / 2].c)
+                FetchSoon(&ahead->sceneObject());
+        }
         ColliderRec& r = m.colliders[slot];
         if (r.c && !m.Riding(r, slot)) m.SyncCollider(slot, dt);
     }

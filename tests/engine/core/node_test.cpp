@@ -110,6 +110,34 @@ TEST(Node, KeptWorldValuesFollowEveryChangeAbove) {
          [](engine::Node&, engine::Node& m) {
              m.LookAt({0, 10, 0});
          }},
+        // A slide leaves the axes below as they were; a turn or rescale after it, above or at the node,
+        // before anything is read, must still reach the whole chain.
+        {"root slid, then mid turned unread",
+         [](engine::Node& r, engine::Node& m) {
+             r.SetLocalPosition({5, 0, 0});
+             m.SetLocalEulerAngles({0, -60, 15});
+         }},
+        {"mid slid, then root turned unread",
+         [](engine::Node& r, engine::Node& m) {
+             m.SetLocalPosition({0, 4, 1});
+             r.SetLocalEulerAngles({30, 0, 0});
+         }},
+        {"mid slid, then root rescaled unread",
+         [](engine::Node& r, engine::Node& m) {
+             m.SetLocalPosition({0, 4, 1});
+             r.SetLocalScale({2, 1, 3});
+         }},
+        {"mid turned, then root slid unread",
+         [](engine::Node& r, engine::Node& m) {
+             m.SetLocalEulerAngles({0, 0, 90});
+             r.SetLocalPosition({-2, 0, 7});
+         }},
+        {"root slid twice with a read between",
+         [](engine::Node& r, engine::Node& m) {
+             r.SetLocalPosition({5, 0, 0});
+             (void)m.position();
+             r.SetLocalPosition({5, 0, -3});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +168,42 @@ TEST(Node, KeptWorldValuesFollowEveryChangeAbove) {
         engine::Vec3 scale = leaf->node().localScale();
         for (const engine::Node* n = leaf->node().parent(); n; n = n->parent()) scale *= n->localScale();
         ExpectVec(leaf->node().lossyScale(), scale);
+    }
+}
+
+// A chain refreshed after slides alone holds the very values a chain built afresh at the new places works
+// out: the physics compares poses read at different times bit for bit.
+TEST(Node, SlidChainMatchesAFreshOneToTheBit) {
+    auto build = [](engine::Scene& scene, const engine::Vec3& rootAt) {
+        auto* root = scene.CreateObject("root");
+        root->node().SetLocalPosition(rootAt);
+        root->node().SetLocalEulerAngles({3.7f, 41.3f, -12.9f});
+        root->node().SetLocalScale({1.3f, 0.7f, 1.1f});
+        auto* mid = root->CreateChild("mid");
+        mid->node().SetLocalPosition({0.31f, 1.17f, -2.9f});
+        mid->node().SetLocalEulerAngles({-20.5f, 7.25f, 33.3f});
+        auto* leaf = mid->CreateChild("leaf");
+        leaf->node().SetLocalPosition({0.013f, -0.77f, 2.21f});
+        leaf->node().SetLocalEulerAngles({11, 12, 13});
+        return leaf;
+    };
+    engine::Scene a, b;
+    auto* slid = build(a, {1.1f, 2.3f, 3.7f});
+    (void)slid->node().localToWorld();
+    engine::Node& slidRoot = *slid->node().parent()->parent();
+    const engine::Vec3 path[] = {{1.1f, 2.3f, -40.13f}, {1.1f, 2.3f, -40.91f}, {9.7f, -1.3f, -123.456f}};
+    for (const engine::Vec3& at : path) {
+        slidRoot.SetLocalPosition(at);
+        slid->node().parent()->SetLocalPosition({0.31f, 1.17f, -2.9f});  // written again, unchanged
+    }
+    auto* fresh = build(b, path[2]);
+    for (const auto* n : {&slid->node(), slid->node().parent()}) {
+        const engine::Node& m = n == &slid->node() ? fresh->node() : *fresh->node().parent();
+        const engine::Mat4 got = n->localToWorld(), want = m.localToWorld();
+        for (int col = 0; col < 4; ++col) EXPECT_EQ(got[col], want[col]) << "column " << col;
+        EXPECT_EQ(n->position(), m.position());
+        EXPECT_EQ(n->rotation(), m.rotation());
+        EXPECT_EQ(n->lossyScale(), m.lossyScale());
     }
 }
 
