@@ -9,14 +9,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define TRUNDLO_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TRUNDLO_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TRUNDLO_POISON(p, n) ((void)(p), (void)(n))
-#define TRUNDLO_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/core/poison.h"
 
 namespace engine {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/dispatch_queue.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
+#include "engine/core/presize.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/time.h"
@@ -38,17 +39,6 @@ Scene::~Scene() {
 Scene* Scene::Current() {
     return g_current;
 }
-
-namespace {
-// Room for n, with the pages written once now (see Scene::Reserve).
-template <class V>
-void Presize(V& list, std::size_t n) {
-    if (list.capacity() >= n) return;
-    const std::size_t had = list.size();
-    list.resize(n);
-    list.resize(had);
-}
-}  // namespace
 
 void Scene::Reserve(std::size_t objects) {
     Object::ReserveSlots(objects);

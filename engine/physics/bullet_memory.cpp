@@ -4,6 +4,7 @@
 #include "engine/physics/bullet_memory.h"
 
 #include "engine/core/memory.h"
+#include "engine/core/poison.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -12,15 +13,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define TRUNDLO_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define TRUNDLO_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define TRUNDLO_POISON(p, n) ((void)(p), (void)(n))
-#define TRUNDLO_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace engine {
 namespace {

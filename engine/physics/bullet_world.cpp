@@ -12,6 +12,7 @@
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
+#include "engine/core/presize.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_memory.h"
@@ -541,18 +542,6 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
 }
-
-namespace {
-// Room for n, with the pages written once now: the resident size does not creep up later as a busier
-// moment than any before reaches further into the list.
-template <class V>
-void Presize(V& list, std::size_t n) {
-    if (list.capacity() >= n) return;
-    const std::size_t had = list.size();
-    list.resize(n);
-    list.resize(had);
-}
-}  // namespace
 
 void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies) {
     Impl& m = *impl_;
