@@ -219,6 +219,48 @@ TEST_F(Tweens, ACallbackThatStartsTweensKeepsItsOwnCaptures) {
     EXPECT_EQ(scene.tweens().activeCount(), 0u);
 }
 
+// A tween ended from inside its own getter or setter (in a frame that would also have ended it) gives its
+// slot back once: two tweens started after it each get a slot of their own and both run to their ends.
+TEST_F(Tweens, ATweenEndedFromItsOwnCallbackFreesItsSlotOnce) {
+    enum class From { Getter, SetterWhileKilledToTheEnd };
+    for (From from : {From::Getter, From::SetterWhileKilledToTheEnd}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        engine::Scene scene;
+        auto* obj = scene.CreateObject("o");
+        engine::Tween self;
+        float value = 0;
+        int completions = 0;
+        self = engine::TweenTo<float>(
+                   obj,
+                   [&] {
+                       if (from == From::Getter) self.Kill();
+                       return value;
+                   },
+                   [&](const float& v) {
+                       value = v;
+                       if (from == From::SetterWhileKilledToTheEnd) self.Kill();
+                   },
+                   1.0f, 0.05f)  // ends within the first frame
+                   .OnComplete([&] { ++completions; });
+        if (from == From::Getter)
+            scene.Frame(0.1f);
+        else
+            self.Kill(true);
+        EXPECT_FALSE(self.active());
+        EXPECT_EQ(completions, 0);
+        float a = 0, b = 0;
+        auto ta = engine::TweenTo<float>(
+            obj, [&] { return a; }, [&](const float& v) { a = v; }, 2.0f, 0.2f);
+        auto tb = engine::TweenTo<float>(
+            obj, [&] { return b; }, [&](const float& v) { b = v; }, 3.0f, 0.2f);
+        EXPECT_EQ(scene.tweens().activeCount(), 2u);
+        scene.Frame(0.1f);
+        scene.Frame(0.1f);
+        EXPECT_FLOAT_EQ(a, 2.0f);
+        EXPECT_FLOAT_EQ(b, 3.0f);
+    }
+}
+
 TEST(InplaceFunction, EmptyStdFunctionsAndNullPointersStayEmptyAndMovesCarryTheCallable) {
     using Fn = engine::InplaceFunction<int(int), 32>;
     EXPECT_FALSE(static_cast<bool>(Fn(std::function<int(int)>())));
