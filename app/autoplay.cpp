@@ -24,6 +24,16 @@ namespace {
 constexpr float kLookAheadSeconds = 0.75f;
 constexpr float kTrackHalfWidth = 1.35f;  // half a wagon plus half the cart, with a little margin
 
+// The buttons the bot taps, made once: a name built from a literal at each tap would reach the heap when it
+// is longer than a string holds in place.
+const std::string kGameOverButton = "GameOverButton";
+const std::string kPlayButton = "PlayButton";
+const std::string kWatchVideoButton = "WatchVideoButton";
+const std::string kNoThanksButton = "NoThanksButton";
+const std::string kToMainButton = "ToMainButton";
+const std::string kTapToStart = "TapToStart";
+const std::string kPlayArea = "PlayArea";
+
 float Wrap(float x, float left, float right) {
     const float span = right - left;
     if (span <= 0) return x;
@@ -99,7 +109,7 @@ bool Autoplay::PlayAreaCenter(engine::Vec2& at) {
     // Found once and kept: a search walks every object of the scene, and the bot brakes hundreds of times
     // a run. A play area that went away or was hidden is looked for again.
     if (const engine::SceneObject* area = playArea_.get(); area && input_.TryCenterOf(*area, at)) return true;
-    engine::SceneObject* found = input_.TryFind("PlayArea");
+    engine::SceneObject* found = input_.TryFind(kPlayArea);
     playArea_ = found;
     return found && input_.TryCenterOf(*found, at);
 }
@@ -146,20 +156,20 @@ void Autoplay::Decide(std::vector<LoggedInput>& out) {
         for (UI_GameRetryPopup* offer : offers) {
             if (offer->seeingVideo()) continue;
             if (offer->gameoverButtonUp()) {
-                TapIfActive("GameOverButton", out);
+                TapIfActive(kGameOverButton, out);
             } else if (offer->closing()) {
                 continue;  // the panel is on its way out
             } else if (offer->isVideoRewarded) {
-                TapIfActive("PlayButton", out);
+                TapIfActive(kPlayButton, out);
             } else if (offer->counting()) {
-                TapIfActive(style_.takeContinue ? "WatchVideoButton" : "NoThanksButton", out);
+                TapIfActive(style_.takeContinue ? kWatchVideoButton : kNoThanksButton, out);
             }
             return;
         }
-        if (!overs.empty()) TapIfActive("ToMainButton", out);
+        if (!overs.empty()) TapIfActive(kToMainButton, out);
         return;
     }
-    if (stage->state == GameState::MENU) TapIfActive("TapToStart", out);
+    if (stage->state == GameState::MENU) TapIfActive(kTapToStart, out);
 }
 
 }  // namespace app

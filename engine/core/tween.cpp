@@ -1,5 +1,5 @@
-// The tween runner: slots reused through a free list, so a steady stream of tweens allocates nothing
-// beyond the callbacks it is given.
+// The tween runner: slots reused through a free list, each holding its callables in place, so a steady
+// stream of tweens allocates nothing.
 #include "engine/core/tween.h"
 
 #include <algorithm>
@@ -14,8 +14,7 @@ TweenRunner& TweenRunnerFor(SceneObject* target) {
     return Scene::Current()->tweens();
 }
 
-Tween TweenRunner::Add(SceneObject* target, float duration, std::function<void()> start,
-                       std::function<void(float)> apply) {
+Tween TweenRunner::Add(SceneObject* target, float duration, TweenDrive drive) {
     std::uint32_t index;
     if (free_.empty()) {
         slots_.emplace_back();
@@ -36,8 +35,7 @@ Tween TweenRunner::Add(SceneObject* target, float duration, std::function<void()
     s.elapsed = 0;
     s.ease = Ease::OutQuad;
     s.unscaled = false;
-    s.start = std::move(start);
-    s.apply = std::move(apply);
+    s.drive = std::move(drive);
     s.complete = nullptr;
     return Tween(this, index, s.generation);
 }
@@ -55,8 +53,7 @@ void TweenRunner::Finish(std::uint32_t index) {
     }
     s.alive = false;
     ++s.generation;
-    s.start = nullptr;
-    s.apply = nullptr;
+    s.drive = nullptr;
     s.complete = nullptr;
     free_.push_back(index);
 }
@@ -82,16 +79,18 @@ void TweenRunner::Tick(float scaledDelta, float unscaledDelta) {
             }
             if (!s.started) {
                 s.started = true;
-                if (s.start) s.start();
+                if (s.drive) s.drive(TweenStep::Start, 0);
             }
         }
-        // start() may add tweens and move the slots; index again from here on
+        // the getter may have ended this tween (and a new one taken the slot): only a live, started one goes
+        // on
         Slot& s = slots_[i];
+        if (!s.alive || !s.started) continue;
         s.elapsed += dt;
         const float t = s.duration > 0 ? std::min(s.elapsed / s.duration, 1.0f) : 1.0f;
-        if (s.apply) s.apply(EvaluateEase(s.ease, t));
+        if (s.drive) s.drive(TweenStep::Apply, EvaluateEase(s.ease, t));
         if (t >= 1.0f) {
-            std::function<void()> complete = std::move(slots_[i].complete);
+            TweenCallback complete = std::move(slots_[i].complete);
             Finish(index);
             if (complete) complete();
         }
@@ -129,7 +128,7 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     if (auto* s = runner_ ? runner_->Find(index_, generation_) : nullptr) s->unscaled = unscaled;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
     if (auto* s = runner_ ? runner_->Find(index_, generation_) : nullptr) s->complete = std::move(callback);
     return *this;
 }
@@ -141,11 +140,16 @@ void Tween::Kill(bool complete) {
     auto* s = runner_ ? runner_->Find(index_, generation_) : nullptr;
     if (!s) return;
     if (complete) {
-        if (!s->started && s->start) s->start();
+        if (!s->started) {
+            s->started = true;
+            if (s->drive) s->drive(TweenStep::Start, 0);
+        }
         s = runner_->Find(index_, generation_);
         if (!s) return;
-        if (s->apply) s->apply(1.0f);
-        std::function<void()> done = std::move(s->complete);
+        if (s->drive) s->drive(TweenStep::Apply, 1.0f);
+        s = runner_->Find(index_, generation_);
+        if (!s) return;
+        TweenCallback done = std::move(s->complete);
         runner_->Finish(index_);
         if (done) done();
     } else {

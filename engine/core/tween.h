@@ -3,14 +3,17 @@
 // completion callback. A tween dies with its target object (checked every step; no callback then).
 //   engine::TweenTo<float>(obj, [=]{ return m->alpha; }, [=](float v){ m->alpha = v; }, 0.f, 0.3f)
 //       .SetEase(engine::Ease::OutBounce).SetDelay(0.2f).SetUnscaled().OnComplete([]{ ... });
-// UI and material helpers build on TweenTo (engine/ui, engine/gfx).
+// UI and material helpers build on TweenTo (engine/ui, engine/gfx). The getter, setter and completion live
+// inside the tween's reused slot (InplaceFunction), so starting a tween allocates nothing once the runner
+// has had as many at once before.
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ease.h"
+#include "engine/core/inplace_function.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -18,6 +21,11 @@ namespace engine {
 
 class SceneObject;
 class TweenRunner;
+
+enum class TweenStep { Start, Apply };
+// Start reads the from-value (the float is unused); Apply writes the value for an eased fraction.
+using TweenDrive = InplaceFunction<void(TweenStep, float), 96>;
+using TweenCallback = InplaceFunction<void(), 48>;
 
 // A handle to a running tween; setters are ignored once it has ended.
 class Tween {
@@ -28,7 +36,7 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
     Tween& SetUnscaled(bool unscaled = true);
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(TweenCallback callback);
     bool active() const;
     // Ends it now; with complete true it first jumps to the end and calls its completion.
     void Kill(bool complete = false);
@@ -41,9 +49,7 @@ private:
 
 class TweenRunner {
 public:
-    // start() captures the from-value; apply(eased) writes the value for an eased fraction.
-    Tween Add(SceneObject* target, float duration, std::function<void()> start,
-              std::function<void(float)> apply);
+    Tween Add(SceneObject* target, float duration, TweenDrive drive);
     void Tick(float scaledDelta, float unscaledDelta);
     // Ends, in one pass, the tweens of every object being removed now.
     void KillRemovedTargets();
@@ -62,13 +68,13 @@ private:
         float duration = 0, delay = 0, elapsed = 0;
         Ease ease = Ease::OutQuad;
         bool unscaled = false;
-        std::function<void()> start;
-        std::function<void(float)> apply;
-        std::function<void()> complete;
+        TweenDrive drive;
+        TweenCallback complete;
     };
     Slot* Find(std::uint32_t index, std::uint32_t generation);
     void Finish(std::uint32_t index);
-    std::vector<Slot> slots_;
+    // A deque, so that a slot (and the callable running in it) stays put when a callback adds tweens.
+    std::deque<Slot> slots_;
     std::vector<std::uint32_t> free_;
 };
 
@@ -88,16 +94,16 @@ inline Quat TweenLerp<Quat>(const Quat& a, const Quat& b, float t) {
 // The tween runs in the scene of the target (or the current scene when target is null).
 TweenRunner& TweenRunnerFor(SceneObject* target);
 
-template <class T>
-Tween TweenTo(SceneObject* target, std::function<T()> get, std::function<void(const T&)> set, T to,
-              float duration) {
-    struct State {
-        T from{};
-    };
-    auto state = std::make_shared<State>();
+template <class T, class Get, class Set>
+Tween TweenTo(SceneObject* target, Get get, Set set, T to, float duration) {
     return TweenRunnerFor(target).Add(
-        target, duration, [state, get] { state->from = get(); },
-        [state, set, to](float e) { set(TweenLerp<T>(state->from, to, e)); });
+        target, duration,
+        [get = std::move(get), set = std::move(set), to, from = T{}](TweenStep step, float e) mutable {
+            if (step == TweenStep::Start)
+                from = get();
+            else
+                set(TweenLerp<T>(from, to, e));
+        });
 }
 
 }  // namespace engine

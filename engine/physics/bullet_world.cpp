@@ -348,6 +348,7 @@ struct BulletWorld::Impl {
     std::vector<std::uint32_t> touchedGroups;  // groups with members this step
     std::vector<std::uint32_t> liveGroups;     // groups with members last step
     std::vector<std::uint32_t> freeGroups;
+    std::size_t groupPartsMost = 0;  // the most members any group has had: a group handed out holds as many
     std::vector<std::uint32_t> unshapeGroupsLater;  // groups that held a removed collider's shape
 
     // Objects of removed components still in the world, and every shape of the batch (a retiring body may
@@ -448,7 +449,11 @@ struct BulletWorld::Impl {
                 gs = static_cast<std::uint32_t>(groups.size());
                 groups.emplace_back();
             }
-            groups[gs].parentObject = parentObject;
+            GroupRec& g = groups[gs];
+            g.parentObject = parentObject;
+            // records are reused for other parents: grown once here, not member by member in play
+            g.parts.reserve(groupPartsMost);
+            g.wantParts.reserve(groupPartsMost);
             groupOfObject[parentObject] = static_cast<int>(gs);
         }
         return static_cast<std::uint32_t>(groupOfObject[parentObject]);
@@ -739,6 +744,7 @@ inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (!g.carries || r.scaledCenter != r.groupCenter) return false;
     if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
     g.wantParts.push_back(slot);
+    groupPartsMost = std::max(groupPartsMost, g.wantParts.size());
     r.wanted = true;
     r.placed = true;
     r.poseGroup = r.group;
@@ -943,6 +949,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     TakeOutLater(r);  // from standing alone into the group
     if (g.wantParts.empty()) touchedGroups.push_back(gs);
     g.wantParts.push_back(slot);
+    groupPartsMost = std::max(groupPartsMost, g.wantParts.size());
     r.velocity = r.placed ? (pos - r.lastPos) / dt : Vec3(0);
     r.placed = true;
     r.lastPos = pos;

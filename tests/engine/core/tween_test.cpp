@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "engine/core/core.h"
 
@@ -109,6 +111,170 @@ TEST_F(Tweens, KillWithCompleteJumpsToTheEnd) {
     EXPECT_EQ(completions, 1);
     t.Kill(true);
     EXPECT_EQ(completions, 1);
+}
+
+// The kinds of capture the game's tweens hold (a reference to the object, a weak and a shared hold on a
+// material, a completion handed on as a std::function): each is called as written, once a slot has been
+// used before, and is let go when its tween ends or is killed.
+TEST_F(Tweens, CapturesAreCalledInReusedSlotsAndLetGoWhenTheTweenEnds) {
+    engine::Scene scene;
+    auto* obj = scene.CreateObject("o");
+    const engine::Ref<engine::SceneObject> ref(obj);
+    auto held = std::make_shared<engine::Color>(0, 0, 0, 0);
+    const std::weak_ptr<engine::Color> weak = held;
+    enum class End { Completes, Killed, KilledToTheEnd };
+    struct Case {
+        const char* name;
+        End end;
+        bool viaStdFunction;
+    } cases[] = {
+        {"runs to the end", End::Completes, false},
+        {"completion handed on as a std::function", End::Completes, true},
+        {"killed", End::Killed, false},
+        {"killed to the end", End::KilledToTheEnd, true},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            *held = engine::Color(0, 0, 0, 0);
+            const engine::Color to(1, 0.5f, 0.25f, static_cast<float>(round));
+            int completions = 0;
+            engine::Ref<engine::SceneObject> seenBy;
+            auto done = [ref, held, &completions, &seenBy] {
+                seenBy = ref;
+                ++completions;
+                held->r = -1;  // the completion's own hold on the material
+            };
+            auto t = engine::TweenTo<engine::Color>(
+                obj, [weak] { return weak.lock() ? *weak.lock() : engine::Color::Clear(); },
+                [weak, ref](const engine::Color& v) {
+                    if (auto m = weak.lock(); m && ref) *m = v;
+                },
+                to, 0.2f);
+            if (c.viaStdFunction)
+                t.OnComplete(std::function<void()>(done));
+            else
+                t.OnComplete(done);
+            EXPECT_EQ(held.use_count(), 3);  // here, in done and in the tween
+            switch (c.end) {
+                case End::Completes:
+                    scene.Frame(0.1f);
+                    EXPECT_GT(held->g, 0.0f);
+                    EXPECT_LT(held->g, 0.5f);
+                    scene.Frame(0.1f);
+                    break;
+                case End::Killed:
+                    scene.Frame(0.1f);
+                    t.Kill();
+                    scene.Frame(0.1f);
+                    break;
+                case End::KilledToTheEnd:
+                    t.Kill(true);
+                    break;
+            }
+            EXPECT_FALSE(t.active());
+            EXPECT_EQ(scene.tweens().activeCount(), 0u);
+            EXPECT_EQ(held.use_count(), 2);  // the tween let go of its copy
+            if (c.end == End::Killed) {
+                EXPECT_EQ(completions, 0);
+                EXPECT_LT(held->g, 0.5f);
+            } else {
+                EXPECT_EQ(completions, 1);
+                EXPECT_EQ(seenBy.get(), obj);
+                EXPECT_EQ(*held, engine::Color(-1, 0.5f, 0.25f, to.a));
+            }
+        }
+    }
+}
+
+// A getter that starts more tweens while it runs: the slots grow under it, and it must still finish
+// with its own captures intact.
+TEST_F(Tweens, ACallbackThatStartsTweensKeepsItsOwnCaptures) {
+    engine::Scene scene;
+    auto* obj = scene.CreateObject("o");
+    std::vector<float> values(40, 0.0f);
+    int started = 0;
+    float& first = values[0];
+    const float base = 2.0f;
+    engine::TweenTo<float>(
+        obj,
+        [&, obj, base] {
+            for (int i = 1; i < 40; ++i) {
+                float* v = &values[static_cast<std::size_t>(i)];
+                engine::TweenTo<float>(
+                    obj, [v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 0.1f);
+            }
+            ++started;
+            return base;
+        },
+        [&first](const float& v) { first = v; }, 4.0f, 0.2f)
+        .SetEase(Ease::Linear);
+    scene.Frame(0.1f);
+    EXPECT_EQ(started, 1);
+    EXPECT_FLOAT_EQ(first, 3.0f);
+    scene.Frame(0.1f);
+    scene.Frame(0.1f);
+    EXPECT_FLOAT_EQ(first, 4.0f);
+    for (int i = 1; i < 40; ++i) EXPECT_FLOAT_EQ(values[static_cast<std::size_t>(i)], 1.0f) << i;
+    EXPECT_EQ(scene.tweens().activeCount(), 0u);
+}
+
+// A tween ended from inside its own getter or setter (in a frame that would also have ended it) gives its
+// slot back once: two tweens started after it each get a slot of their own and both run to their ends.
+TEST_F(Tweens, ATweenEndedFromItsOwnCallbackFreesItsSlotOnce) {
+    enum class From { Getter, SetterWhileKilledToTheEnd };
+    for (From from : {From::Getter, From::SetterWhileKilledToTheEnd}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        engine::Scene scene;
+        auto* obj = scene.CreateObject("o");
+        engine::Tween self;
+        float value = 0;
+        int completions = 0;
+        self = engine::TweenTo<float>(
+                   obj,
+                   [&] {
+                       if (from == From::Getter) self.Kill();
+                       return value;
+                   },
+                   [&](const float& v) {
+                       value = v;
+                       if (from == From::SetterWhileKilledToTheEnd) self.Kill();
+                   },
+                   1.0f, 0.05f)  // ends within the first frame
+                   .OnComplete([&] { ++completions; });
+        if (from == From::Getter)
+            scene.Frame(0.1f);
+        else
+            self.Kill(true);
+        EXPECT_FALSE(self.active());
+        EXPECT_EQ(completions, 0);
+        float a = 0, b = 0;
+        auto ta = engine::TweenTo<float>(
+            obj, [&] { return a; }, [&](const float& v) { a = v; }, 2.0f, 0.2f);
+        auto tb = engine::TweenTo<float>(
+            obj, [&] { return b; }, [&](const float& v) { b = v; }, 3.0f, 0.2f);
+        EXPECT_EQ(scene.tweens().activeCount(), 2u);
+        scene.Frame(0.1f);
+        scene.Frame(0.1f);
+        EXPECT_FLOAT_EQ(a, 2.0f);
+        EXPECT_FLOAT_EQ(b, 3.0f);
+    }
+}
+
+TEST(InplaceFunction, EmptyStdFunctionsAndNullPointersStayEmptyAndMovesCarryTheCallable) {
+    using Fn = engine::InplaceFunction<int(int), 32>;
+    EXPECT_FALSE(static_cast<bool>(Fn(std::function<int(int)>())));
+    EXPECT_FALSE(static_cast<bool>(Fn(static_cast<int (*)(int)>(nullptr))));
+    auto counted = std::make_shared<int>(5);
+    Fn a = [counted](int x) { return *counted + x; };
+    Fn b = std::move(a);
+    EXPECT_FALSE(static_cast<bool>(a));
+    EXPECT_EQ(b(2), 7);
+    EXPECT_EQ(counted.use_count(), 2);
+    b = nullptr;
+    EXPECT_EQ(counted.use_count(), 1);
+    Fn c = std::function<int(int)>([](int x) { return x * 3; });
+    EXPECT_EQ(c(4), 12);
 }
 
 TEST(Gradient, BlendsBetweenKeysAndHoldsTheEnds) {
