@@ -49,27 +49,25 @@ void BM_TitleFrame(benchmark::State& state) {
 void BM_BotRunFrame(benchmark::State& state) {
     Measure(state, true);
 }
-// Only the frames that spawn a rail (the slowest of a run), once a few hundred frames have filled the
-// pools: a spawn is a frame after which the scene holds many more objects than before.
-void BM_RunSpawnFrame(benchmark::State& state) {
-    Game game("trundlo-bench-spawn");
-    for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
-    while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME) game.Frame(true);
-    for (int i = 0; i < 45 * 20; ++i) game.Frame(true);
-    constexpr std::size_t kSpawnGrowth = 10;  // a rail brings its track, slots and wagons
+// Plays frames until each iteration has one that `counts` keeps (it is told what `before` saw just ahead of
+// the frame); only kept frames add their thread CPU, allocations and call stacks. Sets the allocation
+// counters and returns the kept frames' times, sorted.
+template <class Before, class Counts>
+std::vector<double> TimeChosenFrames(benchmark::State& state, Game& game, const char* what, Before before,
+                                     Counts counts) {
     std::size_t ours = 0, physics = 0;
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         while (true) {
-            const std::size_t before = game.session->scene().objectCount();
+            const auto seen = before();
             const std::size_t stacksBefore = allocation_counter::g_stackCount.load();
             const allocation_counter::Marks m;
             const double t0 = bench::ThreadCpuMs();
             game.Frame(true);
             const double took = bench::ThreadCpuMs() - t0;
-            if (game.session->scene().objectCount() < before + kSpawnGrowth) {
-                allocation_counter::g_stackCount = stacksBefore;  // only the spawning frames' stacks
+            if (!counts(seen)) {
+                allocation_counter::g_stackCount = stacksBefore;  // only the kept frames' stacks
                 continue;
             }
             ours += g_allocations.load() - m.ours;
@@ -79,11 +77,26 @@ void BM_RunSpawnFrame(benchmark::State& state) {
             break;
         }
     }
-    allocation_counter::PrintStacks("spawning frame");
+    allocation_counter::PrintStacks(what);
     const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
     state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
     state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
     std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
+// Only the frames that spawn a rail (the slowest of a run), once a few hundred frames have filled the
+// pools: a spawn is a frame after which the scene holds many more objects than before.
+void BM_RunSpawnFrame(benchmark::State& state) {
+    Game game("trundlo-bench-spawn");
+    for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
+    while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME) game.Frame(true);
+    for (int i = 0; i < 45 * 20; ++i) game.Frame(true);
+    constexpr std::size_t kSpawnGrowth = 10;  // a rail brings its track, slots and wagons
+    auto objects = [&game] { return game.session->scene().objectCount(); };
+    const std::vector<double> ms =
+        TimeChosenFrames(state, game, "spawning frame", objects,
+                         [&objects](std::size_t before) { return objects() >= before + kSpawnGrowth; });
     const double worst = ms.empty() ? 0 : ms.back();
     state.counters["worst_ms"] = worst;
     state.counters["worst_share_of_22.2ms"] = worst / 22.2;
@@ -97,33 +110,8 @@ void BM_SteadyRunFrame(benchmark::State& state) {
     for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
     while (!inRun()) game.Frame(true);
     while (inRun()) game.Frame(true);
-    std::size_t ours = 0, physics = 0;
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        while (true) {
-            const bool was = inRun();
-            const std::size_t stacksBefore = allocation_counter::g_stackCount.load();
-            const allocation_counter::Marks m;
-            const double t0 = bench::ThreadCpuMs();
-            game.Frame(true);
-            const double took = bench::ThreadCpuMs() - t0;
-            if (!was || !inRun()) {
-                allocation_counter::g_stackCount = stacksBefore;
-                continue;
-            }
-            ours += g_allocations.load() - m.ours;
-            physics += g_physicsAllocations.load() - m.physics;
-            ms.push_back(took);
-            state.SetIterationTime(took / 1000.0);
-            break;
-        }
-    }
-    allocation_counter::PrintStacks("steady run frame");
-    const double n = ms.empty() ? 1 : static_cast<double>(ms.size());
-    state.counters["allocs_per_frame"] = static_cast<double>(ours) / n;
-    state.counters["physics_allocs_per_frame"] = static_cast<double>(physics) / n;
-    std::sort(ms.begin(), ms.end());
+    const std::vector<double> ms = TimeChosenFrames(state, game, "steady run frame", inRun,
+                                                    [&inRun](bool was) { return was && inRun(); });
     const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["p99_ms"] = p99;
     state.counters["p99_share_of_22.2ms"] = p99 / 22.2;
