@@ -32,8 +32,6 @@ double Ms(clockid_t clock) {
 __attribute__((constructor)) void FindRealFunctions() {
     realSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     realDelay = reinterpret_cast<Delay>(dlsym(RTLD_NEXT, "SDL_Delay"));
-    if (const char* path = std::getenv("TRUNDLO_FRAME_LOG"))
-        logFile = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
     startMs = lastMs = Ms(CLOCK_MONOTONIC);
 }
 
@@ -47,6 +45,12 @@ extern "C" void SDL_Delay(std::uint32_t ms) {
 
 extern "C" void SDL_GL_SwapWindow(void* window) {
     if (realSwap) realSwap(window);
+    // Opened at the first swap, not when loaded: only the game swaps, so the X server and the helpers a
+    // launcher starts with the same preload never truncate the game's log.
+    if (frame == 0) {
+        if (const char* path = std::getenv("TRUNDLO_FRAME_LOG"))
+            logFile = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    }
     const double now = Ms(CLOCK_MONOTONIC), cpu = Ms(CLOCK_THREAD_CPUTIME_ID);
     const double work = now - lastMs - sleptMs;
     // The first frame's thread time runs from the thread's start.
