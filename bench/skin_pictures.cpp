@@ -1,16 +1,18 @@
-// The shop cards' pictures: one skin drawn on the CPU, and the painter's cost of a shop's worth of
-// picture sprites once they are made (the per-frame part).
+// The shop cards' pictures: one skin drawn on the CPU, the thirteen placed on the page, and the painter's
+// cost of a shop's worth of picture sprites once they are made (the per-frame part).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/picture_atlas.h"
 #include "engine/gfx/ui_painter.h"
 #include "engine/ui/ui.h"
-#include "scene/templates/wagon_models.h"
 #include "scene/screens/skin_pictures.h"
+#include "scene/templates/wagon_models.h"
 
 #include "bench/allocation_counter.h"
 
@@ -28,6 +30,30 @@ void BM_OneSkinPicture(benchmark::State& state) {
         0.0222, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OneSkinPicture)->Unit(benchmark::kMillisecond);
+
+// Placing the thirteen made pictures on a fresh page: the premultiplied copy and the kept mip levels brought
+// up to date where each lands (what a picture adds to its frame besides drawing it and sending it).
+void BM_PlaceThirteenPictures(benchmark::State& state) {
+    std::vector<engine::Picture> made;
+    for (int i = 0; i < scene::kSkinCount; ++i)
+        made.push_back(
+            scene::ui::SkinPicture(i, scene::ui::kSkinPictureWidth, scene::ui::kSkinPictureHeight));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto atlas = std::make_unique<engine::PictureAtlas>();
+        for (int i = 0; i < scene::kSkinCount; ++i)
+            atlas->Promise(std::to_string(i), [&made, i] { return made[static_cast<std::size_t>(i)]; });
+        state.ResumeTiming();
+        for (int i = 0; i < scene::kSkinCount; ++i) benchmark::DoNotOptimize(atlas->Find(std::to_string(i)));
+        state.PauseTiming();
+        atlas.reset();
+        state.ResumeTiming();
+    }
+    state.counters["share_of_22.2ms_each"] =
+        benchmark::Counter(0.0222 * scene::kSkinCount,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlaceThirteenPictures)->Unit(benchmark::kMillisecond);
 
 void BM_PaintThirteenPictures(benchmark::State& state) {
     engine::PictureAtlas::Main().Clear();

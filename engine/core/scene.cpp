@@ -2,7 +2,10 @@
 // named scene loads.
 #include "engine/core/scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/dispatch_queue.h"
@@ -34,6 +37,14 @@ Scene::~Scene() {
     systemTypes_.clear();
     systems_.clear();
     if (g_current == this) g_current = nullptr;
+}
+
+void Scene::ReportSystemAddedTwice(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    Log::Line(std::string("scene system ") + (status == 0 && readable ? readable : type.name()) +
+              " added twice; the first one is kept");
+    std::free(readable);
 }
 
 Scene* Scene::Current() {

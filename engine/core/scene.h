@@ -104,19 +104,19 @@ public:
         auto it = systems_.find(std::type_index(*type));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // One system per type: a second call for a type already added makes nothing (its arguments are not
+    // used), logs it and returns the first, so the frame never runs a system that was replaced and freed.
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
+        if (auto it = systems_.find(std::type_index(typeid(T))); it != systems_.end()) {
+            ReportSystemAddedTwice(typeid(T));
+            return static_cast<T*>(it->second.get());
+        }
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         systemOrder_.push_back(raw);
         systems_[std::type_index(typeid(T))] = std::move(owned);
-        auto known = std::find_if(systemTypes_.begin(), systemTypes_.end(),
-                                  [](const auto& entry) { return entry.first == &typeid(T); });
-        if (known != systemTypes_.end()) {
-            known->second = raw;
-        } else {
-            systemTypes_.emplace_back(&typeid(T), raw);
-        }
+        systemTypes_.emplace_back(&typeid(T), raw);
         return raw;
     }
 
@@ -141,6 +141,7 @@ public:
     void ReparentRoot(SceneObject* object, bool wasRoot, bool isRoot);
 
 private:
+    static void ReportSystemAddedTwice(const std::type_info& type);
     friend class SceneObject;
     SceneObject* SpawnPlaced(const Template& t, const Vec3* position, const Quat* rotation, Node* parent);
     void AwakePending(std::size_t from);

@@ -3,13 +3,15 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/gfx/picture_atlas.h"
 
 namespace engine {
 
-// Only the name is made here: the page's storage and its mip levels wait for the first picture (Bind). A
-// software GL builds its blit shaders the first time it makes mip levels, which would otherwise stand
-// between the start and the first frame for a page nobody sees yet.
+// Only the name is made here: the page's storage waits for the first picture (Bind), so the start pays
+// nothing for a page nobody sees yet.
 bool GlPictureTexture::Create() {
     glGenTextures(1, &texture_);
     allocated_ = false;
@@ -28,24 +30,39 @@ void GlPictureTexture::Bind(const PictureAtlas& atlas, int unit) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (revision_ == atlas.revision()) return;
     // An empty page is never sampled: only a made picture is drawn.
-    if (atlas.empty()) {
+    if (atlas.empty() && !allocated_) {
         revision_ = atlas.revision();
         return;
     }
+    bool whole = false;
     if (!allocated_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PictureAtlas::kWidth, PictureAtlas::kHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        for (int k = 0; k < PictureAtlas::kLevels; ++k) {
+            const int size = PictureAtlas::LevelSize(k);
+            glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, PictureAtlas::kLevels - 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         allocated_ = true;
+        whole = true;  // storage made without pixels holds nothing defined
     }
-    // Pictures are few and made once, so the whole page goes up when one is added.
+    // Only what changed goes up, level by level from the atlas's own chain: a picture costs its own
+    // rectangle, not the page, and the GPU never rebuilds the mip levels (a software GL would stop the frame
+    // for it).
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kWidth, PictureAtlas::kHeight, GL_RGBA,
-                    GL_UNSIGNED_BYTE, atlas.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    for (int k = 0; k < PictureAtlas::kLevels; ++k) {
+        const int size = PictureAtlas::LevelSize(k);
+        const PictureAtlas::Area a =
+            whole ? PictureAtlas::Area{0, 0, size, size} : atlas.ChangedSince(revision_, k);
+        if (a.empty()) continue;
+        const std::vector<unsigned char>& pixels = k == 0 ? atlas.pixels() : atlas.level(k);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, size);
+        glTexSubImage2D(GL_TEXTURE_2D, k, a.x, a.y, a.width, a.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        &pixels[(static_cast<std::size_t>(a.y) * size + a.x) * 4]);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     revision_ = atlas.revision();
 }
 

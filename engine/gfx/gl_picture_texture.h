@@ -1,5 +1,6 @@
-// engine::GlPictureTexture: the picture atlas (PictureAtlas) on the GPU, RGBA with mip levels, sent again
-// whenever the atlas has changed since the last bind. Used by the GL renderer's canvas pass.
+// engine::GlPictureTexture: the picture atlas (PictureAtlas) on the GPU, RGBA with the atlas's own mip
+// levels; at a bind, what changed in each level since the last one is sent. Used by the GL renderer's
+// canvas pass.
 #pragma once
 #include <cstdint>
 
@@ -13,8 +14,8 @@ public:
     // with the first picture.
     bool Create();
     void Destroy();
-    // Binds the texture to this texture unit, after uploading the atlas if it changed (an empty page
-    // is not uploaded).
+    // Binds the texture to this texture unit, after uploading the parts of the atlas that changed (a page
+    // that was never given a picture is not uploaded).
     void Bind(const PictureAtlas& atlas, int unit);
 
 private:

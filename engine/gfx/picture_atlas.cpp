@@ -1,4 +1,5 @@
-// PictureAtlas: promises, making on demand or in spare time, shelf packing and premultiplied copies.
+// PictureAtlas: promises, making on demand or in spare time, shelf packing, premultiplied copies and the
+// kept mip levels.
 #include "engine/gfx/picture_atlas.h"
 
 #include <algorithm>
@@ -78,8 +79,66 @@ void PictureAtlas::Make(Entry& e) {
         Vec2(static_cast<float>(x + p.width) / kWidth, static_cast<float>(y + p.height) / kHeight);
     e.region.width = p.width;
     e.region.height = p.height;
+    e.x = x;
+    e.y = y;
     e.state = State::Made;
-    ++revision_;
+    RefreshLevels(x, y, p.width, p.height);
+    e.placedAt = ++revision_;
+}
+
+namespace {
+
+// The level-`level` texels that cover level-0 pixels [from, from + count).
+int LevelStart(int from, int level) {
+    return from >> level;
+}
+int LevelEnd(int from, int count, int level) {
+    return (from + count + (1 << level) - 1) >> level;
+}
+
+}  // namespace
+
+// Each level is remade only over the texels the new picture reaches, from the level above, which is already
+// up to date there; what lies around it keeps its texels, so the result equals a chain made from the whole
+// page.
+void PictureAtlas::RefreshLevels(int x, int y, int width, int height) {
+    for (int k = 1; k < kLevels; ++k) {
+        std::vector<unsigned char>& dst = levels_[k];
+        const int size = LevelSize(k);
+        if (dst.empty()) dst.assign(static_cast<std::size_t>(size) * size * 4, 0);
+        const std::vector<unsigned char>& src = k == 1 ? pixels_ : levels_[k - 1];
+        const std::size_t srcRow = static_cast<std::size_t>(size) * 2 * 4;
+        const int x0 = LevelStart(x, k), x1 = LevelEnd(x, width, k);
+        const int y0 = LevelStart(y, k), y1 = LevelEnd(y, height, k);
+        for (int row = y0; row < y1; ++row) {
+            const unsigned char* top = &src[static_cast<std::size_t>(row) * 2 * srcRow + x0 * 2 * 4];
+            const unsigned char* bottom = top + srcRow;
+            unsigned char* out = &dst[(static_cast<std::size_t>(row) * size + x0) * 4];
+            for (int col = x0; col < x1; ++col, top += 8, bottom += 8, out += 4) {
+                for (int c = 0; c < 4; ++c) {
+                    // Each row's pair first, then the two rows, each mean rounded half up: the order and
+                    // rounding of a GPU's bilinear blit, so the levels are what its own generator makes.
+                    const unsigned upper = (top[c] + top[4 + c] + 1u) >> 1;
+                    const unsigned lower = (bottom[c] + bottom[4 + c] + 1u) >> 1;
+                    out[c] = static_cast<unsigned char>((upper + lower + 1u) >> 1);
+                }
+            }
+        }
+    }
+}
+
+PictureAtlas::Area PictureAtlas::ChangedSince(std::uint64_t revision, int level) const {
+    const int size = LevelSize(level);
+    if (revision < clearedAt_) return Area{0, 0, size, size};
+    int x0 = size, y0 = size, x1 = 0, y1 = 0;
+    for (const Entry& e : entries_) {
+        if (e.state != State::Made || e.placedAt <= revision) continue;
+        x0 = std::min(x0, LevelStart(e.x, level));
+        y0 = std::min(y0, LevelStart(e.y, level));
+        x1 = std::max(x1, LevelEnd(e.x, e.region.width, level));
+        y1 = std::max(y1, LevelEnd(e.y, e.region.height, level));
+    }
+    return x1 > x0 && y1 > y0 ? Area{x0, y0, x1 - x0, y1 - y0} : Area{};
 }
 
 bool PictureAtlas::Reserve(int width, int height, int& x, int& y) {
@@ -103,9 +162,10 @@ bool PictureAtlas::Reserve(int width, int height, int& x, int& y) {
 void PictureAtlas::Clear() {
     entries_.clear();
     std::fill(pixels_.begin(), pixels_.end(), 0);
+    for (std::vector<unsigned char>& level : levels_) std::fill(level.begin(), level.end(), 0);
     waiting_ = 0;
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    ++revision_;
+    clearedAt_ = ++revision_;
 }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 // The picture atlas: a promise is made once, when first found or in spare time; pictures land where
 // their region says, premultiplied, without overlapping; broken or oversized pictures are refused with a
-// line in the log and never retried.
+// line in the log and never retried. The kept mip levels follow every picture placed and tell what changed.
 #include "engine/gfx/picture_atlas.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "tests/engine/gfx/noise_picture.h"
 
 namespace {
 
@@ -191,6 +195,89 @@ TEST(PictureAtlasTest, ClearForgetsPromisesAndPixels) {
     EXPECT_FALSE(atlas.IsPromised("x"));
     EXPECT_EQ(atlas.Find("x"), nullptr);
     for (unsigned char v : atlas.pixels()) ASSERT_EQ(v, 0);
+}
+
+// The whole chain made from the page in one go, as a GPU makes it: what the kept levels must equal.
+std::vector<std::vector<unsigned char>> ChainFromPage(const PictureAtlas& atlas) {
+    std::vector<std::vector<unsigned char>> chain{atlas.pixels()};
+    for (int k = 1; k < PictureAtlas::kLevels; ++k) {
+        const int size = PictureAtlas::LevelSize(k), above = size * 2;
+        const std::vector<unsigned char>& src = chain.back();
+        std::vector<unsigned char> level(static_cast<std::size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int dx, int dy) {
+                        return unsigned{
+                            src[((static_cast<std::size_t>(y) * 2 + dy) * above + x * 2 + dx) * 4 + c]};
+                    };
+                    const unsigned upper = (at(0, 0) + at(1, 0) + 1) / 2,
+                                   lower = (at(0, 1) + at(1, 1) + 1) / 2;
+                    level[((static_cast<std::size_t>(y) * size + x) * 4) + c] =
+                        static_cast<unsigned char>((upper + lower + 1) / 2);
+                }
+        chain.push_back(std::move(level));
+    }
+    return chain;
+}
+
+// Pictures of odd sizes land at odd places, across rows and beside each other; after each one every level
+// equals a chain made from the whole page, so the texels a picture shares with its neighbours are right.
+TEST(PictureAtlasTest, KeptMipLevelsEqualAChainMadeFromThePage) {
+    PictureAtlas atlas;
+    const int sizes[][2] = {{37, 23}, {236, 132}, {5, 9}, {700, 61}, {1, 1}, {129, 255}};
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "noise" + std::to_string(i);
+        atlas.Promise(name, [i, &sizes] { return gfxtest::NoisePicture(sizes[i][0], sizes[i][1], i + 1); });
+        ASSERT_NE(atlas.Find(name), nullptr);
+        const auto chain = ChainFromPage(atlas);
+        for (int k = 1; k < PictureAtlas::kLevels; ++k) {
+            ASSERT_EQ(atlas.level(k), chain[k]) << "level " << k << " after picture " << i;
+        }
+    }
+    atlas.Clear();
+    for (int k = 1; k < PictureAtlas::kLevels; ++k) {
+        for (unsigned char v : atlas.level(k)) ASSERT_EQ(v, 0) << "level " << k << " after the clear";
+    }
+}
+
+// What a renderer that read a revision must send again, level by level.
+TEST(PictureAtlasTest, ChangedSinceCoversThePicturesPlacedAfterARevision) {
+    using Area = PictureAtlas::Area;
+    PictureAtlas atlas;
+    const auto same = [](Area a, Area b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    const std::uint64_t fresh = atlas.revision();
+    EXPECT_TRUE(same(atlas.ChangedSince(0, 0), {0, 0, 1024, 1024})) << "never read: the whole page";
+    EXPECT_TRUE(atlas.ChangedSince(fresh, 0).empty()) << "nothing placed yet";
+
+    atlas.Promise("a", [] { return Plain(100, 50, 255, 0, 0, 255); });
+    atlas.Promise("b", [] { return Plain(30, 70, 0, 255, 0, 255); });
+    ASSERT_NE(atlas.Find("a"), nullptr);  // at (4, 4)
+    const std::uint64_t afterA = atlas.revision();
+    ASSERT_NE(atlas.Find("b"), nullptr);  // at (112, 4): beside a, past its gutters
+    struct Case {
+        const char* what;
+        std::uint64_t since;
+        int level;
+        Area expected;
+    };
+    const Case cases[] = {
+        {"both, full size", fresh, 0, {4, 4, 138, 70}},
+        {"b alone", afterA, 0, {112, 4, 30, 70}},
+        {"b at a quarter: its edges round outwards", afterA, 2, {28, 1, 8, 18}},
+        {"b at the last level", afterA, PictureAtlas::kLevels - 1, {0, 0, 1, 1}},
+        {"nothing after the last", atlas.revision(), 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Area a = atlas.ChangedSince(c.since, c.level);
+        EXPECT_TRUE(same(a, c.expected)) << a.x << "," << a.y << " " << a.width << "x" << a.height;
+    }
+    const std::uint64_t beforeClear = atlas.revision();
+    atlas.Clear();
+    EXPECT_TRUE(same(atlas.ChangedSince(beforeClear, 3), {0, 0, 128, 128})) << "cleared: the whole level";
 }
 
 }  // namespace
