@@ -1,5 +1,6 @@
 // The whole game headless, as the driver runs it: frames on the title and frames of a run played by the
-// bot, in-run frames once a whole run has warmed everything, and the frames of a run that spawn a rail,
+// bot (with the slowest of them listed by kind), in-run frames once one and once eight whole runs have
+// warmed everything, and the frames of a run that spawn a rail,
 // with their cost and their heap allocations (what a run spawns takes its storage from the pools once
 // they are warm).
 #include <benchmark/benchmark.h>
@@ -175,23 +176,37 @@ void BM_RunSpawnFrame(benchmark::State& state) {
 
 // In-run frames once the bot has played one whole run (its death, the flush and a new start): every pool
 // and table has met a run's busiest moments. Only frames that begin and end in play count.
-void BM_SteadyRunFrame(benchmark::State& state) {
-    Game game("trundlo-bench-steady");
+// In-run frames once the bot has played `warmRuns` whole runs (each with its death, the flush and a new
+// start), so that every pool and table has met that many runs' busiest moments. Only frames that begin
+// and end in play count.
+void MeasureRunFramesAfter(benchmark::State& state, int warmRuns, const char* folder, const char* what) {
+    Game game(folder);
     auto inRun = [] { return StageControl::_instance && StageControl::_instance->state == GameState::GAME; };
     for (int i = 0; i < 45 * 4; ++i) game.Frame(false);
-    while (!inRun()) game.Frame(true);
-    while (inRun()) game.Frame(true);
-    const std::vector<double> ms = TimeChosenFrames(state, game, "steady run frame", inRun,
-                                                    [&inRun](bool was) { return was && inRun(); });
+    for (int run = 0; run < warmRuns; ++run) {
+        while (!inRun()) game.Frame(true);
+        while (inRun()) game.Frame(true);
+    }
+    const std::vector<double> ms =
+        TimeChosenFrames(state, game, what, inRun, [&inRun](bool was) { return was && inRun(); });
     const double p99 = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["p99_ms"] = p99;
     state.counters["p99_share_of_22.2ms"] = p99 / 22.2;
+}
+
+void BM_SteadyRunFrame(benchmark::State& state) {
+    MeasureRunFramesAfter(state, 1, "trundlo-bench-steady", "steady run frame");
+}
+// The same after eight runs: the pools keep what the busiest of the last eight runs had out.
+void BM_SettledRunFrame(benchmark::State& state) {
+    MeasureRunFramesAfter(state, 8, "trundlo-bench-settled", "settled run frame");
 }
 
 BENCHMARK(BM_TitleFrame)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BotRunFrame)->Iterations(5400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunSpawnFrame)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyRunFrame)->Iterations(5400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettledRunFrame)->Iterations(5400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
