@@ -106,8 +106,8 @@ void DataControl::OnDestroy() {
 
 namespace {
 
-UserRecordValues CurrentValues() {
-    UserRecordValues v;
+// Assigns into v's own storage, so a kept v is filled again without the heap.
+void ReadCurrentValues(UserRecordValues& v) {
     v.recordLast = DataControl::RECORD_LAST;
     v.recordBest = DataControl::RECORD_BEST;
     v.lastTen = DataControl::RECORD_DISTANCE_LAST_10;
@@ -116,6 +116,11 @@ UserRecordValues CurrentValues() {
     v.volume = DataControl::PREFS_VOLUME;
     v.vibe = DataControl::PREFS_VIBE;
     v.coin = DataControl::PLAYER_COIN;
+}
+
+UserRecordValues CurrentValues() {
+    UserRecordValues v;
+    ReadCurrentValues(v);
     return v;
 }
 
@@ -144,12 +149,14 @@ void DataControl::RequestSave() {
 
 void DataControl::WriteRecord() {
     // Whatever shape the values were left in, the record written is one the next launch loads cleanly.
-    UserRecordValues values = CurrentValues();
+    UserRecordValues& values = saving_;
+    ReadCurrentValues(values);
     values.skinBag.resize(user_record::kSkinBagCapacity, 0);
     if (values.lastTen.empty()) values.lastTen.push_back(0);
     if (values.lastTen.size() > user_record::kLastTenCapacity)
         values.lastTen.resize(user_record::kLastTenCapacity);
-    prefs_->SetString(KEY_PLAYER_DATA, user_record::Format(values));
+    user_record::FormatInto(values, savingText_);
+    prefs_->SetString(KEY_PLAYER_DATA, savingText_);
 }
 
 void DataControl::RetreiveUserData() {

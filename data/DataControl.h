@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/TuningTable.h"
+#include "data/UserRecord.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/template.h"
@@ -122,4 +123,7 @@ private:
     platform::PrefsStore* prefs_ = nullptr;
     std::unique_ptr<platform::MemoryPrefsStore> fallbackPrefs_;
     bool lastSaveOk_ = true;
+    // Kept between saves: a save at each run's end fills them again in the storage they already have.
+    UserRecordValues saving_;
+    std::string savingText_;
 };

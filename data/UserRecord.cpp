@@ -88,6 +88,12 @@ bool ParseInt(std::string_view part, int& out) {
 
 std::string Format(const UserRecordValues& v) {
     std::string out;
+    FormatInto(v, out);
+    return out;
+}
+
+void FormatInto(const UserRecordValues& v, std::string& out) {
+    out.clear();
     out.reserve(96);
     out += std::to_string(v.recordLast);
     out += '%';
@@ -104,7 +110,6 @@ std::string Format(const UserRecordValues& v) {
     out += std::to_string(v.vibe);
     out += '%';
     out += std::to_string(v.coin);
-    return out;
 }
 
 std::string Load(std::string_view text, UserRecordValues& v) {

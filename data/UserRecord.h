@@ -24,6 +24,8 @@ inline constexpr std::size_t kFieldCount = 8;
 
 // The record text of the values, field by field.
 std::string Format(const UserRecordValues& values);
+// The same text, written over out (its storage is reused).
+void FormatInto(const UserRecordValues& values, std::string& out);
 
 // Loads text into values, assigning each field as soon as it is parsed, in the load order: last, best,
 // current skin, volume, vibration, coins, then the last-ten list, then the skin bag. Stops at the first

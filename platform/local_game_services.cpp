@@ -132,8 +132,9 @@ void LocalGameServices::ReportProgress(std::string_view achievementId, double pe
         }
     }
     if (ok) ok = records_->SaveProgress(achievementId, std::clamp(percent, 0.0, 100.0));
-    Debug("game services: progress " + std::string(achievementId) + " " + Percent(percent) +
-          (ok ? " saved" : " refused"));
+    if (debug_)  // the line is built only when it is wanted: progress is reported during play
+        Debug("game services: progress " + std::string(achievementId) + " " + Percent(percent) +
+              (ok ? " saved" : " refused"));
     Deliver(std::move(done), ok);
 }
 
@@ -148,8 +149,9 @@ void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderb
         }
     }
     if (ok) ok = records_->SaveScore(leaderboardId, score);
-    Debug("game services: score " + std::to_string(score) + " to " + std::string(leaderboardId) +
-          (ok ? " saved" : " refused"));
+    if (debug_)
+        Debug("game services: score " + std::to_string(score) + " to " + std::string(leaderboardId) +
+              (ok ? " saved" : " refused"));
     Deliver(std::move(done), ok);
 }
 

@@ -87,11 +87,12 @@ void SocialControl::ShowLeaderboard() {
 
 // Reports are fire-and-forget: dropped while signed out, never queued or retried.
 void SocialControl::ReportAchievement(const std::string& _key, double _progress) {
-    if (SignedIn()) services_.gameServices->ReportProgress(_key, _progress, [](bool) {});
+    // Nothing waits for the outcome, so none is asked for (an outcome is a queued callback).
+    if (SignedIn()) services_.gameServices->ReportProgress(_key, _progress, nullptr);
 }
 
 void SocialControl::ReportLeaderboard(const std::string& _board, std::int64_t _score) {
-    if (SignedIn()) services_.gameServices->ReportScore(_score, _board, [](bool) {});
+    if (SignedIn()) services_.gameServices->ReportScore(_score, _board, nullptr);
 }
 
 void SocialControl::OpenSocialPage() {

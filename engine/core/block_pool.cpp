@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/poison.h"
+#include "engine/core/recent_peaks.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,8 @@ struct Lists {
     std::mutex lock;
     // The lists hold pointers rather than threading the blocks, so a free block can stay poisoned whole.
     std::array<std::vector<void*>, kClasses> free;
-    std::array<std::size_t, kClasses> live{};  // blocks of each size out now
-    std::array<std::size_t, kClasses> peak{};  // the most out at once since the last trim
+    std::array<std::size_t, kClasses> live{};   // blocks of each size out now
+    std::array<RecentPeaks, kClasses> peaks{};  // the most out at once over the last few runs
     std::size_t kept = 0;
 };
 
@@ -48,7 +49,7 @@ void* BlockPool::Take(std::size_t size) {
     Lists& l = lists();
     {
         std::lock_guard<std::mutex> guard(l.lock);
-        if (++l.live[c] > l.peak[c]) l.peak[c] = l.live[c];
+        l.peaks[c].Out(++l.live[c]);
         auto& list = l.free[c];
         if (!list.empty()) {
             void* p = list.back();
@@ -94,7 +95,7 @@ void BlockPool::Trim() {
     std::lock_guard<std::mutex> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
         auto& list = l.free[c];
-        const std::size_t want = l.peak[c] > l.live[c] ? l.peak[c] - l.live[c] : 0;
+        const std::size_t want = l.peaks[c].Wanted(l.live[c]);
         while (list.size() > want) {
             void* p = list.back();
             list.pop_back();
@@ -102,7 +103,7 @@ void BlockPool::Trim() {
             TRUNDLO_UNPOISON(p, (c + 1) * kGranule);
             std::free(p);
         }
-        l.peak[c] = l.live[c];
+        l.peaks[c].NextPeriod(l.live[c]);
     }
 }
 

@@ -20,9 +20,10 @@ public:
 
     static void* Take(std::size_t size);
     static void Give(void* block, std::size_t size) noexcept;
-    // Keeps of each size only what the busiest moment since the last trim had out beyond what is out now
-    // (what the next run will take again) and hands the rest back to the heap. The end-of-run memory
-    // collection calls it: a run busier than the others does not pin its extra memory for good.
+    // Keeps of each size only what the busiest moment of the last few trim periods (RecentPeaks) had out
+    // beyond what is out now (what a coming run will take again) and hands the rest back to the heap. The
+    // end-of-run memory collection calls it: a run busier than the others does not pin its extra memory
+    // for good, and the usual spread between runs does not send their frames to the heap.
     static void Trim();
     // Free blocks kept now, over all sizes (for tests and memory reports).
     static std::size_t KeptCount();

@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/core/poison.h"
+#include "engine/core/recent_peaks.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -47,8 +48,8 @@ struct Lists {
     std::mutex lock;
     std::array<Header*, kClasses> free{};
     std::array<std::size_t, kClasses> count{};
-    std::array<std::size_t, kClasses> live{};  // blocks of each size out now
-    std::array<std::size_t, kClasses> peak{};  // the most out at once since the last trim
+    std::array<std::size_t, kClasses> live{};   // blocks of each size out now
+    std::array<RecentPeaks, kClasses> peaks{};  // the most out at once over the last few runs
     std::size_t kept = 0, keptBytes = 0;
     BulletMemory::Allocate allocate = &std::malloc;
     BulletMemory::Release release = &std::free;
@@ -109,7 +110,7 @@ void* BulletMemory::Take(std::size_t size) {
     }
     const std::size_t c = ClassOf(size == 0 ? 1 : size);
     std::lock_guard<std::mutex> guard(l.lock);
-    if (++l.live[c] > l.peak[c]) l.peak[c] = l.live[c];
+    l.peaks[c].Out(++l.live[c]);
     if (Header* h = l.free[c]) {
         l.free[c] = h->next;
         --l.count[c];
@@ -146,7 +147,7 @@ void BulletMemory::Trim() {
     Lists& l = lists();
     std::lock_guard<std::mutex> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
-        const std::size_t want = l.peak[c] > l.live[c] ? l.peak[c] - l.live[c] : 0;
+        const std::size_t want = l.peaks[c].Wanted(l.live[c]);
         while (l.count[c] > want) {
             Header* h = l.free[c];
             TRUNDLO_UNPOISON(h + 1, BytesOf(c));
@@ -156,7 +157,7 @@ void BulletMemory::Trim() {
             l.keptBytes -= BytesOf(c);
             l.release(h);
         }
-        l.peak[c] = l.live[c];
+        l.peaks[c].NextPeriod(l.live[c]);
     }
 }
 

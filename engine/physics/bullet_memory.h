@@ -2,8 +2,8 @@
 // boxes, broadphase leaves and pair caches all the time (each new rail's pieces, each wagon that breaks
 // up, each pair that starts touching); their blocks go back to a free list per size and the next request
 // of that size takes one, so a steady frame asks the heap for nothing. A free list keeps at most a
-// bounded number of bytes, and at each end-of-run collection only what that run had out at its busiest,
-// so a burst of pieces does not pin its memory for good.
+// bounded number of bytes, and at each end-of-run collection only what the busiest of the last few runs
+// had out, so a burst of pieces does not pin its memory for good.
 #pragma once
 #include <cstddef>
 
@@ -26,8 +26,8 @@ public:
     // Bullet's own entry points, for tests.
     static void* Take(std::size_t size);
     static void Give(void* block) noexcept;
-    // Keeps of each size only what the busiest moment since the last trim had out beyond what is out now
-    // and hands the rest back; the end-of-run memory collection calls it (see BlockPool::Trim).
+    // Keeps of each size only what the busiest moment of the last few trim periods had out beyond what is
+    // out now and hands the rest back; the end-of-run memory collection calls it (see BlockPool::Trim).
     static void Trim();
     // Free blocks kept now, and their bytes (for tests and memory reports).
     static std::size_t KeptCount();

@@ -1,6 +1,8 @@
 // Screen building blocks.
 #include "scene/screens/ui_kit.h"
 
+#include <utility>
+
 namespace scene::ui {
 
 engine::SceneObject* Rect(engine::SceneObject& parent, const std::string& name, const Anchor& a,
@@ -55,7 +57,7 @@ engine::UIButton* Button(engine::SceneObject& object, const Color& color, const 
                          const std::string& icon, std::function<void()> action, float fontSize) {
     Image(object, color, "button", true);
     auto* button = object.Add<engine::UIButton>();
-    if (action) button->onClick.AddListener([action](auto&&...) { action(); });
+    if (action) button->onClick.AddListener(std::move(action));  // as it is: a wrapper would need the heap
     const bool hasLabel = !label.empty();
     if (!icon.empty()) {
         const Vec2 size = object.Get<engine::UIRect>()->sizeDelta;

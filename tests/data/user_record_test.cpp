@@ -98,6 +98,33 @@ TEST_F(DataFixture, SaveAndLoadRoundTripWithAShortLastTenList) {
     EXPECT_TRUE(DataControl::RecordQueue.empty()) << "the queue is never loaded";
 }
 
+TEST_F(DataFixture, EachSaveWritesOnlyItsOwnValues) {
+    // One DataControl saves at the end of every run, reusing what it wrote the last time: a long record
+    // followed by shorter ones must leave nothing of the longer behind.
+    DataControl* data = CreateData();
+    struct Save {
+        int last, best, coins;
+        Ints lastTen;
+        const char* stored;
+    } saves[] = {
+        {2147483647, 2147483647, -2147483647 - 1, {1111111, 2222222, 3333333, 4444444, 5555555, 6666666, 7777777,
+                                                   8888888, 9999999, 1234567, 7654321},
+         "2147483647%2147483647%1111111,2222222,3333333,4444444,5555555,6666666,7777777,8888888,9999999,1234567"
+         "%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%-2147483648"},
+        {3, 4, 5, {}, "3%4%0%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%5"},
+        {0, 9, 0, {7}, "0%9%7%0%0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0%1%1%0"},
+    };
+    for (const Save& s : saves) {
+        DataControl::ResetSavedValues();
+        DataControl::RECORD_LAST = s.last;
+        DataControl::RECORD_BEST = s.best;
+        DataControl::PLAYER_COIN = s.coins;
+        DataControl::RECORD_DISTANCE_LAST_10 = s.lastTen;
+        data->SaveUserData();
+        EXPECT_EQ(Stored(), s.stored);
+    }
+}
+
 TEST_F(DataFixture, LoadedValuesAreHeldToTheirRanges) {
     struct Case {
         const char* stored;

@@ -7,6 +7,7 @@
 
 #include "engine/core/block_pool.h"
 #include "engine/core/core.h"
+#include "engine/core/recent_peaks.h"
 
 namespace {
 
@@ -122,25 +123,34 @@ TEST(BlockPool, AFloodOfFreedBlocksIsNotAllKept) {
     EXPECT_EQ(engine::BlockPool::KeptCount() - before, engine::BlockPool::kMostKeptPerSize);
 }
 
-TEST(BlockPool, ATrimKeepsWhatTheBusiestMomentSinceTheLastOneHadOut) {
+TEST(BlockPool, ATrimKeepsWhatTheBusiestOfTheLastFewRunsHadOut) {
     constexpr std::size_t kSize = 3000;
+    constexpr std::size_t kRuns = engine::RecentPeaks::kPeriods;
     auto takeAndGive = [](std::size_t n) {
         std::vector<void*> blocks;
         for (std::size_t i = 0; i < n; ++i) blocks.push_back(engine::BlockPool::Take(kSize));
         for (void* b : blocks) engine::BlockPool::Give(b, kSize);
     };
-    // Two trims with nothing going on leave no free block of any size.
-    engine::BlockPool::Trim();
-    engine::BlockPool::Trim();
+    // A window of runs with nothing going on, after the one running, forgets every earlier peak.
+    for (std::size_t i = 0; i <= kRuns; ++i) engine::BlockPool::Trim();
     ASSERT_EQ(engine::BlockPool::KeptCount(), 0u);
     struct Step {
         std::size_t busiest;  // blocks out at once before the trim
-        std::size_t kept;     // free blocks after it
-    } steps[] = {{10, 10}, {3, 3}, {0, 0}, {6, 6}};
+        std::size_t quiet;    // then this many runs with none out
+        std::size_t kept;     // free blocks after the last of them
+    } steps[] = {
+        {10, 0, 10},         // the busiest run so far is kept
+        {3, 0, 10},          // a quieter run keeps the busier one's blocks
+        {0, kRuns - 3, 10},  // remembered while it is one of the last kRuns runs
+        {0, 0, 3},           // one more run and it is forgotten: the next busiest counts
+        {6, 0, 6},           // a busier one again
+        {0, kRuns - 1, 0},   // and all forgotten after a window of quiet runs
+    };
     for (const Step& s : steps) {
         takeAndGive(s.busiest);
         engine::BlockPool::Trim();
-        EXPECT_EQ(engine::BlockPool::KeptCount(), s.kept) << s.busiest;
+        for (std::size_t i = 0; i < s.quiet; ++i) engine::BlockPool::Trim();
+        EXPECT_EQ(engine::BlockPool::KeptCount(), s.kept) << s.busiest << " then " << s.quiet << " quiet";
     }
     // A block still out when the trim comes counts as needed again: only the rest of the peak is kept.
     void* held = engine::BlockPool::Take(kSize);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/physics/bullet_memory.h"
+
+#include "engine/core/recent_peaks.h"
 #include "engine/physics/bullet_world.h"
 #include "physics_fixture.h"
 
@@ -66,22 +68,27 @@ TEST(BulletMemory, AFloodOfFreedBlocksIsNotAllKept) {
     EXPECT_EQ(BulletMemory::KeptBytes() - bytesBefore, cap * kSize);
 }
 
-TEST(BulletMemory, ATrimKeepsWhatTheBusiestMomentSinceTheLastOneHadOut) {
+TEST(BulletMemory, ATrimKeepsWhatTheBusiestOfTheLastFewRunsHadOut) {
     constexpr std::size_t kSize = 20000;
+    constexpr std::size_t kRuns = engine::RecentPeaks::kPeriods;
     auto takeAndGive = [](std::size_t n) {
         std::vector<void*> blocks;
         for (std::size_t i = 0; i < n; ++i) blocks.push_back(BulletMemory::Take(kSize));
         for (void* b : blocks) BulletMemory::Give(b);
     };
-    BulletMemory::Trim();
-    BulletMemory::Trim();
+    for (std::size_t i = 0; i <= kRuns; ++i) BulletMemory::Trim();
     ASSERT_EQ(BulletMemory::KeptCount(), 0u);
-    for (std::size_t busiest : {8u, 2u, 0u, 5u}) {
-        takeAndGive(busiest);
+    // Each run's busiest moment, and the free blocks kept after its trim: the most of the last kRuns.
+    static_assert(kRuns == 8, "the table is written for a window of eight runs");
+    struct Run {
+        std::size_t busiest, kept;
+    } runs[] = {{8, 8}, {2, 8}, {0, 8}, {5, 8}, {0, 8}, {0, 8}, {0, 8},
+                {0, 8}, {0, 5}, {0, 5}, {0, 5}, {0, 0}, {0, 0}};
+    for (const Run& r : runs) {
+        takeAndGive(r.busiest);
         BulletMemory::Trim();
-        EXPECT_EQ(BulletMemory::KeptCount(), busiest);
+        EXPECT_EQ(BulletMemory::KeptCount(), r.kept) << "after a run with " << r.busiest;
     }
-    BulletMemory::Trim();
     EXPECT_EQ(BulletMemory::KeptBytes(), 0u);
 }
 
