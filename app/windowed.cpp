@@ -18,6 +18,7 @@
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/ui/ui_text.h"
 #include "engine/window/gl_driver_warmup.h"
 #include "engine/window/sdl_window.h"
@@ -122,9 +123,9 @@ int RunWindowed(const Options& options) {
     }
     // Opening the window and its GL context is the longest wait of the start, and it must happen on this
     // thread; what needs neither is made meanwhile: the GL driver loaded on one worker, the session
-    // (settings, database, the loading overlay with its glyphs) on another, the fonts read (the renderer
-    // takes the shared library) on a third. What the first picture does not need waits for it: the
-    // controllers, the window's icon and the sound card (see AfterFirstPresent).
+    // (settings, database, the loading overlay with its glyphs, the picture page) on another, the fonts
+    // read (the renderer takes the shared library) on a third. What the first picture does not need
+    // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
     engine::GlDriverWarmup driver;
     engine::WindowOptions windowOptions;
     std::string sessionError;
@@ -134,6 +135,8 @@ int RunWindowed(const Options& options) {
             if (s) {
                 s->Boot();
                 BakeLabels(s->scene());
+                // The picture page (4 MB of zeroed pixels) is made here rather than in the first frame.
+                engine::PictureAtlas::Main();
             }
             return s;
         });
