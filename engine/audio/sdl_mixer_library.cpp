@@ -16,67 +16,71 @@
 #endif
 
 namespace engine {
-namespace {
-
-struct Loaded {
-    SdlMixerLibrary calls;
-    std::string why;  // empty when every call was found
-};
 
 #ifdef __EMSCRIPTEN__
-Loaded Load() {
-    Loaded l;
-    l.calls.openAudio = &Mix_OpenAudio;
-    l.calls.querySpec = &Mix_QuerySpec;
-    l.calls.closeAudio = &Mix_CloseAudio;
-    l.calls.hookMusic = &Mix_HookMusic;
-    return l;
+std::optional<SdlMixerLibrary> SdlMixerLibrary::Load(const std::string&, std::string&) {
+    SdlMixerLibrary calls;
+    calls.openAudio = &Mix_OpenAudio;
+    calls.querySpec = &Mix_QuerySpec;
+    calls.closeAudio = &Mix_CloseAudio;
+    calls.hookMusic = &Mix_HookMusic;
+    return calls;
 }
 #else
+namespace {
+
 // Each slot must have the header's own type for its call, so a mismatch is a compile error (decltype
 // names the call without referring to it: nothing links against the library).
 template <typename Declared, typename Slot>
-bool Find(void* library, const char* name, Slot& slot, std::string& why) {
+bool Find(void* library, const std::string& file, const char* name, Slot& slot, std::string& why) {
     static_assert(std::is_same_v<Declared*, Slot>);
     void* found = dlsym(library, name);
     if (!found) {
-        why = std::string("sound off: ") + TRUNDLO_SDL_MIXER_LIBRARY + " has no " + name;
+        why = "sound off: " + file + " has no " + name;
         return false;
     }
     slot = reinterpret_cast<Slot>(found);
     return true;
 }
 
-Loaded Load() {
-    Loaded l;
-    // Kept for the life of the process: its audio thread may still run while the process ends.
-    void* library = dlopen(TRUNDLO_SDL_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+}  // namespace
+
+std::optional<SdlMixerLibrary> SdlMixerLibrary::Load(const std::string& file, std::string& why) {
+    // Kept for the life of the process once it serves: its audio thread may still run while the process
+    // ends.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* error = dlerror();
-        l.why = std::string("sound off: cannot load ") + TRUNDLO_SDL_MIXER_LIBRARY + " (" +
-                (error ? error : "not found") + ")";
-        return l;
+        why = "sound off: cannot load " + file + " (" + (error ? error : "not found") + ")";
+        return std::nullopt;
     }
     SdlMixerLibrary c;
-    if (Find<decltype(Mix_OpenAudio)>(library, "Mix_OpenAudio", c.openAudio, l.why) &&
-        Find<decltype(Mix_QuerySpec)>(library, "Mix_QuerySpec", c.querySpec, l.why) &&
-        Find<decltype(Mix_CloseAudio)>(library, "Mix_CloseAudio", c.closeAudio, l.why) &&
-        Find<decltype(Mix_HookMusic)>(library, "Mix_HookMusic", c.hookMusic, l.why)) {
-        l.calls = c;
+    if (Find<decltype(Mix_OpenAudio)>(library, file, "Mix_OpenAudio", c.openAudio, why) &&
+        Find<decltype(Mix_QuerySpec)>(library, file, "Mix_QuerySpec", c.querySpec, why) &&
+        Find<decltype(Mix_CloseAudio)>(library, file, "Mix_CloseAudio", c.closeAudio, why) &&
+        Find<decltype(Mix_HookMusic)>(library, file, "Mix_HookMusic", c.hookMusic, why)) {
+        return c;
     }
-    return l;
+    dlclose(library);
+    return std::nullopt;
 }
 #endif
 
-}  // namespace
-
 const SdlMixerLibrary* SdlMixerLibrary::Get(std::string& why) {
-    static const Loaded loaded = Load();
-    if (!loaded.why.empty()) {
+    struct Loaded {
+        std::optional<SdlMixerLibrary> calls;
+        std::string why;
+    };
+    static const Loaded loaded = [] {
+        Loaded l;
+        l.calls = Load(TRUNDLO_SDL_MIXER_LIBRARY, l.why);
+        return l;
+    }();
+    if (!loaded.calls) {
         why = loaded.why;
         return nullptr;
     }
-    return &loaded.calls;
+    return &*loaded.calls;
 }
 
 }  // namespace engine

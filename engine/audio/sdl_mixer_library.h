@@ -4,6 +4,7 @@
 // game's start does not pay for what only the sound needs. The browser build links it as before.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,10 @@ struct SdlMixerLibrary {
     // The calls, loaded once (thread-safe); null, with the reason in why, when the library or one of the
     // calls cannot be found (the game then runs silently).
     static const SdlMixerLibrary* Get(std::string& why);
+    // The calls from the library file given (what Get loads once, from the game's own SDL_mixer). Empty,
+    // with the line to log in why, when the file cannot be loaded or lacks a call; the browser build
+    // takes them from the link whatever the file.
+    static std::optional<SdlMixerLibrary> Load(const std::string& file, std::string& why);
 };
 
 }  // namespace engine
