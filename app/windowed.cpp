@@ -124,7 +124,7 @@ int RunWindowed(const Options& options) {
     // Opening the window and its GL context is the longest wait of the start, and it must happen on this
     // thread; what needs neither is made meanwhile: the GL driver loaded on one worker, the session
     // (settings, database, the loading overlay with its glyphs, the picture page) on another, the fonts
-    // read (the renderer takes the shared library) on a third. What the first picture does not need
+    // mapped (the renderer takes the shared library) on a third. What the first picture does not need
     // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
     engine::GlDriverWarmup driver;
     engine::WindowOptions windowOptions;
@@ -140,7 +140,7 @@ int RunWindowed(const Options& options) {
             }
             return s;
         });
-    std::future<void> fontsRead = std::async(std::launch::async, [] { engine::FontLibrary::Shared(); });
+    std::future<void> fontsMapped = std::async(std::launch::async, [] { engine::FontLibrary::Shared(); });
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
     if (!window) {
@@ -149,7 +149,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     driver.Release();
-    fontsRead.wait();
+    fontsMapped.wait();
     std::unique_ptr<Session> session = opening.get();
     if (!session) {
         std::cerr << "trundlo: " << sessionError << "\n";
