@@ -110,6 +110,7 @@ int RunWindowed(const Options& options) {
         std::cerr << "trundlo: cannot open the page's canvas: " << error << "\n";
         return 1;
     }
+    page.window->StartControllers();
     engine::SdlAudioDevice::InstallAsCurrent();  // silent until the first touch lets the page play sound
     engine::GlRenderer* renderer = nullptr;
     page.session = Session::Create(

@@ -2,6 +2,7 @@
 #include "app/windowed.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/picture_atlas.h"
 #include "engine/ui/ui_text.h"
 #include "engine/window/gl_driver_warmup.h"
 #include "engine/window/sdl_window.h"
@@ -79,6 +81,33 @@ void BakeLabels(engine::Scene& scene) {
     }
 }
 
+// What the window's first picture does not wait for, started once it is up and finished between frames:
+// the game controllers, the icon (drawn on a worker, then handed to the window manager) and the sound
+// card (opened on a worker; the loading overlay is silent).
+class AfterFirstPresent {
+public:
+    explicit AfterFirstPresent(engine::Window& window) : window_(window) {}
+
+    // After each present.
+    void Step() {
+        if (!audio_) {
+            window_.StartControllers();
+            icon_ = std::async(std::launch::async, [] { return scene::icon::Pixels(kIconSize); });
+            audio_.emplace();
+            return;
+        }
+        if (icon_.valid() && icon_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            window_.SetIcon(icon_.get(), kIconSize, kIconSize);
+        audio_->InstallIfOpened();
+    }
+
+private:
+    static constexpr int kIconSize = 128;
+    engine::Window& window_;
+    std::future<std::vector<unsigned char>> icon_;
+    std::optional<engine::SdlAudioOpening> audio_;
+};
+
 int ScreenshotFailed(const std::string& path, const std::string& why) {
     std::cerr << "trundlo: cannot write the screenshot " << path << ": " << why << "\n";
     return 2;
@@ -94,8 +123,9 @@ int RunWindowed(const Options& options) {
     }
     // Opening the window and its GL context is the longest wait of the start, and it must happen on this
     // thread; what needs neither is made meanwhile: the GL driver loaded on one worker, the session
-    // (settings, database, the loading overlay with its glyphs) on another, the fonts read (the renderer
-    // takes the shared library) and the icon drawn on a third. The sound card opens after the first frame.
+    // (settings, database, the loading overlay with its glyphs, the picture page) on another, the fonts
+    // mapped (the renderer takes the shared library) on a third. What the first picture does not need
+    // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
     engine::GlDriverWarmup driver;
     engine::WindowOptions windowOptions;
     std::string sessionError;
@@ -105,13 +135,12 @@ int RunWindowed(const Options& options) {
             if (s) {
                 s->Boot();
                 BakeLabels(s->scene());
+                // The picture page (4 MB of zeroed pixels) is made here rather than in the first frame.
+                engine::PictureAtlas::Main();
             }
             return s;
         });
-    std::future<std::vector<unsigned char>> icon = std::async(std::launch::async, [] {
-        engine::FontLibrary::Shared();
-        return scene::icon::Pixels(128);
-    });
+    std::future<void> fontsMapped = std::async(std::launch::async, [] { engine::FontLibrary::Shared(); });
     std::string error;
     auto window = engine::Window::Open(windowOptions, &error);
     if (!window) {
@@ -120,7 +149,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     driver.Release();
-    window->SetIcon(icon.get(), 128, 128);
+    fontsMapped.wait();
     std::unique_ptr<Session> session = opening.get();
     if (!session) {
         std::cerr << "trundlo: " << sessionError << "\n";
@@ -132,16 +161,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     session->UseHaptics(std::make_unique<platform::RumbleHaptics>(window->rumble()));
-    // The sound card opens once the first frame is up (the loading overlay is silent) and joins between
-    // frames when it is open.
-    std::optional<engine::SdlAudioOpening> audio;
-    auto soundAfterPresent = [&audio] {
-        if (!audio) {
-            audio.emplace();
-        } else {
-            audio->InstallIfOpened();
-        }
-    };
+    AfterFirstPresent later(*window);
     // Sounds stop with the window: the device goes before the session's sources do.
     struct SilenceAtExit {
         ~SilenceAtExit() { engine::AudioDevice::Install(nullptr); }
@@ -164,7 +184,7 @@ int RunWindowed(const Options& options) {
         bool shotMissed = false;
         hooks.after = [&] {
             window->Present(scene);
-            soundAfterPresent();
+            later.Step();
             if (capture && window->screenshotWritten()) scene.RequestQuit();
             if (capture && !window->screenshotWritten() &&
                 frame == static_cast<std::uint64_t>(options.screenshotFrame)) {
@@ -206,7 +226,7 @@ int RunWindowed(const Options& options) {
         // A capture runs at the game's own pace, not the machine's, so the same frame shows the same moment.
         session->Frame(capture ? 1.0f / 45 : dt);
         window->Present(scene);
-        soundAfterPresent();
+        later.Step();
         ++frames;
         if (capture && window->screenshotWritten()) break;
         if (capture && frames >= static_cast<std::uint64_t>(plainShotFrame)) break;  // asked for, not written

@@ -1,4 +1,4 @@
-// The first frame in a window. The text half in process (the font files read and the glyphs the title
+// The first frame in a window. The text half in process (the font files mapped and the glyphs the title
 // draws baked; the rest of printable ASCII is baked a little after each frame, not before the first), and
 // the whole start: a process of the game started with a fresh data folder, timed from the moment it is
 // started to the return of its first buffer swap (bench/probe/first_present.cpp, preloaded, ends it
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -60,16 +61,23 @@ double NowNs() {
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// One start of a game binary: milliseconds to its first frame on screen, or a negative number with what
-// the game said in why.
-double StartOnce(const std::string& binary, std::string& why) {
+// One start: milliseconds to the first frame on screen, and the CPU the frame thread and the whole
+// process had used by then.
+struct Start {
+    double ms = -1;
+    double threadCpuMs = 0;
+    double processCpuMs = 0;
+};
+
+// One start of a game binary, or ms negative with what the game said in why.
+Start StartOnce(const std::string& binary, std::string& why) {
     std::error_code ec;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("trundlo-first-frame-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return {};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -104,9 +112,22 @@ double StartOnce(const std::string& binary, std::string& why) {
     const std::size_t at = said.find("first-present ");
     if (spawned != 0 || at == std::string::npos) {
         why = spawned != 0 ? "cannot start " + binary : binary + ": " + said.substr(0, 400);
-        return -1;
+        return {};
     }
-    return std::strtod(said.c_str() + at + 14, nullptr);
+    Start start;
+    start.ms = std::strtod(said.c_str() + at + 14, nullptr);
+    auto after = [&](const char* key) {
+        const std::size_t k = said.find(key, at);
+        return k == std::string::npos ? 0.0 : std::strtod(said.c_str() + k + std::strlen(key), nullptr);
+    };
+    start.threadCpuMs = after("thread-cpu ");
+    start.processCpuMs = after("process-cpu ");
+    return start;
+}
+
+double Median(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t.empty() ? 0 : t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
 }
 
 std::vector<std::string> StartBinaries() {
@@ -122,35 +143,42 @@ std::vector<std::string> StartBinaries() {
 }
 
 // Each iteration starts every binary once, in turn. Per binary (b0, b1, ... in the order named): the median
-// and the worst milliseconds, and the median as shares of the frame budget and of the 100 ms goal.
+// and the worst milliseconds, the median as shares of the frame budget and of the 100 ms goal, and the
+// median CPU milliseconds of the frame thread and of the process until the first frame.
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return;
     }
     const std::vector<std::string> binaries = StartBinaries();
-    std::vector<std::vector<double>> times(binaries.size());
+    std::vector<std::vector<Start>> starts(binaries.size());
     for (auto _ : state) {
         for (std::size_t b = 0; b < binaries.size(); ++b) {
             std::string why;
-            const double ms = StartOnce(binaries[b], why);
-            if (ms < 0) {
+            const Start start = StartOnce(binaries[b], why);
+            if (start.ms < 0) {
                 state.SkipWithError(why.c_str());
                 return;
             }
-            times[b].push_back(ms);
+            starts[b].push_back(start);
         }
     }
     std::string label;
     for (std::size_t b = 0; b < binaries.size(); ++b) {
-        std::vector<double>& t = times[b];
-        std::sort(t.begin(), t.end());
-        const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        std::vector<double> wall, threadCpu, processCpu;
+        for (const Start& s : starts[b]) {
+            wall.push_back(s.ms);
+            threadCpu.push_back(s.threadCpuMs);
+            processCpu.push_back(s.processCpuMs);
+        }
+        const double median = Median(wall);
         const std::string key = "b" + std::to_string(b);
         state.counters[key + "_median_ms"] = median;
-        state.counters[key + "_worst_ms"] = t.back();
+        state.counters[key + "_worst_ms"] = *std::max_element(wall.begin(), wall.end());
         state.counters[key + "_of_22.2ms"] = median / kBudgetMs;
         state.counters[key + "_of_100ms"] = median / kGoalMs;
+        state.counters[key + "_frame_thread_cpu_ms"] = Median(threadCpu);
+        state.counters[key + "_process_cpu_ms"] = Median(processCpu);
         label += (label.empty() ? "" : " ") + key + "=" + binaries[b];
     }
     state.SetLabel(label);

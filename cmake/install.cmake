@@ -114,7 +114,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts are found in the system's font folders at run time, never copied into the package.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-nanum")
+# SDL_mixer is loaded at run time, so the library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-nanum, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A mining cart rolls on its own track while rails cross it carrying sliding
 wagons. Hold to brake and let the wagons pass; drive without braking to fill
 the fever gauge, whose boost smashes every wagon in the way and spills coins.

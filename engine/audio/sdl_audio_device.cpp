@@ -2,10 +2,10 @@
 #include "engine/audio/sdl_audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
+#include "engine/audio/sdl_mixer_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -25,18 +25,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenStarted(int channels, std::string& why) {
+    const SdlMixerLibrary* mix = SdlMixerLibrary::Get(why);
+    if (!mix) return nullptr;
     // With no sound card SDL itself reports success and the mixer is what fails.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        why = std::string("sound off: no audio device (") + Mix_GetError() + ")";
+    if (mix->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        why = std::string("sound off: no audio device (") + SDL_GetError() + ")";
         return nullptr;
     }
     int freq = 0, ch = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &ch);
+    mix->querySpec(&freq, &format, &ch);
     if ((format != AUDIO_S16SYS && format != AUDIO_F32SYS) || ch < 1 || ch > 2 || freq <= 0) {
         why = "sound off: the audio device opened in a format the game cannot mix (" +
               std::to_string(format) + ", " + std::to_string(ch) + " channels)";
-        Mix_CloseAudio();
+        mix->closeAudio();
         return nullptr;
     }
     std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice());
@@ -44,7 +46,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenStarted(int channels, std::s
     d->outChannels_ = ch;
     d->floatOut_ = format == AUDIO_F32SYS;
     d->mixer_ = std::make_unique<Mixer>(freq, ch, static_cast<std::size_t>(std::max(1, channels)));
-    Mix_HookMusic(&SdlAudioDevice::Fill, d.get());
+    d->mix_ = mix;
+    mix->hookMusic(&SdlAudioDevice::Fill, d.get());
     return d;
 }
 
@@ -56,8 +59,8 @@ bool SdlAudioDevice::InstallAsCurrent() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    mix_->hookMusic(nullptr, nullptr);
+    mix_->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,6 +1,7 @@
-// engine::SdlAudioDevice: the SDL2_mixer backend of AudioDevice. SDL_mixer opens the sound card; every voice
-// is mixed by the game's own Mixer in the mixer's output hook (in the device's real format, read back with
-// Mix_QuerySpec), so the sum goes through one limiter and never clips. A voice starts exactly at its frame.
+// engine::SdlAudioDevice: the SDL2_mixer backend of AudioDevice. SDL_mixer (SdlMixerLibrary, loaded when a
+// card first opens) opens the sound card; every voice is mixed by the game's own Mixer in the mixer's output
+// hook (in the device's real format, read back with Mix_QuerySpec), so the sum goes through one limiter and
+// never clips. A voice starts exactly at its frame.
 // Open returns null, after one log line, when there is no sound device: the game then runs silently.
 #pragma once
 #include <memory>
@@ -11,6 +12,8 @@
 #include "engine/audio/mixer.h"
 
 namespace engine {
+
+struct SdlMixerLibrary;
 
 class SdlAudioDevice final : public AudioDevice {
 public:
@@ -42,7 +45,8 @@ private:
     SdlAudioDevice() = default;
     static void Fill(void* self, unsigned char* stream, int bytes);
 
-    mutable std::mutex mutex_;  // the mixer, between the frame thread and SDL's audio thread
+    const SdlMixerLibrary* mix_ = nullptr;  // the calls it was opened with
+    mutable std::mutex mutex_;              // the mixer, between the frame thread and SDL's audio thread
     std::unique_ptr<Mixer> mixer_;
     VoiceId next_ = 1;
     int frequency_ = 44100;

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/file_bytes.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 struct FontLibrary::Face {
     std::string path;
-    std::vector<unsigned char> data;
+    FileBytes data;  // stb_truetype reads the face in place
     stbtt_fontinfo info{};
     float bakeScale = 0;                         // font units to pixels at kBakeSize
     float ascent = 0, descent = 0, lineGap = 0;  // pixels at kBakeSize
@@ -95,21 +95,6 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-namespace {
-// The whole file in one read (a face is several megabytes; byte by byte costs tens of milliseconds).
-std::vector<unsigned char> ReadWhole(const std::string& path) {
-    std::vector<unsigned char> data;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return data;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return data;
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
-    return data;
-}
-}  // namespace
-
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(SystemFolders());
     return library;
@@ -121,12 +106,13 @@ FontLibrary::FontLibrary(std::vector<std::string> searchFolders)
         auto face = std::make_unique<Face>();
         face->path = FindFile(searchFolders, kFileNames[f]);
         if (!face->path.empty()) {
-            face->data = ReadWhole(face->path);
-            const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-            if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+            face->data = FileBytes(face->path);
+            // An empty file (one that could not be read) is not looked into at all.
+            const int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+            if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
                 Log::Line("font unreadable: " + face->path + "; text in it is not drawn");
                 face->path.clear();
-                face->data.clear();
+                face->data = FileBytes();
             } else {
                 face->bakeScale = stbtt_ScaleForPixelHeight(&face->info, kBakeSize);
                 int a = 0, d = 0, g = 0;

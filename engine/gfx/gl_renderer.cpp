@@ -1217,10 +1217,11 @@ void GlRenderer::Render(Scene& scene) {
     d.UiPass(scene, overlay, programsByKind, stats_);
     done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
-    // all).
+    // all), and the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen
+    // that shows them has them ready instead of making them all in its first frame. Neither holds up the
+    // window's first picture.
+    if (d.frame < 2) return;
     if (d.fonts->hasQueued()) d.fonts->BakeQueued(kPrebakeSecondsPerFrame);
-    // And the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen that
-    // shows them has them ready instead of making them all in its first frame.
     if (PictureAtlas::Main().hasQueued()) PictureAtlas::Main().MakeQueued(kPrebakeSecondsPerFrame);
 }
 

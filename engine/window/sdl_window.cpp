@@ -120,8 +120,6 @@ std::unique_ptr<Window> Window::OpenWith(const WindowOptions& options, std::stri
     // unloading Mesa when a window closes gains nothing and turns its allocations into leaks of an unknown
     // module that no sanitizer suppression can name.
     SDL_GL_LoadLibrary(nullptr);
-    // Controllers are optional: without them there is simply no rumble.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #ifdef __EMSCRIPTEN__
     const int glMajor = 3, glMinor = 0, glProfile = SDL_GL_CONTEXT_PROFILE_ES;  // WebGL 2
 #else
@@ -157,8 +155,19 @@ Window::~Window() {
     rumble_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(Sdl(window_));
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::StartControllers() {
+    if (controllersStarted_) return;
+    controllersStarted_ = true;
+    // Controllers are optional: without them there is simply no rumble. Pads already plugged in arrive
+    // as added devices at the next pump.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Line(std::string("controllers off: ") + SDL_GetError());
+        controllersStarted_ = false;
+    }
 }
 
 void Window::UpdateArea() {

@@ -76,6 +76,10 @@ public:
     const std::string& driver() const { return driver_; }
     // Rumble for attached controllers (owned by the window, which sees them come and go).
     Rumble& rumble() { return *rumble_; }
+    // Starts watching game controllers (buttons and rumble); once only. Open leaves it out: looking
+    // for pads costs the start a few milliseconds the first picture need not wait for.
+    void StartControllers();
+    bool controllersStarted() const { return controllersStarted_; }
 
 private:
     Window() = default;
@@ -110,6 +114,7 @@ private:
     std::uint64_t frameStart_ = 0;  // performance counter at the last pump: the start of a frame's work
     bool away_ = false;
     bool minimised_ = false;
+    bool controllersStarted_ = false;
     std::unique_ptr<Rumble> rumble_;
 };
 

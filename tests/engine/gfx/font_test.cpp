@@ -3,6 +3,11 @@
 #include "engine/gfx/font.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -81,6 +86,25 @@ TEST(FontTest, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(cps[3], U'B');
     EXPECT_EQ(cps[4], 0x1F600u);
     EXPECT_GE(engine::FontLibrary::Shared().MeasureLine(bad, 36, false), 0.0f);
+}
+
+// A face file that is there but holds nothing (a failed copy, a full disk) is refused with a line, before
+// anything reads it; the other faces still load.
+TEST(FontTest, AnEmptyFaceFileIsRefusedAndTheOthersStillLoad) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("trundlo-empty-face-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "DejaVuSans.ttf").close();
+    {
+        engine::Log::Capture cap;
+        engine::FontLibrary fonts({dir.string(), "/usr/share/fonts"});
+        EXPECT_FALSE(fonts.HasFace(engine::FontFace::Latin));
+        EXPECT_TRUE(cap.Contains("font unreadable: " + (dir / "DejaVuSans.ttf").string() +
+                                 "; text in it is not drawn"));
+        EXPECT_TRUE(fonts.HasFace(engine::FontFace::LatinBold)) << "install fonts-dejavu-core";
+        EXPECT_GT(fonts.MeasureLine("BEST", 36, true), 0.0f);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

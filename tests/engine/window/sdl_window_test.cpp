@@ -12,6 +12,7 @@
 #include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_rumble.h"
 #include "engine/ui/ui_canvas.h"
 
 namespace {
@@ -202,6 +203,24 @@ TEST_F(SdlWindowTest, IconTakesPixelsThatFillItsSize) {
     EXPECT_TRUE(window->SetIcon(std::vector<unsigned char>(16 * 16 * 4, 200), 16, 16));
     EXPECT_FALSE(window->SetIcon(std::vector<unsigned char>(16 * 15 * 4, 200), 16, 16));
     EXPECT_FALSE(window->SetIcon({}, 0, 0));
+}
+
+// Controllers are looked for only once asked (after the first picture), once, and let go with the window.
+TEST_F(SdlWindowTest, ControllersStartWhenAskedOnceAndEndWithTheWindow) {
+    const bool before = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    Open(540, 960);
+    if (!window) return;
+    EXPECT_FALSE(window->controllersStarted());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0, before) << "opening the window leaves them alone";
+    window->StartControllers();
+    window->StartControllers();
+    EXPECT_TRUE(window->controllersStarted());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    window->PumpEvents(*scene);  // pads plugged in arrive as events; none here
+    EXPECT_EQ(window->rumble().controllerCount(), 0);
+    scene.reset();
+    window.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0, before) << "started once, ended once";
 }
 
 }  // namespace
