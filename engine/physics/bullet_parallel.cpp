@@ -218,10 +218,21 @@ bool ParallelIslands::Solve(btSimulationIslandManager& islands, btCollisionWorld
         std::sort(used.begin(), used.end());
     }
 
-    if (parallel)
+    if (parallel) {
+        // The biggest first: a big island started last would keep the step waiting while the rest idle.
+        byCost_.resize(tasks_.size());
+        for (std::size_t t = 0; t < tasks_.size(); ++t) byCost_[t] = static_cast<int>(t);
+        auto cost = [this](int t) {
+            const Task& k = tasks_[static_cast<std::size_t>(t)];
+            return islands_[static_cast<std::size_t>(k.islandEnd - 1)].manifoldEnd -
+                   islands_[static_cast<std::size_t>(k.islandBegin)].manifoldBegin;
+        };
+        std::stable_sort(byCost_.begin(), byCost_.end(), [&](int a, int b) { return cost(a) > cost(b); });
         pool.ParallelFor(0, static_cast<int>(tasks_.size()), 1, [&](int begin, int end) {
-            for (int t = begin; t < end; ++t) SolveTask(static_cast<std::size_t>(t), info, dispatcher);
+            for (int t = begin; t < end; ++t)
+                SolveTask(static_cast<std::size_t>(byCost_[static_cast<std::size_t>(t)]), info, dispatcher);
         });
+    }
     else
         for (std::size_t t = 0; t < tasks_.size(); ++t) SolveTask(t, info, dispatcher);
 

@@ -74,6 +74,7 @@ private:
     std::vector<btPersistentManifold*> manifolds_;
     std::vector<Island> islands_;
     std::vector<Task> tasks_;
+    std::vector<int> byCost_;  // tasks, the most manifolds first
     std::vector<std::unique_ptr<Solver>> solvers_;              // by worker slot
     std::vector<std::vector<KinematicWrite>> kinematicWrites_;  // by task
     std::vector<btRigidBody*> kinematics_;                      // in a contact this step, by companion id

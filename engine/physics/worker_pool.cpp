@@ -1,8 +1,11 @@
 #include "engine/physics/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 #ifdef __linux__
 #include <sched.h>
@@ -14,8 +17,18 @@ namespace {
 thread_local int t_slot = 0;
 thread_local int t_depth = 0;  // > 0 while this thread runs chunks of a job
 
-// Past a handful of threads the hand-offs cost more than the physics' parallel stages give back.
-constexpr int kMostWorkers = 6;
+// The debris a step shares out is a few megabytes that every extra core has to pull into its own cache:
+// past a few threads that costs more than the extra hands give back.
+constexpr int kMostWorkers = 3;
+
+std::atomic<bool> g_countCriticalPath{false};
+std::atomic<double> g_criticalPathExtraMs{0};
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 std::mutex g_sharedMutex;
 std::unique_ptr<WorkerPool> g_shared;
@@ -27,6 +40,7 @@ WorkerPool::WorkerPool(int workers) {
     workers = 0;  // a build without threads runs every range on its caller
 #endif
     threads_.reserve(static_cast<std::size_t>(std::max(0, workers)));
+    workerMs_.assign(static_cast<std::size_t>(std::max(0, workers)), 0.0);
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
 }
 
@@ -49,6 +63,32 @@ int WorkerPool::SumGrain(int count, int grain) {
     return grain;
 }
 
+namespace {
+
+// How long a thread that runs out of work keeps looking before it sleeps: a sleeping thread costs a system
+// call to wake (tens of microseconds on a busy machine), while a spinning one takes a core from whatever
+// else would run there, so the spin is short.
+constexpr auto kSpin = std::chrono::microseconds(20);
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins until done() holds or kSpin has passed; whether it held.
+template <class Done>
+bool SpinFor(Done done) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int i = 0;; ++i) {
+        if (done()) return true;
+        Pause();
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return done();
+    }
+}
+
+}  // namespace
+
 void WorkerPool::Run(int begin, int end, int grain, Call call, void* ctx) {
     if (end <= begin) return;
     grain = std::max(grain, 1);
@@ -61,10 +101,15 @@ void WorkerPool::Run(int begin, int end, int grain, Call call, void* ctx) {
         --t_depth;
         return;
     }
+    bool wake;
     {
         std::unique_lock<std::mutex> lock(wake_);
         // A worker late for the last job may still be leaving it; the job's fields are its until it has.
-        allDone_.wait(lock, [this] { return busyWorkers_ == 0; });
+        if (busyWorkers_ > 0) {
+            callerWaiting_ = true;
+            allDone_.wait(lock, [this] { return busyWorkers_ == 0; });
+            callerWaiting_ = false;
+        }
         call_ = call;
         ctx_ = ctx;
         begin_ = begin;
@@ -73,15 +118,30 @@ void WorkerPool::Run(int begin, int end, int grain, Call call, void* ctx) {
         chunks_ = chunks;
         nextChunk_.store(0, std::memory_order_relaxed);
         doneChunks_.store(0, std::memory_order_relaxed);
-        ++generation_;
+        generation_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        wake = sleepers_ > 0;
     }
-    wakeUp_.notify_all();
+    if (wake) wakeUp_.notify_all();
+    const bool timed = g_countCriticalPath.load(std::memory_order_relaxed);
+    const double cpu0 = timed ? ThreadCpuMs() : 0;
     ++t_depth;
     RunChunks(t_slot);
     --t_depth;
-    {
+    const double callerMs = timed ? ThreadCpuMs() - cpu0 : 0;
+    if (!SpinFor([this] { return doneChunks_.load(std::memory_order_acquire) == chunks_; })) {
         std::unique_lock<std::mutex> lock(wake_);
+        callerWaiting_ = true;
         allDone_.wait(lock, [this] { return doneChunks_.load(std::memory_order_acquire) == chunks_; });
+        callerWaiting_ = false;
+    }
+    if (timed) {
+        std::unique_lock<std::mutex> lock(wake_);
+        callerWaiting_ = true;
+        allDone_.wait(lock, [this] { return busyWorkers_ == 0; });
+        callerWaiting_ = false;
+        double longest = callerMs;
+        for (double& ms : workerMs_) longest = std::max(longest, std::exchange(ms, 0.0));
+        g_criticalPathExtraMs.fetch_add(longest - callerMs, std::memory_order_relaxed);
     }
     dispatch_.unlock();
 }
@@ -94,7 +154,7 @@ void WorkerPool::RunChunks(int slot) {
         call_(ctx_, b, std::min(end_, b + grain_), slot);
         if (doneChunks_.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks_) {
             std::lock_guard<std::mutex> lock(wake_);
-            allDone_.notify_all();
+            if (callerWaiting_) allDone_.notify_all();
         }
     }
 }
@@ -102,19 +162,41 @@ void WorkerPool::RunChunks(int slot) {
 void WorkerPool::WorkerLoop(int slot) {
     t_slot = slot;
     std::uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(wake_);
+    auto fresh = [&] {
+        return generation_.load(std::memory_order_acquire) != seen ||
+               stopping_.load(std::memory_order_relaxed);
+    };
     for (;;) {
-        wakeUp_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-        if (stopping_) return;
-        seen = generation_;
+        const bool spun = SpinFor(fresh);
+        std::unique_lock<std::mutex> lock(wake_);
+        if (!spun) {
+            ++sleepers_;
+            wakeUp_.wait(lock, fresh);
+            --sleepers_;
+        }
+        if (stopping_.load(std::memory_order_relaxed)) return;
+        if (generation_.load(std::memory_order_relaxed) == seen) continue;
+        seen = generation_.load(std::memory_order_relaxed);
         ++busyWorkers_;
         lock.unlock();
+        const bool timed = g_countCriticalPath.load(std::memory_order_relaxed);
+        const double cpu0 = timed ? ThreadCpuMs() : 0;
         ++t_depth;
         RunChunks(slot);
         --t_depth;
+        const double ms = timed ? ThreadCpuMs() - cpu0 : 0;
         lock.lock();
-        if (--busyWorkers_ == 0) allDone_.notify_all();
+        workerMs_[static_cast<std::size_t>(slot - 1)] += ms;
+        if (--busyWorkers_ == 0 && callerWaiting_) allDone_.notify_all();
     }
+}
+
+void WorkerPool::CountCriticalPath(bool on) {
+    g_countCriticalPath.store(on);
+}
+
+double WorkerPool::CriticalPathExtraMs() {
+    return g_criticalPathExtraMs.load();
 }
 
 int WorkerPool::WorkersFor(unsigned cores) {

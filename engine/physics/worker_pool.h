@@ -84,6 +84,13 @@ public:
     static int WorkersFor(unsigned cores);
     static int DefaultWorkers();
 
+    // For benchmarks on a shared machine, where a worker another process holds off its core makes wall
+    // time meaningless: when on, each parallel call adds up how much longer the busiest thread's CPU time
+    // in it was than the caller's own. A frame thread's CPU time plus what this grew by during the frame is
+    // the frame's length with a free core for each worker.
+    static void CountCriticalPath(bool on);
+    static double CriticalPathExtraMs();
+
 private:
     using Call = void (*)(void* ctx, int begin, int end, int slot);
     void Run(int begin, int end, int grain, Call call, void* ctx);
@@ -98,14 +105,17 @@ private:
     std::mutex wake_;
     std::condition_variable wakeUp_;
     std::condition_variable allDone_;
-    std::uint64_t generation_ = 0;
-    bool stopping_ = false;
+    std::atomic<std::uint64_t> generation_{0};  // written under wake_; read without it by spinning workers
+    std::atomic<bool> stopping_{false};
+    int sleepers_ = 0;            // workers asleep on wakeUp_
+    bool callerWaiting_ = false;  // the caller asleep on allDone_
     Call call_ = nullptr;
     void* ctx_ = nullptr;
     int begin_ = 0, end_ = 0, grain_ = 1, chunks_ = 0;
     std::atomic<int> nextChunk_{0};
     std::atomic<int> doneChunks_{0};
-    int busyWorkers_ = 0;  // workers that took the current job and have not yet let go of it
+    int busyWorkers_ = 0;           // workers that took the current job and have not yet let go of it
+    std::vector<double> workerMs_;  // by worker: CPU time in chunks of the current job, when counted
 };
 
 }  // namespace engine

@@ -138,7 +138,7 @@ TEST(WorkerPool, WorkersComeFromTheCoresLeftAfterTheFrameAndTheDriver) {
         unsigned cores;
         int workers;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 1}, Case{4, 2}, Case{8, 6}, Case{64, 6}})
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{8, 3}, Case{64, 3}})
         EXPECT_EQ(WorkerPool::WorkersFor(c.cores), c.workers) << c.cores;
 }
 
