@@ -122,6 +122,7 @@ void WorkerPool::Run(int begin, int end, int grain, Call call, void* ctx) {
         wake = sleepers_ > 0;
     }
     if (wake) wakeUp_.notify_all();
+    sharedCalls_.fetch_add(1, std::memory_order_relaxed);
     const bool timed = g_countCriticalPath.load(std::memory_order_relaxed);
     const double cpu0 = timed ? ThreadCpuMs() : 0;
     ++t_depth;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -30,6 +31,8 @@ public:
     int workers() const { return static_cast<int>(threads_.size()); }
     // Threads that can run chunks at once: the workers and the caller.
     int slots() const { return workers() + 1; }
+    // Calls whose chunks were offered to the workers (not run whole on the calling thread).
+    std::uint64_t sharedCalls() const { return sharedCalls_.load(std::memory_order_relaxed); }
 
     // Calls body(chunkBegin, chunkEnd) for chunks of [begin, end) of grain indices (the last may be
     // shorter), each exactly once, on the workers and the calling thread.
@@ -114,6 +117,7 @@ private:
     int begin_ = 0, end_ = 0, grain_ = 1, chunks_ = 0;
     std::atomic<int> nextChunk_{0};
     std::atomic<int> doneChunks_{0};
+    std::atomic<std::uint64_t> sharedCalls_{0};
     int busyWorkers_ = 0;           // workers that took the current job and have not yet let go of it
     std::vector<double> workerMs_;  // by worker: CPU time in chunks of the current job, when counted
 };

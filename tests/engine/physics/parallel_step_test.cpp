@@ -36,6 +36,8 @@ protected:
         engine::WorkerPool::SetSharedWorkers(-1);
     }
 
+    std::uint64_t sharedCalls = 0;  // of the last run: stages handed to the workers
+
     // Debris over a ground: piles that land on each other, a few thrown fast, some with an off-centre box (a
     // compound body), and a kinematic wagon of three boxes under one parent sliding through them.
     Snapshot Run(int workers, int frames) {
@@ -70,6 +72,7 @@ protected:
             part->Add<engine::BoxCollider>()->size = {0.7f, 0.7f, 0.7f};
         }
         Snapshot s;
+        const std::uint64_t shared0 = engine::WorkerPool::Shared().sharedCalls();
         for (int f = 0; f < frames; ++f) {
             wagon->node().SetPosition(wagon->node().position() + Vec3(0.25f, 0, 0));
             scene->Frame(engine::Time::kFixedDeltaTime);
@@ -84,6 +87,7 @@ protected:
         }
         for (engine::SceneObject* p : pieces)
             for (const std::string& c : Rec(p).collisions) s.events.push_back(p->name() + ">" + c);
+        sharedCalls = engine::WorkerPool::Shared().sharedCalls() - shared0;
         return s;
     }
 };
@@ -95,6 +99,9 @@ TEST_F(ParallelStep, SeveralWorkersGiveTheSameDebrisAsOne) {
     for (int workers : {1, 3, 6}) {
         const Snapshot shared = Run(workers, kFrames);
         EXPECT_TRUE(shared == alone) << workers << " workers";
+        // The scene is busy enough that the narrowphase, the solve and the moves went to the workers in
+        // most steps (four stages a step at most).
+        EXPECT_GT(sharedCalls, std::uint64_t{kFrames}) << workers << " workers";
     }
     // And run to run with the same workers.
     EXPECT_TRUE(Run(3, kFrames) == Run(3, kFrames));
