@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -206,12 +207,16 @@ int WorkerPool::WorkersFor(unsigned cores) {
     return std::min(static_cast<int>(cores) - 2, kMostWorkers);
 }
 
+int WorkerPool::WorkersFrom(const char* setting, unsigned cores) {
+    if (!setting) return 0;
+    if (std::strcmp(setting, "auto") == 0) return WorkersFor(cores);
+    char* endp = nullptr;
+    const long n = std::strtol(setting, &endp, 10);
+    if (endp == setting || *endp != '\0' || n < 0) return 0;
+    return static_cast<int>(std::min<long>(n, 64));
+}
+
 int WorkerPool::DefaultWorkers() {
-    if (const char* env = std::getenv("TRUNDLO_PHYSICS_WORKERS")) {
-        char* endp = nullptr;
-        const long n = std::strtol(env, &endp, 10);
-        if (endp != env && *endp == '\0' && n >= 0) return static_cast<int>(std::min<long>(n, 64));
-    }
     unsigned cores = std::thread::hardware_concurrency();
 #ifdef __linux__
     // The cores this process may run on (taskset, a container's share), not all the machine has.
@@ -219,7 +224,7 @@ int WorkerPool::DefaultWorkers() {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
 #endif
-    return WorkersFor(cores);
+    return WorkersFrom(std::getenv("TRUNDLO_PHYSICS_WORKERS"), cores);
 }
 
 WorkerPool& WorkerPool::Shared() {

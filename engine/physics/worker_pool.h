@@ -76,15 +76,20 @@ public:
     // the workers; 0 on any thread outside the pool. Lets a chunk pick scratch storage of its own thread.
     static int Slot();
 
-    // The pool the physics uses, made on first use. Its size comes from the machine (one thread for the
-    // frame and one for the graphics driver are left free; two cores or fewer give no worker at all), or from
-    // the TRUNDLO_PHYSICS_WORKERS environment variable.
+    // The pool the physics uses, made on first use, with DefaultWorkers() workers.
     static WorkerPool& Shared();
-    // Remakes the shared pool with this many workers (negative: the machine's choice again). Only while
+    // Remakes the shared pool with this many workers (negative: DefaultWorkers() again). Only while
     // nothing uses it: tests and benchmarks call it between worlds.
     static void SetSharedWorkers(int workers);
-    // What the machine's choice would be for this many cores, and the environment's override.
+    // The machine's choice for this many cores: one is left for the frame thread and one for the graphics
+    // driver, and two or fewer give no worker.
     static int WorkersFor(unsigned cores);
+    // From the TRUNDLO_PHYSICS_WORKERS setting: a count, or "auto" for the machine's choice. Unset (or not
+    // understood) it is none: measured on a shared 15-core machine, handing the chain reaction's stages to
+    // workers made its frames longer (see docs/physics.md), so the physics stays on the frame thread until
+    // it is asked for.
+    static int WorkersFrom(const char* setting, unsigned cores);
+    // WorkersFrom the environment and the cores this process may run on.
     static int DefaultWorkers();
 
     // For benchmarks on a shared machine, where a worker another process holds off its core makes wall

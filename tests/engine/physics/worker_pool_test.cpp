@@ -133,13 +133,20 @@ TEST(WorkerPool, AJobIsWholeWhenTheCallReturnsSoThePoolCanGoAtOnce) {
     }
 }
 
-TEST(WorkerPool, WorkersComeFromTheCoresLeftAfterTheFrameAndTheDriver) {
+TEST(WorkerPool, TheSettingGivesACountTheMachinesChoiceOrNone) {
     struct Case {
+        const char* setting;
         unsigned cores;
         int workers;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{8, 3}, Case{64, 3}})
-        EXPECT_EQ(WorkerPool::WorkersFor(c.cores), c.workers) << c.cores;
+    const Case cases[] = {
+        {nullptr, 15, 0}, {"", 15, 0},    {"x", 15, 0},     {"-1", 15, 0},  {"2x", 15, 0},
+        {"0", 15, 0},     {"4", 2, 4},    {"1000", 15, 64}, {"auto", 0, 0}, {"auto", 1, 0},
+        {"auto", 2, 0},   {"auto", 3, 1}, {"auto", 4, 2},   {"auto", 5, 3}, {"auto", 64, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkerPool::WorkersFrom(c.setting, c.cores), c.workers)
+            << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
 }
 
 }  // namespace
