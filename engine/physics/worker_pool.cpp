@@ -143,7 +143,10 @@ void WorkerPool::Run(int begin, int end, int grain, Call call, void* ctx) {
         callerWaiting_ = false;
         double longest = callerMs;
         for (double& ms : workerMs_) longest = std::max(longest, std::exchange(ms, 0.0));
-        g_criticalPathExtraMs.fetch_add(longest - callerMs, std::memory_order_relaxed);
+        // (atomic<double>::fetch_add is missing from the browser build's library)
+        double had = g_criticalPathExtraMs.load(std::memory_order_relaxed);
+        while (!g_criticalPathExtraMs.compare_exchange_weak(had, had + (longest - callerMs))) {
+        }
     }
     dispatch_.unlock();
 }
