@@ -237,6 +237,12 @@ bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
     return std::fabs(glm::dot(q, q2)) >= 1.0f - 1e-6f;
 }
 
+// The same three values (plain float comparison: glm's vector comparison is several times the work, and
+// this runs for every riding piece every step).
+inline bool Same(const Vec3& a, const Vec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 Vec3 Abs(const Vec3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -458,8 +464,17 @@ struct BulletWorld::Impl {
         g.wantParts.assign(g.parts.begin(), g.parts.begin() + static_cast<std::ptrdiff_t>(g.wantCount));
         g.wantDiffers = true;
     }
-    // A member for this step's list of group gs.
+    // A member for this step's list of group gs. The same pieces in the same order as last step take the
+    // short way.
     void Join(GroupRec& g, std::uint32_t gs, std::uint32_t slot) {
+        if (!g.wantDiffers && g.wantCount != 0 && g.wantCount < g.parts.size() &&
+            g.parts[g.wantCount] == slot) {
+            ++g.wantCount;
+            return;
+        }
+        JoinSlowly(g, gs, slot);
+    }
+    [[gnu::noinline]] void JoinSlowly(GroupRec& g, std::uint32_t gs, std::uint32_t slot) {
         if (g.wantCount == 0) touchedGroups.push_back(gs);
         if (!g.wantDiffers) {
             if (g.wantCount < g.parts.size() && g.parts[g.wantCount] == slot) {
@@ -818,12 +833,13 @@ inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     const std::uint32_t ps = parent->object().slot();
     if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
     // Its place under the parent is the one the compound holds, and its box is the one made last.
-    if (n.localVersion() != r.localSeen || c.size != r.madeSize || c.center != r.madeCenter) return false;
+    if (n.localVersion() != r.localSeen || !Same(c.size, r.madeSize) || !Same(c.center, r.madeCenter))
+        return false;
     const std::uint32_t os = o.slot();
     if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
-    if (!g.carries || r.scaledCenter != r.groupCenter) return false;
+    if (!g.carries || !Same(r.scaledCenter, r.groupCenter)) return false;
     Join(g, static_cast<std::uint32_t>(r.group), slot);
     r.wanted = true;
     r.placed = true;
