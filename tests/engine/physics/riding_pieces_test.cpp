@@ -3,6 +3,7 @@
 // step, and a hit or a break-away must see the pose the piece really has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -82,6 +83,13 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
              front->node().SetLocalPosition({0, 0, -1});
          },
          "Front", 2.0f},
+        {"wagon put under an inactive train",
+         [this] {
+             engine::SceneObject* train = scene->CreateObject("Train");
+             train->SetActive(false);
+             wagon->node().SetParent(&train->node(), true);
+         },
+         nullptr, 0.0f},
         {"piece taken to another wagon",
          [this] {
              engine::SceneObject* other = scene->CreateObject("Other");
@@ -111,6 +119,35 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
         EXPECT_LE(z, c.wagonZ + 1e-4f);
         TearDown();
     }
+}
+
+// Pieces under a wagon whose own body starts (or stops) simulating, after riding along for a while: while it
+// simulates they belong to it and never push it; once it is kinematic again they ride as before and still
+// meet what comes. Nothing else about the hierarchy changes between the two steps.
+TEST_F(RidingPiecesTest, PiecesUnderAWagonThatStartsSimulatingBelongToItsBody) {
+    auto* hull = wagon->Add<engine::BoxCollider>();
+    hull->size = {1, 1, 3};
+    hull->center = {0, 0, 0.75f};  // overlaps both pieces
+    wagon->Add<Recorder>();
+    auto* body = wagon->Add<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    Frames(4);
+    body->isKinematic = false;
+    Frames(10);
+    EXPECT_TRUE(Rec(wagon).collisions.empty());
+    EXPECT_NEAR(wagon->node().position().z, 10.0f, 1e-4f) << "pushed by its own pieces";
+    EXPECT_NEAR(wagon->node().position().x, 0.0f, 1e-4f);
+    body->isKinematic = true;
+    auto* cart = Box("Cart", {0, 0, 0}, {1, 1, 1}, false, true);
+    Frames(4);
+    for (int i = 0; i < 200 && Rec(cart).triggers.size() < 2; ++i) {
+        wagon->node().Translate({0, 0, -0.25f});
+        Frames(1);
+    }
+    std::vector<std::string> met = Rec(cart).triggers;
+    std::sort(met.begin(), met.end());
+    EXPECT_EQ(met, (std::vector<std::string>{"Front", "Wagon"}));
 }
 
 // The velocity a riding piece hits with is worked out from its parent's last two poses; it must be exactly
