@@ -121,25 +121,26 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
     }
 }
 
-// Pieces under a wagon whose own body starts (or stops) simulating, after riding along for a while: while it
-// simulates they belong to it and never push it; once it is kinematic again they ride as before and still
-// meet what comes. Nothing else about the hierarchy changes between the two steps.
+// A wagon whose own body starts simulating after its pieces have ridden along for a while (nothing else
+// about the hierarchy changes in that step): its box becomes the body's shape, so it falls and lands, and
+// its pieces belong to it and never push it. Once it is kinematic again they ride as before.
 TEST_F(RidingPiecesTest, PiecesUnderAWagonThatStartsSimulatingBelongToItsBody) {
+    Ground();
+    wagon->node().SetPosition({0, 2, 10});
     auto* hull = wagon->Add<engine::BoxCollider>();
     hull->size = {1, 1, 3};
     hull->center = {0, 0, 0.75f};  // overlaps both pieces
     wagon->Add<Recorder>();
     auto* body = wagon->Add<engine::Rigidbody>();
     body->isKinematic = true;
-    body->useGravity = false;
     Frames(4);
     body->isKinematic = false;
-    Frames(10);
-    EXPECT_TRUE(Rec(wagon).collisions.empty());
-    EXPECT_NEAR(wagon->node().position().z, 10.0f, 1e-4f) << "pushed by its own pieces";
-    EXPECT_NEAR(wagon->node().position().x, 0.0f, 1e-4f);
+    Frames(60);
+    EXPECT_EQ(Rec(wagon).collisions, std::vector<std::string>{"Plane"});
+    EXPECT_NEAR(wagon->node().position().y, 0.5f, 0.05f);  // its box on the ground
+    EXPECT_NEAR(wagon->node().position().z, 10.0f, 1e-3f) << "pushed by its own pieces";
     body->isKinematic = true;
-    auto* cart = Box("Cart", {0, 0, 0}, {1, 1, 1}, false, true);
+    auto* cart = Box("Cart", {0, 0.6f, 0}, {1, 1, 1}, false, true);  // clear of the ground
     Frames(4);
     for (int i = 0; i < 200 && Rec(cart).triggers.size() < 2; ++i) {
         wagon->node().Translate({0, 0, -0.25f});
