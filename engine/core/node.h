@@ -86,6 +86,9 @@ public:
     std::uint64_t structureVersion() const { return structureVersion_; }
     // Marks this node and every node above it changed (the scene calls it on every such change).
     void NoteStructureChange();
+    // Changes whenever any node's structure version does, or a node is made: what was worked out from the
+    // hierarchy anywhere (parents, objects, components, destruction) still holds while it stands still.
+    static std::uint64_t structureCounter() { return versionCounter_; }
 
     Mat4 localToWorld() const {
         if (stale_) Refresh();

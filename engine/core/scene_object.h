@@ -38,6 +38,8 @@ public:
     void SetActive(bool active);
     // Some object's own active flag or parent changed: every kept answer is read again.
     static void NoteActivationChange() { ++activationEpoch_; }
+    // Changes whenever some object's own active flag or parent does.
+    static std::uint64_t activationEpoch() { return activationEpoch_; }
 
     bool isDestroyed() const { return destroyed_; }
     // Survives scene loads (roots only; a child follows its root).

@@ -246,6 +246,20 @@ inline void FetchSoon(const void* p) {
 #endif
 }
 
+// Index of the lowest set bit of a non-zero word.
+inline unsigned LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+#else
+    unsigned i = 0;
+    while (!(bits & 1)) {
+        bits >>= 1;
+        ++i;
+    }
+    return i;
+#endif
+}
+
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -279,6 +293,12 @@ bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
     if (std::fabs(d.x) > kPoseTolerance || std::fabs(d.y) > kPoseTolerance || std::fabs(d.z) > kPoseTolerance)
         return false;
     return std::fabs(glm::dot(q, q2)) >= 1.0f - 1e-6f;
+}
+
+// The same three values (plain float comparison: glm's vector comparison is several times the work, and
+// this runs for every riding piece every step).
+inline bool Same(const Vec3& a, const Vec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 Vec3 Abs(const Vec3& v) {
@@ -330,7 +350,11 @@ struct GroupRec {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     std::vector<std::uint32_t> parts;      // collider slots by compound child index
-    std::vector<std::uint32_t> wantParts;  // this step's members
+    std::vector<std::uint32_t> wantParts;  // this step's members, once they differ from parts (see Join)
+    // How many members joined this step. While they are parts' first ones in order (nearly every step:
+    // the same pieces ride along) they are only counted, not copied.
+    std::size_t wantCount = 0;
+    bool wantDiffers = false;
     bool inWorld = false;
     bool placed = false;        // had members and a pose last step (a rebuild goes on from there)
     bool dirty = true;          // to be rebuilt before it moves again
@@ -482,6 +506,7 @@ struct BulletWorld::Impl {
     }
     // Out of the world and off its colliders' boxes, to be rebuilt when it has members again.
     void Unshape(GroupRec& g) {
+        if (g.wantCount > 0) WriteOutMembers(g);  // the members counted so far are read from parts
         TakeOut(g);
         if (g.object) g.object->setCollisionShape(&emptyShape);
         g.compound.reset();
@@ -490,6 +515,35 @@ struct BulletWorld::Impl {
         }
         g.parts.clear();
         g.dirty = true;
+    }
+    // This step's members as a list of their own in wantParts.
+    static void WriteOutMembers(GroupRec& g) {
+        if (g.wantDiffers) return;
+        g.wantParts.assign(g.parts.begin(), g.parts.begin() + static_cast<std::ptrdiff_t>(g.wantCount));
+        g.wantDiffers = true;
+    }
+    // A member for this step's list of group gs. The same pieces in the same order as last step take the
+    // short way.
+    void Join(GroupRec& g, std::uint32_t gs, std::uint32_t slot) {
+        if (!g.wantDiffers && g.wantCount != 0 && g.wantCount < g.parts.size() &&
+            g.parts[g.wantCount] == slot) {
+            ++g.wantCount;
+            return;
+        }
+        JoinSlowly(g, gs, slot);
+    }
+    [[gnu::noinline]] void JoinSlowly(GroupRec& g, std::uint32_t gs, std::uint32_t slot) {
+        if (g.wantCount == 0) touchedGroups.push_back(gs);
+        if (!g.wantDiffers) {
+            if (g.wantCount < g.parts.size() && g.parts[g.wantCount] == slot) {
+                ++g.wantCount;
+                return;
+            }
+            WriteOutMembers(g);
+        }
+        g.wantParts.push_back(slot);
+        ++g.wantCount;
+        groupPartsMost = std::max(groupPartsMost, g.wantCount);
     }
     void UnshapeGroupOf(ColliderRec& r) {
         if (r.group >= 0) Unshape(groups[static_cast<std::size_t>(r.group)]);
@@ -539,19 +593,57 @@ struct BulletWorld::Impl {
                         const Quat& lastRot, float dt, int& stillSteps);
     void SyncGroups(float dt);
     void RebuildGroup(GroupRec& g);
-    // What the walk up from an object found, once per object and sync: siblings (the pieces of one wagon)
-    // share their ancestors, so each chain is walked once rather than once per collider under it.
+    // What the walk up from an object found: siblings (the pieces of one wagon) share their ancestors, so
+    // each chain is walked once rather than once per collider under it. The answers hold from sync to sync
+    // until the hierarchy changes (a parent, an active flag, something made or destroyed) or a body starts
+    // or stops simulating; most steps change none of it.
     struct ChainMemo {
-        std::uint32_t sync = 0;  // the sync it was worked out in
+        std::uint32_t sync = 0;  // the chainStamp it was worked out under
         bool live = false;       // this object and every one above it: not doomed, active
         int bodyObject = -1;     // the object of the nearest simulated body at or above it, or -1
     };
-    std::vector<ChainMemo> chainMemo;  // by scene object slot
+    std::vector<ChainMemo> chainMemo;                       // by scene object slot
+    std::uint32_t chainStamp = 0;                           // memos made under this stamp hold
+    std::uint64_t chainStructure = 0, chainActivation = 0;  // the hierarchy's counters when it was taken
+    bool chainChanged = true;  // a body was registered or removed, or started or stopped simulating
+    // A new stamp if anything the memos were worked out from may have changed since the last sync.
+    void RenewChains() {
+        const std::uint64_t structure = Node::structureCounter();
+        const std::uint64_t activation = SceneObject::activationEpoch();
+        if (!chainChanged && structure == chainStructure && activation == chainActivation) return;
+        chainChanged = false;
+        chainStructure = structure;
+        chainActivation = activation;
+        if (++chainStamp == 0) {  // wrapped: no memo may look fresh
+            for (auto& memo : chainMemo) memo.sync = 0;
+            chainStamp = 1;
+        }
+    }
     std::uint32_t syncCount = 0;
     const ChainMemo& Chain(const SceneObject& o);
 
     std::vector<std::uint32_t> freeColliders, freeBodies;
     std::size_t colliderCount = 0, bodyCount = 0;
+    // One bit per collider slot in use. A busy moment (a wreck's pieces) leaves the slot list long and
+    // mostly free afterwards: the sync walks the used slots, in slot order, without visiting the rest.
+    std::vector<std::uint64_t> usedColliders;
+    std::vector<std::uint32_t> walk;  // scratch of the sync: this step's used slots, in order
+    void MarkUsed(std::uint32_t slot, bool used) {
+        const std::size_t word = slot / 64;
+        if (word >= usedColliders.size())
+            usedColliders.resize(std::max(word + 1, usedColliders.size() * 2), 0);
+        const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
+        usedColliders[word] = used ? usedColliders[word] | bit : usedColliders[word] & ~bit;
+    }
+    // The used slots into `walk`, lowest first: the order the sync has always visited them in, which fixes
+    // the order of every list it builds.
+    void ListUsed() {
+        walk.clear();
+        for (std::size_t word = 0; word < usedColliders.size(); ++word) {
+            for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1)
+                walk.push_back(static_cast<std::uint32_t>(word * 64 + LowestBit(bits)));
+        }
+    }
 
     void TakeOut(BodyRec& b) {
         if (b.inWorld) world.removeRigidBody(b.body.get());
@@ -611,6 +703,8 @@ void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_
     const std::size_t groups = std::max<std::size_t>(colliders / 4, 16);
     Presize(m.colliders, colliders);
     Presize(m.freeColliders, colliders);
+    Presize(m.walk, colliders);
+    if (m.usedColliders.size() * 64 < colliders) m.usedColliders.resize((colliders + 63) / 64, 0);
     Presize(m.bodies, bodies);
     Presize(m.freeBodies, bodies);
     Presize(m.groups, groups);
@@ -655,6 +749,7 @@ std::uint32_t BulletWorld::AddCollider(BoxCollider& c) {
     }
     m.colliders[slot] = ColliderRec{};
     m.colliders[slot].c = &c;
+    m.MarkUsed(slot, true);
     ++m.colliderCount;
     return slot;
 }
@@ -672,6 +767,7 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
+    m.chainChanged = true;
     const std::uint32_t object = rb.sceneObject().slot();
     if (object >= m.bodyOfObject.size()) m.bodyOfObject.resize(std::max<std::size_t>(object + 1, 1024), -1);
     if (m.bodyOfObject[object] < 0) m.bodyOfObject[object] = static_cast<int>(slot);
@@ -690,6 +786,7 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     m.Retire(std::move(c.object), c.inWorld);
     m.RetireShape(std::move(c.shape));
     c = ColliderRec{};
+    m.MarkUsed(slot, false);
     m.freeColliders.push_back(slot);
     --m.colliderCount;
 }
@@ -706,6 +803,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     m.Retire(std::move(b.body), b.inWorld);
     m.RetireShape(std::move(b.compound));
     ResetKeepingLists(b);
+    m.chainChanged = true;
     m.freeBodies.push_back(slot);
     --m.bodyCount;
 }
@@ -727,12 +825,14 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     for (BodyRec& b : m.bodies) {
         if (!b.rb) continue;
         const Rigidbody& rb = *b.rb;
+        const bool wasActive = b.active;
         b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
+        if (b.active != wasActive) m.chainChanged = true;
         if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
-    if (++m.syncCount == 0) {  // wrapped: no memo may look fresh, no pose may look a step old
-        for (auto& memo : m.chainMemo) memo.sync = 0;
+    m.RenewChains();
+    if (++m.syncCount == 0) {  // wrapped: no pose may look a step old
         for (GroupRec& g : m.groups) g.wantSync = 0;
         for (ColliderRec& c : m.colliders) c.poseSync = 0;
         m.syncCount = 2;
@@ -740,17 +840,14 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     // The walk reads each collider's component and object, scattered over the heap: most of its time went
     // in waiting for them. They are asked for a few slots ahead (the component first, then, once it has
     // arrived, its object), which changes nothing but when they reach the cache.
-    const auto count = static_cast<std::uint32_t>(m.colliders.size());
-    for (std::uint32_t slot = 0; slot < count; ++slot) {
-        if (slot + kFetchAhead < count) {
-            if (const BoxCollider* ahead = m.colliders[slot + kFetchAhead].c) FetchSoon(ahead);
-        }
-        if (slot + kFetchAhead / 2 < count) {
-            if (const BoxCollider* ahead = m.colliders[slot + kFetchAhead / 2].c)
-                FetchSoon(&ahead->sceneObject());
-        }
-        ColliderRec& r = m.colliders[slot];
-        if (r.c && !m.Riding(r, slot)) m.SyncCollider(slot, dt);
+    m.ListUsed();
+    const std::size_t count = m.walk.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) FetchSoon(m.colliders[m.walk[i + kFetchAhead]].c);
+        if (i + kFetchAhead / 2 < count)
+            FetchSoon(&m.colliders[m.walk[i + kFetchAhead / 2]].c->sceneObject());
+        const std::uint32_t slot = m.walk[i];
+        if (!m.Riding(m.colliders[slot], slot)) m.SyncCollider(slot, dt);
     }
     m.SyncGroups(dt);
     for (BodyRec& b : m.bodies) {
@@ -767,12 +864,12 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
 const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& o) {
     const std::uint32_t os = o.slot();
     if (os >= chainMemo.size()) chainMemo.resize(std::max<std::size_t>(os + 1, chainMemo.size() * 2));
-    if (chainMemo[os].sync == syncCount) return chainMemo[os];
+    if (chainMemo[os].sync == chainStamp) return chainMemo[os];
     ChainMemo up;
     up.live = true;
     if (const Node* parent = o.node().parent()) up = Chain(parent->object());
     ChainMemo& m = chainMemo[os];  // after the walk above, which may have grown the list
-    m.sync = syncCount;
+    m.sync = chainStamp;
     m.live = up.live && !o.isDestroyed() && o.activeSelf();
     const int bs = os < bodyOfObject.size() ? bodyOfObject[os] : -1;
     m.bodyObject = bs >= 0 && bodies[bs].active ? static_cast<int>(os) : up.bodyObject;
@@ -794,15 +891,14 @@ inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     const std::uint32_t ps = parent->object().slot();
     if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
     // Its place under the parent is the one the compound holds, and its box is the one made last.
-    if (n.localVersion() != r.localSeen || c.size != r.madeSize || c.center != r.madeCenter) return false;
+    if (n.localVersion() != r.localSeen || !Same(c.size, r.madeSize) || !Same(c.center, r.madeCenter))
+        return false;
     const std::uint32_t os = o.slot();
     if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
-    if (!g.carries || r.scaledCenter != r.groupCenter) return false;
-    if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
-    g.wantParts.push_back(slot);
-    groupPartsMost = std::max(groupPartsMost, g.wantParts.size());
+    if (!g.carries || !Same(r.scaledCenter, r.groupCenter)) return false;
+    Join(g, static_cast<std::uint32_t>(r.group), slot);
     r.wanted = true;
     r.placed = true;
     r.poseGroup = r.group;
@@ -1005,9 +1101,7 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     }
     if (r.group == static_cast<int>(gs)) r.localSeen = n.localVersion();  // its place is as it was built
     TakeOutLater(r);  // from standing alone into the group
-    if (g.wantParts.empty()) touchedGroups.push_back(gs);
-    g.wantParts.push_back(slot);
-    groupPartsMost = std::max(groupPartsMost, g.wantParts.size());
+    Join(g, gs, slot);
     r.velocity = r.placed ? (pos - r.lastPos) / dt : Vec3(0);
     r.placed = true;
     r.lastPos = pos;
@@ -1019,17 +1113,19 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
 void BulletWorld::Impl::SyncGroups(float dt) {
     // Groups left without members leave with everything else that leaves this step.
     for (std::uint32_t gs : liveGroups) {
-        if (groups[gs].wantParts.empty()) TakeOutLater(groups[gs]);
+        if (groups[gs].wantCount == 0) TakeOutLater(groups[gs]);
     }
     TakeOutAll(leaving);
     for (std::uint32_t gs : liveGroups) {
-        if (!groups[gs].wantParts.empty()) continue;
+        if (groups[gs].wantCount != 0) continue;
         FreeGroup(gs);
     }
     for (std::uint32_t gs : touchedGroups) {
         GroupRec& g = groups[gs];
         const bool placed = g.placed;
-        if (g.dirty || g.parts != g.wantParts) {
+        const bool sameParts = g.wantDiffers ? g.parts == g.wantParts : g.wantCount == g.parts.size();
+        if (g.dirty || !sameParts) {
+            WriteOutMembers(g);
             // The rebuild places every box where it stands now.
             for (std::uint32_t s : g.wantParts) {
                 ColliderRec& r = colliders[s];
@@ -1055,6 +1151,8 @@ void BulletWorld::Impl::SyncGroups(float dt) {
         g.lastRot = g.wantRot;
         g.placed = true;
         g.wantParts.clear();
+        g.wantCount = 0;
+        g.wantDiffers = false;
     }
     std::swap(liveGroups, touchedGroups);
     touchedGroups.clear();

@@ -136,6 +136,46 @@ TEST_F(PhysicsTest, HandlerThatSpawnsBodiesAndDisablesColliderDuringDispatch) {
     EXPECT_EQ(world->bodyCount(), 1u);
 }
 
+// A busy moment leaves the slot list long and mostly free: colliders left in far slots, and newcomers in
+// reused and new slots, are still placed every step (they follow their nodes into a second zone).
+TEST_F(PhysicsTest, CollidersLeftInAThinnedOutSlotListAreStillPlaced) {
+    auto* near = Box("Near", {0, 0, 0}, {400, 4, 4}, false, true);
+    auto* far = Box("Far", {0, 0, 20}, {400, 4, 4}, false, true);
+    std::vector<engine::SceneObject*> boxes;
+    for (int i = 0; i < 200; ++i)
+        boxes.push_back(Box("B" + std::to_string(i), {-199.5f + 2 * i, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    Frames(2);
+    ASSERT_EQ(Rec(near).triggers.size(), 200u);
+    std::vector<std::string> kept;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 61 == 60 || i == 199) {
+            kept.push_back(boxes[static_cast<std::size_t>(i)]->name());
+            continue;
+        }
+        engine::Destroy(boxes[static_cast<std::size_t>(i)]);
+    }
+    Frames(1);
+    for (int i = 0; i < 150; ++i) {
+        kept.push_back("N" + std::to_string(i));
+        Box(kept.back(), {-199.5f + 2 * i, 0, 30}, {0.5f, 0.5f, 0.5f});
+    }
+    Frames(1);
+    for (int step = 0; step < 10; ++step) {
+        for (const std::string& name : kept) {
+            engine::SceneObject* o = scene->Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const bool survivor = name[0] == 'B';
+            o->node().Translate({0, 0, survivor ? 2.0f : -1.0f});  // both end at z = 20
+        }
+        Frames(1);
+    }
+    std::vector<std::string> heard = Rec(far).triggers;
+    std::sort(heard.begin(), heard.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(heard, kept);
+    EXPECT_EQ(world->colliderCount(), 2u + kept.size());
+}
+
 TEST_F(PhysicsTest, SameSceneRunsTheSameTwice) {
     // Seeded runs must replay: events come in slot order and Bullet gets its objects in the same order.
     auto run = [&](std::vector<std::string>& events) {

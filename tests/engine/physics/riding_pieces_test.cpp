@@ -3,6 +3,7 @@
 // step, and a hit or a break-away must see the pose the piece really has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -82,6 +83,13 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
              front->node().SetLocalPosition({0, 0, -1});
          },
          "Front", 2.0f},
+        {"wagon put under an inactive train",
+         [this] {
+             engine::SceneObject* train = scene->CreateObject("Train");
+             train->SetActive(false);
+             wagon->node().SetParent(&train->node(), true);
+         },
+         nullptr, 0.0f},
         {"piece taken to another wagon",
          [this] {
              engine::SceneObject* other = scene->CreateObject("Other");
@@ -111,6 +119,36 @@ TEST_F(RidingPiecesTest, AChangeToARidingPieceCountsFromTheStepItIsMade) {
         EXPECT_LE(z, c.wagonZ + 1e-4f);
         TearDown();
     }
+}
+
+// A wagon whose own body starts simulating after its pieces have ridden along for a while (nothing else
+// about the hierarchy changes in that step): its box becomes the body's shape, so it falls and lands, and
+// its pieces belong to it and never push it. Once it is kinematic again they ride as before.
+TEST_F(RidingPiecesTest, PiecesUnderAWagonThatStartsSimulatingBelongToItsBody) {
+    Ground();
+    wagon->node().SetPosition({0, 2, 10});
+    auto* hull = wagon->Add<engine::BoxCollider>();
+    hull->size = {1, 1, 3};
+    hull->center = {0, 0, 0.75f};  // overlaps both pieces
+    wagon->Add<Recorder>();
+    auto* body = wagon->Add<engine::Rigidbody>();
+    body->isKinematic = true;
+    Frames(4);
+    body->isKinematic = false;
+    Frames(60);
+    EXPECT_EQ(Rec(wagon).collisions, std::vector<std::string>{"Plane"});
+    EXPECT_NEAR(wagon->node().position().y, 0.5f, 0.05f);  // its box on the ground
+    EXPECT_NEAR(wagon->node().position().z, 10.0f, 1e-3f) << "pushed by its own pieces";
+    body->isKinematic = true;
+    auto* cart = Box("Cart", {0, 0.6f, 0}, {1, 1, 1}, false, true);  // clear of the ground
+    Frames(4);
+    for (int i = 0; i < 200 && Rec(cart).triggers.size() < 2; ++i) {
+        wagon->node().Translate({0, 0, -0.25f});
+        Frames(1);
+    }
+    std::vector<std::string> met = Rec(cart).triggers;
+    std::sort(met.begin(), met.end());
+    EXPECT_EQ(met, (std::vector<std::string>{"Front", "Wagon"}));
 }
 
 // The velocity a riding piece hits with is worked out from its parent's last two poses; it must be exactly
