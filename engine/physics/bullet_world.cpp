@@ -413,11 +413,26 @@ void ResetKeepingLists(Rec& r) {
     r.wantParts = std::move(wantParts);
 }
 
+// Bullet's solver grows its constraint lists by doubling whenever a step holds more contacts than any
+// before, and keeps them: in a long session that shows as resident memory stepping up runs after the
+// start (a bot run's busiest step holds 300 to 400 contacts, a chain of smashed wagons more). Room for a
+// busy step from the start keeps the curve flat and those steps off the heap.
+class PresizedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    static constexpr int kContacts = 1024;
+    PresizedSolver() {
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+    }
+};
+
 struct BulletWorld::Impl {
     btDefaultCollisionConfiguration config;
     SweepDispatcher dispatcher{&config};
     BeltBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PresizedSolver solver;
     KinematicSyncedWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape emptyShape{0.05f};  // the stand-in shape of a body without solid colliders
     FamilyFilter familyFilter;
