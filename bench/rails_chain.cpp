@@ -1,16 +1,11 @@
 // Chain reaction across 20 crossing rails of cluster-bomb wagons: one wagon is broken, its bomblets break
 // their neighbours and the blasts spread over every rail (hundreds of debris pieces). Reports the worst
-// frame of game code plus physics over the 3 seconds that follow, as a share of the 22.2 ms frame budget
-// (the worst of all runs, and the median of each run's worst, which a machine shared with other builds
-// disturbs less): in the frame thread's CPU time; in wall time, which counts the physics workers' share of a
-// step as the frame waits for it; and along the critical path (the frame thread's CPU time, with each
-// parallel stage counted as its busiest thread's CPU time), which is the wall time with a free core for
-// each worker, as a machine shared with other builds cannot show it. TRUNDLO_PHYSICS_WORKERS sets how
-// many workers there are; TRUNDLO_BENCH_FRAMES=1 prints every frame.
+// frame of game code plus physics over the 3 seconds that follow (thread CPU time), as a share of the 22.2 ms
+// frame budget (the worst of all runs, and the median of each run's worst, which a machine shared with other
+// builds disturbs less). TRUNDLO_BENCH_FRAMES=1 prints every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,7 +18,6 @@
 #include "engine/gfx/gfx.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/worker_pool.h"
 #include "player/PlayerControl.h"
 #include "rails/rail/EnemyControl.h"
 #include "rails/rail/RailControl.h"
@@ -153,30 +147,19 @@ void BM_RailsChainReaction(benchmark::State& state) {
     std::size_t pieces = 0;
     std::size_t broken = 0;
     std::vector<double> runWorst;  // each run's worst frame: their median shrugs off one unlucky moment
-    double worstWallMs = 0, worstCriticalMs = 0;
-    std::vector<double> runWorstWall, runWorstCritical;
-    engine::WorkerPool::CountCriticalPath(true);
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>();
         state.ResumeTiming();
         world->rails[0]->emcPool[0]->ExplodeThis(world->rails[0]->emcPool[0]->node().position());
         std::size_t peak = 0;
-        double thisRunWorst = 0, thisRunWorstWall = 0, thisRunWorstCritical = 0;
+        double thisRunWorst = 0;
         for (int f = 0; f < 3 * 45; ++f) {
-            const auto w0 = std::chrono::steady_clock::now();
-            const double extra0 = engine::WorkerPool::CriticalPathExtraMs();
             const double t0 = bench::ThreadCpuMs();
             world->scene.Frame(kDt);
             const double ms = bench::ThreadCpuMs() - t0;
-            const double criticalMs = ms + engine::WorkerPool::CriticalPathExtraMs() - extra0;
-            thisRunWorstCritical = std::max(thisRunWorstCritical, criticalMs);
-            const double wallMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-            thisRunWorstWall = std::max(thisRunWorstWall, wallMs);
             if (std::getenv("TRUNDLO_BENCH_FRAMES"))
-                std::fprintf(stderr, "frame %d %.3f ms wall %.3f critical %.3f physics %.3f debris %zu\n", f,
-                             ms, wallMs, criticalMs, world->clock.lastMs,
+                std::fprintf(stderr, "frame %d %.3f ms physics %.3f debris %zu\n", f, ms, world->clock.lastMs,
                              world->stage->wreckageParent->childCount());
             worstGameMs = std::max(worstGameMs, ms - world->clock.lastMs);
             thisRunWorst = std::max(thisRunWorst, ms);
@@ -188,10 +171,6 @@ void BM_RailsChainReaction(benchmark::State& state) {
         }
         pieces = std::max(pieces, peak);
         runWorst.push_back(thisRunWorst);
-        runWorstWall.push_back(thisRunWorstWall);
-        worstWallMs = std::max(worstWallMs, thisRunWorstWall);
-        runWorstCritical.push_back(thisRunWorstCritical);
-        worstCriticalMs = std::max(worstCriticalMs, thisRunWorstCritical);
         broken = 0;
         for (WagonControl* w : WagonControl::wcl) broken += w->isExploded ? 1 : 0;
         state.PauseTiming();
@@ -200,17 +179,6 @@ void BM_RailsChainReaction(benchmark::State& state) {
     }
     std::sort(runWorst.begin(), runWorst.end());
     const double medianWorst = runWorst.empty() ? 0 : runWorst[runWorst.size() / 2];
-    std::sort(runWorstWall.begin(), runWorstWall.end());
-    const double medianWorstWall = runWorstWall.empty() ? 0 : runWorstWall[runWorstWall.size() / 2];
-    state.counters["worst_frame_wall_ms"] = worstWallMs;
-    state.counters["median_run_worst_wall_ms"] = medianWorstWall;
-    state.counters["worst_wall_share_of_22.2ms"] = worstWallMs / kBudgetMs;
-    std::sort(runWorstCritical.begin(), runWorstCritical.end());
-    state.counters["worst_frame_critical_ms"] = worstCriticalMs;
-    state.counters["median_run_worst_critical_ms"] =
-        runWorstCritical.empty() ? 0 : runWorstCritical[runWorstCritical.size() / 2];
-    state.counters["physics_workers"] = engine::WorkerPool::Shared().workers();
-    engine::WorkerPool::CountCriticalPath(false);
     state.counters["worst_frame_ms"] = worstMs;
     state.counters["median_run_worst_frame_ms"] = medianWorst;
     state.counters["worst_share_of_22.2ms"] = worstMs / kBudgetMs;

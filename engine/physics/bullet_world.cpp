@@ -16,9 +16,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_memory.h"
-#include "engine/physics/bullet_parallel.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/worker_pool.h"
 
 namespace engine {
 namespace {
@@ -75,9 +73,9 @@ public:
 // costs a sphere cast (a GJK search); one whose own box bounds the swept sphere cannot reach, even with a
 // margin far above the cast's 1 mm, is refused before it: the cast would have found nothing. (Bullet asks
 // with the moving piece first.)
-class SweepDispatcher : public ParallelDispatcher {
+class SweepDispatcher : public btCollisionDispatcher {
 public:
-    using ParallelDispatcher::ParallelDispatcher;
+    using btCollisionDispatcher::btCollisionDispatcher;
     btScalar sweepStep = 0;
 
     bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
@@ -147,44 +145,7 @@ protected:
             m_nonStaticRigidBodies[i]->setCcdMotionThreshold(ownThresholds_[static_cast<std::size_t>(i)]);
     }
 
-    // Each body's damping and predicted pose are its own: on the workers when there are many.
-    void predictUnconstraintMotion(btScalar dt) override {
-        WorkerPool& pool = WorkerPool::Shared();
-        const int n = m_nonStaticRigidBodies.size();
-        if (pool.workers() == 0 || n < kFewestBodies) {
-            btDiscreteDynamicsWorld::predictUnconstraintMotion(dt);
-            return;
-        }
-        btRigidBody** bodies = &m_nonStaticRigidBodies[0];
-        pool.ParallelFor(0, n, kBodiesPerChunk, [bodies, dt](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                btRigidBody* b = bodies[i];
-                if (b->isStaticOrKinematicObject()) continue;
-                b->applyDamping(dt);
-                b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
-            }
-        });
-    }
-
-    // Islands share no simulated body, so they are solved on the workers (see ParallelIslands).
-    void solveConstraints(btContactSolverInfo& info) override {
-        if (getNumConstraints() > 0 || !islands_.Solve(*m_islandManager, *this, info))
-            btDiscreteDynamicsWorld::solveConstraints(info);
-    }
-
-    // A body's move is its own unless a swept test stops it, which reads where the bodies before it in the
-    // list have already moved: with no piece that fast, the moves run on the workers.
     void integrateTransforms(btScalar dt) override {
-        WorkerPool& pool = WorkerPool::Shared();
-        const int n = m_nonStaticRigidBodies.size();
-        if (pool.workers() > 0 && n >= kFewestBodies && !m_applySpeculativeContactRestitution &&
-            !AnySwept(dt)) {
-            btRigidBody** bodies = &m_nonStaticRigidBodies[0];
-            pool.ParallelFor(0, n, kBodiesPerChunk, [this, bodies, dt](int begin, int end) {
-                integrateTransformsInternal(bodies + begin, end - begin, dt);
-            });
-            return;
-        }
         auto& dispatcher = static_cast<SweepDispatcher&>(*m_dispatcher1);
         dispatcher.sweepStep = dt;
         btDiscreteDynamicsWorld::integrateTransforms(dt);
@@ -192,26 +153,7 @@ protected:
     }
 
 private:
-    static constexpr int kFewestBodies = 128;
-    static constexpr int kBodiesPerChunk = 64;
-
-    // Whether any body may move further than its swept-test threshold in this step. Bullet compares the
-    // move to the predicted pose (the velocity times dt, added to the position and taken off again); the
-    // margin covers that rounding.
-    bool AnySwept(btScalar dt) const {
-        if (!getDispatchInfo().m_useContinuous) return false;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            const btRigidBody* b = m_nonStaticRigidBodies[i];
-            const btScalar t = b->getCcdSquareMotionThreshold();
-            if (t > 0 && b->isActive() && !b->isStaticOrKinematicObject() &&
-                (b->getLinearVelocity() * dt).length2() > 0.8f * t)
-                return true;
-        }
-        return false;
-    }
-
     std::vector<btScalar> ownThresholds_;
-    ParallelIslands islands_;
 };
 
 // Boxes that follow their nodes slide with the belt, most of them every step: a leaf that reaches one box
