@@ -468,7 +468,8 @@ struct BulletWorld::Impl {
         freeGroups.push_back(gs);
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
-    bool Riding(ColliderRec& r, std::uint32_t slot);
+    // Asked of nearly every collider in every step, most of which ride: kept in the sync's loop.
+    [[gnu::always_inline]] inline bool Riding(ColliderRec& r, std::uint32_t slot);
     // The parent's pose, once per step.
     void ReadParent(GroupRec& g, const Node& parent) {
         if (g.wantSync != syncCount) ReadParentNow(g, parent);
@@ -725,7 +726,7 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
 // inactive or simulated) is only carried along: it joins this step's members without its own pose being
 // worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
 // hits something, and each of those works it out from the parent's.
-inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
+bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (r.group < 0 || r.solo || r.inWorld) return false;
     const BoxCollider& c = *r.c;
     if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;
@@ -742,9 +743,10 @@ inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
     if (!g.carries || r.scaledCenter != r.groupCenter) return false;
-    if (g.wantParts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
-    g.wantParts.push_back(slot);
-    groupPartsMost = std::max(groupPartsMost, g.wantParts.size());
+    std::vector<std::uint32_t>& parts = g.wantParts;
+    if (parts.empty()) touchedGroups.push_back(static_cast<std::uint32_t>(r.group));
+    parts.emplace_back(slot);
+    groupPartsMost = std::max(groupPartsMost, parts.size());
     r.wanted = true;
     r.placed = true;
     r.poseGroup = r.group;
