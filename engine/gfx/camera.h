@@ -47,6 +47,20 @@ public:
 
     // The enabled, active main camera of the current scene with the lowest depth, or null.
     static Camera* main();
+
+private:
+    // The view and projection matrices as last worked out, with everything they were worked out from: the
+    // HUD projects a point every frame, and the camera mostly holds still between frames.
+    struct Projection {
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec4 pixels{0, 0, 0, 0};
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        Mat4 view{1.0f}, projection{1.0f};
+        bool valid = false;
+    };
+    const Projection& CurrentProjection() const;
+    mutable Projection projection_;
 };
 
 }  // namespace engine
