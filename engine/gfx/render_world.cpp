@@ -49,7 +49,7 @@ void RenderWorld::Add(Renderer* r) {
 
 void RenderWorld::Simulate(Scene&) {
     const float dt = Time::deltaTime();
-    if (dt <= 0) return;
+    if (dt <= 0 || !drawn_) return;
     for (ParticleEmitter* e : emitters_) {
         if (e->isActiveAndEnabled()) e->Simulate(dt);
     }
