@@ -72,11 +72,10 @@ bool Autoplay::DangerAhead() {
     const float cartZ = player->node().position().z;
     const float speed = std::max(StageControl::PLAYER_SPEED, 0.5f);
     for (engine::Node* c : stage->railParent->children()) {
-        // Most rails are out of reach: their distance is looked at before their component is looked up.
-        const float z = c->position().z - cartZ;
-        if (z < -0.6f || z > speed * kLookAheadSeconds + 1.0f) continue;
         auto* rail = c->object().Get<RailControl>();
         if (!rail || rail->emcPool.empty()) continue;
+        const float z = c->position().z - cartZ;
+        if (z < -0.6f || z > speed * kLookAheadSeconds + 1.0f) continue;
         const float t = std::max(z, 0.0f) / speed;
         const float left = rail->railLeftEnd ? rail->railLeftEnd->localPosition().x : -16;
         const float right = rail->railRightEnd ? rail->railRightEnd->localPosition().x : 16;
