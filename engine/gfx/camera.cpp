@@ -46,35 +46,40 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-const Camera::Projection& Camera::CurrentProjection() const {
-    Projection& p = projection_;
+const Mat4& Camera::KeptViewMatrix() const {
+    KeptView& v = view_;
     const Node& n = node();
     const Vec3 position = n.position();
     const Quat rotation = n.rotation();
-    const Vec4 pixels = pixelRect();
-    if (p.valid && SameBits(p.position, position) && SameBits(p.rotation, rotation) &&
-        SameBits(p.pixels, pixels) && SameBits(p.fieldOfView, fieldOfView) &&
-        SameBits(p.nearClip, nearClipPlane) && SameBits(p.farClip, farClipPlane))
-        return p;
-    p.position = position;
-    p.rotation = rotation;
-    p.pixels = pixels;
-    p.fieldOfView = fieldOfView;
-    p.nearClip = nearClipPlane;
-    p.farClip = farClipPlane;
-    p.view = viewMatrix();
-    p.projection = projectionMatrix();
-    p.valid = true;
-    return p;
+    if (!v.valid || !SameBits(v.position, position) || !SameBits(v.rotation, rotation)) {
+        v.position = position;
+        v.rotation = rotation;
+        v.matrix = viewMatrix();
+        v.valid = true;
+    }
+    return v.matrix;
+}
+
+const Mat4& Camera::KeptProjectionMatrix(const Vec4& pixels) const {
+    KeptProjection& p = projection_;
+    if (!p.valid || !SameBits(p.pixels, pixels) || !SameBits(p.fieldOfView, fieldOfView) ||
+        !SameBits(p.nearClip, nearClipPlane) || !SameBits(p.farClip, farClipPlane)) {
+        p.pixels = pixels;
+        p.fieldOfView = fieldOfView;
+        p.nearClip = nearClipPlane;
+        p.farClip = farClipPlane;
+        p.matrix = projectionMatrix();
+        p.valid = true;
+    }
+    return p.matrix;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Projection& p = CurrentProjection();
-    const Vec4 view = p.view * Vec4(world, 1.0f);
-    const Vec4 clip = p.projection * view;
+    const Vec4 r = pixelRect();
+    const Vec4 view = KeptViewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = KeptProjectionMatrix(r) * view;
     const float w = clip.w != 0 ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
-    const Vec4& r = p.pixels;
     return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, -view.z};
 }
 

@@ -49,18 +49,24 @@ public:
     static Camera* main();
 
 private:
-    // The view and projection matrices as last worked out, with everything they were worked out from: the
-    // HUD projects a point every frame, and the camera mostly holds still between frames.
-    struct Projection {
+    // The view and projection matrices as last worked out, each with what it was worked out from: the HUD
+    // projects a point every frame; the camera often holds still, and its lens and viewport nearly always do.
+    struct KeptView {
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};
-        Vec4 pixels{0, 0, 0, 0};
-        float fieldOfView = 0, nearClip = 0, farClip = 0;
-        Mat4 view{1.0f}, projection{1.0f};
+        Mat4 matrix{1.0f};
         bool valid = false;
     };
-    const Projection& CurrentProjection() const;
-    mutable Projection projection_;
+    struct KeptProjection {
+        Vec4 pixels{0, 0, 0, 0};
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        Mat4 matrix{1.0f};
+        bool valid = false;
+    };
+    const Mat4& KeptViewMatrix() const;
+    const Mat4& KeptProjectionMatrix(const Vec4& pixels) const;
+    mutable KeptView view_;
+    mutable KeptProjection projection_;
 };
 
 }  // namespace engine
