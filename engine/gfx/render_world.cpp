@@ -5,6 +5,7 @@
 
 #include "engine/core/component_cast.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/mesh_renderer.h"
