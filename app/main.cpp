@@ -14,6 +14,7 @@
 #include "app/windowed.h"
 #include "data/TuningFile.h"
 #include "engine/core/log.h"
+#include "engine/gfx/render_world.h"
 
 #ifndef TRUNDLO_VERSION
 #define TRUNDLO_VERSION "dev"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
         std::cerr << "trundlo: " << error << "\n";
         return 2;
     }
+    // Nothing here is ever drawn.
+    engine::RenderWorld::Of(session->scene()).SetDrawn(false);
     // Ctrl-C or SIGTERM ends a headless run the way quitting does: the record is saved.
     app::InstallStopSignals();
     app::HeadlessDriver driver(*session, options);

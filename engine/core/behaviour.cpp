@@ -7,15 +7,8 @@
 
 namespace engine {
 
-Node& Behaviour::node() const {
-    return object_->node();
-}
 Scene& Behaviour::scene() const {
     return object_->scene();
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled && object_ && object_->activeInHierarchy();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

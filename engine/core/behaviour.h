@@ -33,12 +33,12 @@ public:
     ~Behaviour() override = default;
 
     SceneObject& sceneObject() const { return *object_; }
-    Node& node() const;
+    inline Node& node() const;  // defined in scene_object.h
     Scene& scene() const;
 
     bool enabled = true;
     // Enabled and its object active in the hierarchy (a destroyed one keeps running to the end of the frame).
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // defined in scene_object.h
     // Destroy was called on this component (its object's own flag tells about the object).
     bool isDestroyed() const { return destroyed_; }
 

@@ -98,6 +98,14 @@ private:
     std::size_t sceneIndex_ = 0;
 };
 
+// Asked for millions of times a run: in line wherever a component's object is known.
+inline Node& Behaviour::node() const {
+    return object_->node();
+}
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled && object_ && object_->activeInHierarchy();
+}
+
 template <class T>
 T* SceneObject::GetInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

@@ -1,6 +1,8 @@
 // Camera projection: world to window pixels and back, view and projection matrices.
 #include "engine/gfx/camera.h"
 
+#include <cstring>
+
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -36,12 +38,48 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
+namespace {
+// Bit for bit: a key that compares equal gives the very matrices it gave before (-0 and NaN included).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Mat4& Camera::KeptViewMatrix() const {
+    KeptView& v = view_;
+    const Node& n = node();
+    const Vec3 position = n.position();
+    const Quat rotation = n.rotation();
+    if (!v.valid || !SameBits(v.position, position) || !SameBits(v.rotation, rotation)) {
+        v.position = position;
+        v.rotation = rotation;
+        v.matrix = viewMatrix();
+        v.valid = true;
+    }
+    return v.matrix;
+}
+
+const Mat4& Camera::KeptProjectionMatrix(const Vec4& pixels) const {
+    KeptProjection& p = projection_;
+    if (!p.valid || !SameBits(p.pixels, pixels) || !SameBits(p.fieldOfView, fieldOfView) ||
+        !SameBits(p.nearClip, nearClipPlane) || !SameBits(p.farClip, farClipPlane)) {
+        p.pixels = pixels;
+        p.fieldOfView = fieldOfView;
+        p.nearClip = nearClipPlane;
+        p.farClip = farClipPlane;
+        p.matrix = projectionMatrix();
+        p.valid = true;
+    }
+    return p.matrix;
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const Vec4 view = viewMatrix() * Vec4(world, 1.0f);
-    const Vec4 clip = projectionMatrix() * view;
+    const Vec4 r = pixelRect();
+    const Vec4 view = KeptViewMatrix() * Vec4(world, 1.0f);
+    const Vec4 clip = KeptProjectionMatrix(r) * view;
     const float w = clip.w != 0 ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
-    const Vec4 r = pixelRect();
     return {r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w, -view.z};
 }
 

@@ -47,6 +47,26 @@ public:
 
     // The enabled, active main camera of the current scene with the lowest depth, or null.
     static Camera* main();
+
+private:
+    // The view and projection matrices as last worked out, each with what it was worked out from: the HUD
+    // projects a point every frame; the camera often holds still, and its lens and viewport nearly always do.
+    struct KeptView {
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Mat4 matrix{1.0f};
+        bool valid = false;
+    };
+    struct KeptProjection {
+        Vec4 pixels{0, 0, 0, 0};
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        Mat4 matrix{1.0f};
+        bool valid = false;
+    };
+    const Mat4& KeptViewMatrix() const;
+    const Mat4& KeptProjectionMatrix(const Vec4& pixels) const;
+    mutable KeptView view_;
+    mutable KeptProjection projection_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/component_cast.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/mesh_renderer.h"
@@ -49,7 +50,7 @@ void RenderWorld::Add(Renderer* r) {
 
 void RenderWorld::Simulate(Scene&) {
     const float dt = Time::deltaTime();
-    if (dt <= 0) return;
+    if (dt <= 0 || !drawn_) return;
     for (ParticleEmitter* e : emitters_) {
         if (e->isActiveAndEnabled()) e->Simulate(dt);
     }

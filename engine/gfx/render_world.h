@@ -33,11 +33,17 @@ public:
     const std::vector<TextLabel3D*>& labels() const { return labels_; }
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
 
+    // Only a backend reads particles (nothing in play does): a scene that is never drawn, as in a headless
+    // run, leaves them unstepped. On by default; what a window draws is always stepped.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    bool drawn() const { return drawn_; }
+
     void Simulate(Scene& scene) override;
     void OnRemove(Behaviour& b) override;
     void EndRemove() override;
 
 private:
+    bool drawn_ = true;
     bool removed_ = false;  // a renderer or camera is in the batch being removed
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;

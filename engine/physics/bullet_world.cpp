@@ -537,7 +537,8 @@ struct BulletWorld::Impl {
         freeGroups.push_back(gs);
     }
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
-    bool Riding(ColliderRec& r, std::uint32_t slot);
+    // Asked of nearly every collider in every step, most of which ride: kept in the sync's loop.
+    [[gnu::always_inline]] inline bool Riding(ColliderRec& r, std::uint32_t slot);
     // The parent's pose, once per step.
     void ReadParent(GroupRec& g, const Node& parent) {
         if (g.wantSync != syncCount) ReadParentNow(g, parent);
@@ -837,7 +838,7 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
 // inactive or simulated) is only carried along: it joins this step's members without its own pose being
 // worked out. That pose is needed only when the group is rebuilt, when the piece breaks away, or when it
 // hits something, and each of those works it out from the parent's.
-inline bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
+bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (r.group < 0 || r.solo || r.inWorld) return false;
     const BoxCollider& c = *r.c;
     if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;

@@ -3,6 +3,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

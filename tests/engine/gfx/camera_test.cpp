@@ -80,6 +80,71 @@ TEST_F(CameraTest, FollowsTheScreenSizeTheDriverReports) {
     EXPECT_NEAR(p.y, 960, 0.05f);
 }
 
+// The camera keeps its matrices between calls: after any change it must project exactly as a camera seeing
+// the scene for the first time does.
+TEST_F(CameraTest, AKeptProjectionFollowsEveryChange) {
+    struct ChangeCase {
+        const char* what;
+        void (*change)(engine::Node& rig, engine::Node& cam, engine::Camera& c);
+    };
+    const ChangeCase cases[] = {
+        {"nothing", [](engine::Node&, engine::Node&, engine::Camera&) {}},
+        {"moved",
+         [](engine::Node&, engine::Node& n, engine::Camera&) {
+             n.SetLocalPosition({0.5f, 1, -2});
+         }},
+        {"turned",
+         [](engine::Node&, engine::Node& n, engine::Camera&) {
+             n.SetLocalEulerAngles({10, 20, 0});
+         }},
+        {"parent moved",
+         [](engine::Node& rig, engine::Node&, engine::Camera&) {
+             rig.SetLocalPosition({0, 3, 0});
+         }},
+        {"parent turned",
+         [](engine::Node& rig, engine::Node&, engine::Camera&) {
+             rig.SetLocalEulerAngles({0, -30, 0});
+         }},
+        {"field of view", [](engine::Node&, engine::Node&, engine::Camera& c) { c.fieldOfView = 40; }},
+        {"near plane", [](engine::Node&, engine::Node&, engine::Camera& c) { c.nearClipPlane = 2; }},
+        {"far plane", [](engine::Node&, engine::Node&, engine::Camera& c) { c.farClipPlane = 50; }},
+        {"viewport",
+         [](engine::Node&, engine::Node&, engine::Camera& c) {
+             c.rect = {0.25f, 0, 0.5f, 0.5f};
+         }},
+        {"screen size",
+         [](engine::Node&, engine::Node&, engine::Camera&) { engine::Screen::SetSize(1080, 1080); }},
+    };
+    const engine::Vec3 points[] = {{0.3f, -0.2f, 7}, {-2, 1, 12}, {0, 0, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(540, 960);
+        auto* rig = scene.CreateObject("rig");
+        auto* obj = scene.CreateObject("cam", &rig->node());
+        auto* cam = obj->Add<engine::Camera>();
+        for (const auto& p : points) cam->WorldToScreenPoint(p);  // the kept projection is made
+        c.change(rig->node(), obj->node(), *cam);
+
+        // A fresh camera at the same place with the same settings has nothing kept.
+        auto* fresh = scene.CreateObject("fresh")->Add<engine::Camera>();
+        fresh->node().SetPosition(obj->node().position());
+        fresh->node().SetRotation(obj->node().rotation());
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->farClipPlane = cam->farClipPlane;
+        fresh->rect = cam->rect;
+        for (const auto& p : points) {
+            const engine::Vec3 kept = cam->WorldToScreenPoint(p), made = fresh->WorldToScreenPoint(p);
+            EXPECT_EQ(kept.x, made.x);
+            EXPECT_EQ(kept.y, made.y);
+            EXPECT_EQ(kept.z, made.z);
+        }
+        engine::Destroy(rig);
+        engine::Destroy(&fresh->sceneObject());
+        scene.Frame(1.0f / 45);
+    }
+}
+
 TEST_F(CameraTest, MainIsTheActiveMainCameraWithTheLowestDepth) {
     auto* game = scene.CreateObject("game")->Add<engine::Camera>();
     auto* preview = scene.CreateObject("preview")->Add<engine::Camera>();

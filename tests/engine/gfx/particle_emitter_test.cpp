@@ -117,6 +117,23 @@ TEST_F(ParticleEmitterTest, InactiveEmittersDoNotSimulate) {
     EXPECT_EQ(e->particleCount(), 0);
 }
 
+TEST_F(ParticleEmitterTest, ASceneNeverDrawnLeavesItsParticlesAsTheyWere) {
+    auto* e = MakeEmitter(0);
+    e->burstCount = 3;
+    e->startLifetime = {0.5f, 0.5f};
+    Run(1);  // Start plays and bursts
+    ASSERT_EQ(e->particleCount(), 3);
+    const float age = e->particles()[0].age;
+    engine::RenderWorld& world = engine::RenderWorld::Of(scene);
+    world.SetDrawn(false);
+    Run(45);  // long past their lifetime, but never stepped
+    EXPECT_EQ(e->particleCount(), 3);
+    EXPECT_EQ(e->particles()[0].age, age);
+    world.SetDrawn(true);
+    Run(45);
+    EXPECT_EQ(e->particleCount(), 0);
+}
+
 TEST_F(ParticleEmitterTest, ParticlesFlyAlongTheNodeForwardAndFallWithGravity) {
     auto* e = MakeEmitter(0);
     e->sceneObject().node().SetPosition({0, 1, 0});
