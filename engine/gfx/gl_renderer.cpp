@@ -214,11 +214,7 @@ struct GlRenderer::Impl {
     // Where the world draws: the target itself, or the scaled offscreen buffer.
     int world[4] = {0, 0, 0, 0};
     float worldScale = 1;
-    // The scaled world's buffer: colour in a texture (stretched over the target by compose), depth in a
-    // renderbuffer.
     GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
-    GLuint compose = 0;
-    GLint composeWorld = -1;
     int worldSize[2] = {0, 0};
     bool hasTarget = false;
     std::uint64_t frame = 0;
@@ -599,37 +595,18 @@ struct GlRenderer::Impl {
         if (scale >= 1) return true;
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target[2]) * scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target[3]) * scale)));
-        if (!compose) {
-            std::string err;
-            compose = gl::BuildProgram(gl::kComposeVertex, gl::kComposeFragment, &err);
-            if (!compose) {
-                Log::Line("renderer: the world's stretch did not build, drawing at full scale: " + err);
-                return false;
-            }
-            composeWorld = glGetUniformLocation(compose, "uWorld");
-        }
         if (!worldFbo) {
             glGenFramebuffers(1, &worldFbo);
-            glGenTextures(1, &worldColor);
+            glGenRenderbuffers(1, &worldColor);
             glGenRenderbuffers(1, &worldDepth);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, worldFbo);
         if (worldSize[0] != w || worldSize[1] != h) {
-            glBindTexture(GL_TEXTURE_2D, worldColor);
-            // Stored in the window's own byte order where GL lets us ask for it, so the stretch copies
-            // without converting each pixel.
-#ifdef __EMSCRIPTEN__
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-#else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-#endif
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindRenderbuffer(GL_RENDERBUFFER, worldColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
             glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColor, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
             worldSize[0] = w;
             worldSize[1] = h;
@@ -647,24 +624,14 @@ struct GlRenderer::Impl {
     }
 
     // Stretches the scaled world over the target (nothing to do at full scale).
-    void ComposeWorld(GlFrameStats& stats) {
+    void ComposeWorld() {
         if (worldScale >= 1) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glViewport(target[0], target[1], target[2], target[3]);
-        glUseProgram(compose);
-        glUniform1i(composeWorld, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, worldColor);
-        glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++stats.drawCalls;
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, world[2], world[3], target[0], target[1], target[0] + target[2],
+                          target[1] + target[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // The lit program for a pattern, with the current camera's and the scene's light, ambient and fog.
@@ -1171,10 +1138,9 @@ GlRenderer::~GlRenderer() {
     d.pictures.Destroy();
     if (d.worldFbo) {
         glDeleteFramebuffers(1, &d.worldFbo);
-        glDeleteTextures(1, &d.worldColor);
-        glDeleteRenderbuffers(1, &d.worldDepth);
+        const GLuint rbs[2] = {d.worldColor, d.worldDepth};
+        glDeleteRenderbuffers(2, rbs);
     }
-    if (d.compose) glDeleteProgram(d.compose);
     for (GLuint p : {d.quad, d.sky}) {
         if (p) glDeleteProgram(p);
     }
@@ -1249,7 +1215,7 @@ void GlRenderer::Render(Scene& scene) {
             d.TransparentPass(*world, v, stats_);
             done(RenderPass::Transparent);
         }
-        d.ComposeWorld(stats_);
+        d.ComposeWorld();
         done(RenderPass::Compose);
     }
     d.UiPass(scene, overlay, programsByKind, stats_);

@@ -227,21 +227,6 @@ const char* const kSkyFragment =
     "void main() { float t = smoothstep(0.0, 1.0, clamp(vHeight * 1.3 - 0.15, 0.0, 1.0));\n"
     "  fragColor = vec4(mix(uHorizon, uTop, t), 1.0); }\n";
 
-// The scaled world stretched over the target: a strip of two triangles with the picture sampled as it
-// is. A software rasteriser draws an axis-aligned rectangle with only a filtered fetch, no depth and no
-// blending, on a fast path of its own.
-const char* const kComposeVertex =
-    "out vec2 vUv;\n"
-    "void main() {\n"
-    "  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));\n"
-    "  vUv = p;\n"
-    "  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
-    "}\n";
-
-const char* const kComposeFragment =
-    "in vec2 vUv; uniform sampler2D uWorld; out vec4 fragColor;\n"
-    "void main() { fragColor = texture(uWorld, vUv); }\n";
-
 const char* const kCanvasVertex =
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUv;\n"

@@ -21,8 +21,6 @@ extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kComposeVertex;
-extern const char* const kComposeFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
 
