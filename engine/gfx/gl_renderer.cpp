@@ -500,12 +500,16 @@ struct GlRenderer::Impl {
         worldBuilt = true;
         static const char* const kPatternDefines[kPatternCount] = {
             "#define PATTERN 0\n", "#define PATTERN 1\n", "#define PATTERN 2\n", "#define PATTERN 3\n"};
+        // The instanced programs draw only the opaque groups: never additive.
+        static const char* const kOpaqueDefines[kPatternCount] = {
+            "#define PATTERN 0\n#define ADDITIVE false\n", "#define PATTERN 1\n#define ADDITIVE false\n",
+            "#define PATTERN 2\n#define ADDITIVE false\n", "#define PATTERN 3\n#define ADDITIVE false\n"};
         std::string err;
         bool built = true;
         for (int p = 0; p < kPatternCount && built; ++p) {
             lits[p].id = gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err, "", kPatternDefines[p]);
             instancedLits[p].id = lits[p].id ? gl::BuildProgram(gl::kLitVertex, gl::kLitFragment, &err,
-                                                                "#define INSTANCED\n", kPatternDefines[p])
+                                                                "#define INSTANCED\n", kOpaqueDefines[p])
                                              : 0;
             built = instancedLits[p].id != 0;
         }

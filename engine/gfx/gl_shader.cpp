@@ -95,14 +95,16 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     "  return vec4(1.0);\n"                                                                                  \
     "}\n"
 
+// fogAt takes the distance to the eye, so a shader that has the eye vector already does not work it out
+// twice (|a - b| is |b - a| to the bit).
 #define TRUNDLO_GLSL_FOG                                                                             \
     "uniform vec4 uFogColor; uniform vec2 uFogRange; uniform int uFogOn; uniform vec3 uCameraPos;\n" \
-    "float fogFactor(vec3 world) {\n"                                                                \
+    "float fogAt(float d) {\n"                                                                       \
     "  if (uFogOn == 0) return 0.0;\n"                                                               \
-    "  float d = distance(world, uCameraPos);\n"                                                     \
     "  float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n"      \
     "  return f * f * (3.0 - 2.0 * f);\n"                                                            \
-    "}\n"
+    "}\n"                                                                                            \
+    "float fogFactor(vec3 world) { return fogAt(distance(world, uCameraPos)); }\n"
 
 const char* const kLitVertex =
     "layout(location = 0) in vec3 aPos;\n"
@@ -137,11 +139,17 @@ const char* const kLitFragment =
     "#ifndef PATTERN\n"  // the renderer compiles one program per pattern, the kind fixed
     "#define PATTERN uPattern\n"
     "#endif\n"
+    // The opaque groups' programs are built with ADDITIVE false: a software rasteriser would otherwise
+    // work out the additive colour for every pixel and throw it away.
+    "#ifndef ADDITIVE\n"
+    "#define ADDITIVE (uAdditive == 1)\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 base = uColor * vTint * pattern(PATTERN, vUv * uScale + uOffset);\n"
     "  base.a = clamp(base.a, 0.0, 1.0);\n"
     "  vec3 n = normalize(vNormal);\n"
-    "  vec3 v = normalize(uCameraPos - vWorld);\n"
+    "  vec3 toEye = uCameraPos - vWorld;\n"
+    "  vec3 v = normalize(toEye);\n"
     "  vec3 c = base.rgb;\n"
     "  if (uUnlit == 0) {\n"
     "    float ndl = max(dot(n, -uLightDir), 0.0);\n"
@@ -154,8 +162,8 @@ const char* const kLitFragment =
     "    float shine = s8 * s8 * s8 * s8 * 0.12;\n"
     "    c = base.rgb * (ambient + uLightColor * ndl) + (rim + shine) * uLightColor;\n"
     "  }\n"
-    "  float f = fogFactor(vWorld);\n"
-    "  if (uAdditive == 1) { fragColor = vec4(c * base.a * (1.0 - f), 1.0); return; }\n"
+    "  float f = fogAt(length(toEye));\n"
+    "  if (ADDITIVE) { fragColor = vec4(c * base.a * (1.0 - f), 1.0); return; }\n"
     "  fragColor = vec4(mix(c, uFogColor.rgb, f), base.a);\n"
     "}\n";
 

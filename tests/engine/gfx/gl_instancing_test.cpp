@@ -77,4 +77,56 @@ TEST_F(GlInstancingTest, RepeatedPiecesShareACallAndKeepTheirPlaces) {
     EXPECT_GT(gap.b, gap.r);
 }
 
+// The opaque groups' programs are built for opaque materials only; the general program draws the same
+// material again over it (a second, opaque material draws depth-equal in the overlay pass). Where the two
+// differ by a bit anywhere, the picture changes.
+TEST_F(GlInstancingTest, TheGroupsProgramsShadeLikeTheGeneralOne) {
+    struct Case {
+        const char* name;
+        engine::TexturePattern pattern;
+        bool unlit;
+        bool fog;
+    };
+    for (const Case c : {Case{"plain", engine::TexturePattern::None, false, true},
+                         Case{"plain, no fog", engine::TexturePattern::None, false, false},
+                         Case{"unlit", engine::TexturePattern::None, true, true},
+                         Case{"stripes", engine::TexturePattern::Stripes, false, true},
+                         Case{"noise", engine::TexturePattern::Noise, false, true},
+                         Case{"flame, unlit", engine::TexturePattern::Flame, true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> once;
+        for (int copies = 1; copies <= 2; ++copies) {
+            scene = std::make_unique<engine::Scene>();
+            renderer = scene->AddSystem<engine::GlRenderer>();
+            canvas = scene->AddSystem<engine::UICanvas>();
+            auto& world = engine::RenderWorld::Of(*scene);
+            world.settings.fog = c.fog;
+            world.settings.fogStart = 4;
+            world.settings.fogEnd = 30;
+            auto* camObj = scene->CreateObject("Main Camera");
+            camObj->node().SetPosition({0, 3, -9});
+            camObj->node().SetEulerAngles({15, 0, 0});
+            camObj->Add<engine::Camera>()->fieldOfView = 60;
+            auto m = engine::Material::Create("piece", {0.8f, 0.55f, 0.3f});
+            m->pattern = c.pattern;
+            m->unlit = c.unlit;
+            // Near and far pieces, turned, so the fog and the light vary across them.
+            for (int i = 0; i < 4; ++i) {
+                auto* r = Box("piece", {-3.0f + 2.0f * i, 0, 3.0f * i}, {1.5f, 1.5f, 1.5f}, m);
+                r->node().SetEulerAngles({10.0f * i, 25.0f + 20.0f * i, 0});
+                if (copies == 2) r->materials.push_back(m);
+            }
+            Draw();
+            if (copies == 1) {
+                once = pixels;
+            } else {
+                ASSERT_EQ(pixels.size(), once.size());
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < once.size(); ++i) differing += pixels[i] != once[i];
+                EXPECT_EQ(differing, 0u) << "bytes that differ";
+            }
+        }
+    }
+}
+
 }  // namespace
