@@ -2,6 +2,7 @@
 // A listener added during Invoke is called from the next Invoke on.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,19 +11,29 @@ template <class... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
-    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void AddListener(Listener listener) {
+        listeners_.push_back(std::make_shared<const Listener>(std::move(listener)));
+    }
+    void RemoveAllListeners() {
+        listeners_.clear();
+        ++clears_;
+    }
     std::size_t listenerCount() const { return listeners_.size(); }
     void Invoke(Args... args) const {
+        // A clear during the call ends it: what a listener adds after clearing waits for the next call too.
         const std::size_t n = listeners_.size();
-        for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
-            auto listener = listeners_[i];
-            if (listener) listener(args...);
+        const unsigned clears = clears_;
+        for (std::size_t i = 0; i < n && i < listeners_.size() && clears_ == clears; ++i) {
+            // Held while it runs: a listener may clear the list or add to it (which moves the list). A held
+            // pointer costs no allocation, where a copy of the callable would for a large capture.
+            const std::shared_ptr<const Listener> listener = listeners_[i];
+            if (*listener) (*listener)(args...);
         }
     }
 
 private:
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<const Listener>> listeners_;
+    unsigned clears_ = 0;
 };
 
 }  // namespace engine

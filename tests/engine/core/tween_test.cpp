@@ -300,4 +300,36 @@ TEST(Event, CallsEveryListenerInOrder) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// A listener may change the list it runs from: clear it, or add so many that the list moves. Its captures
+// must live until it returns, and listeners added during a call wait for the next one.
+TEST(Event, AListenerThatChangesTheListFinishesWithItsCaptures) {
+    struct Case {
+        const char* name;
+        bool clear;
+        int adds;
+        std::size_t secondCallSeen;  // the first listener again, if kept, and those it added
+    };
+    for (const Case& c :
+         {Case{"clears", true, 0, 0}, Case{"adds many", false, 100, 101}, Case{"both", true, 100, 100}}) {
+        SCOPED_TRACE(c.name);
+        engine::Event<int> e;
+        std::vector<int> seen;
+        const std::vector<int> payload(64, 7);  // a capture too large to sit inside the callable
+        e.AddListener([&, payload](int v) {
+            if (c.clear) e.RemoveAllListeners();
+            for (int i = 0; i < c.adds; ++i) e.AddListener([&](int w) { seen.push_back(-w); });
+            seen.push_back(v + payload[0] + payload[63]);
+        });
+        e.AddListener(nullptr);  // an empty listener is kept in the count and skipped
+        e.Invoke(1);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), 15);
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(e.listenerCount(), static_cast<std::size_t>(c.adds + (c.clear ? 0 : 2)));
+        seen.clear();
+        e.Invoke(2);
+        EXPECT_EQ(seen.size(), c.secondCallSeen);
+    }
+}
+
 }  // namespace
