@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -185,20 +186,6 @@ inline void FetchSoon(const void* p) {
     __builtin_prefetch(p);
 #else
     (void)p;
-#endif
-}
-
-// Index of the lowest set bit of a non-zero word.
-inline unsigned LowestBit(std::uint64_t bits) {
-#if defined(__GNUC__)
-    return static_cast<unsigned>(__builtin_ctzll(bits));
-#else
-    unsigned i = 0;
-    while (!(bits & 1)) {
-        bits >>= 1;
-        ++i;
-    }
-    return i;
 #endif
 }
 
@@ -599,7 +586,7 @@ struct BulletWorld::Impl {
         walk.clear();
         for (std::size_t word = 0; word < usedColliders.size(); ++word) {
             for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1)
-                walk.push_back(static_cast<std::uint32_t>(word * 64 + LowestBit(bits)));
+                walk.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
         }
     }
 
