@@ -1,6 +1,6 @@
 // ProgramCache: one file per program, "<hash>.glprog": a header (magic, the driver's binary format, a
-// second hash of the key, the length) and the driver's binary. Written to a temporary name and renamed, so
-// a reader never meets half a file.
+// second hash of the key, a hash and the length of the binary) and the driver's binary. Written to a
+// temporary name and renamed, so a reader never meets half a file.
 #include "engine/gfx/gl_program_cache.h"
 
 #include <epoxy/gl.h>
@@ -30,6 +30,7 @@ struct Header {
     char magic[4];
     std::uint32_t format;
     std::uint64_t check;
+    std::uint64_t payload;  // a hash of the binary: a damaged one never reaches the driver
     std::uint32_t length;
     std::uint32_t reserved;
 };
@@ -50,6 +51,10 @@ std::uint64_t NameHash(std::string_view key) {
 // A second, independent hash kept inside the file: two keys that share a file name are told apart.
 std::uint64_t CheckHash(std::string_view key) {
     return Fnv1a(key, 0x84222325cbf29ce4ull) ^ key.size();
+}
+
+std::uint64_t PayloadHash(const char* data, std::size_t size) {
+    return Fnv1a(std::string_view(data, size), 0xcbf29ce484222325ull);
 }
 
 std::string DriverString(GLenum name) {
@@ -99,7 +104,9 @@ unsigned int ProgramCache::Load(std::string_view key) {
         h.length > kMaxBinary)
         return 0;
     std::vector<char> binary(h.length);
-    if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size())) || in.peek() != EOF) return 0;
+    if (!in.read(binary.data(), static_cast<std::streamsize>(binary.size())) || in.peek() != EOF ||
+        PayloadHash(binary.data(), binary.size()) != h.payload)
+        return 0;
     const GLuint program = glCreateProgram();
     glProgramBinary(program, h.format, binary.data(), static_cast<GLsizei>(binary.size()));
     GLint linked = 0;
@@ -142,6 +149,7 @@ bool ProgramCache::Store(std::string_view key, unsigned int program) {
     h.format = format;
     h.check = CheckHash(key);
     h.length = static_cast<std::uint32_t>(got);
+    h.payload = PayloadHash(binary.data(), static_cast<std::size_t>(got));
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
