@@ -22,9 +22,9 @@ std::filesystem::path& FolderSetting() {
     return folder;
 }
 
-constexpr char kMagic[4] = {'T', 'G', 'P', '1'};
+[[maybe_unused]] constexpr char kMagic[4] = {'T', 'G', 'P', '1'};
 // Far more than any program of the game; a larger length is a damaged file.
-constexpr std::uint32_t kMaxBinary = 16u << 20;
+[[maybe_unused]] constexpr std::uint32_t kMaxBinary = 16u << 20;
 
 struct Header {
     char magic[4];
@@ -49,11 +49,11 @@ std::uint64_t NameHash(std::string_view key) {
 }
 
 // A second, independent hash kept inside the file: two keys that share a file name are told apart.
-std::uint64_t CheckHash(std::string_view key) {
+[[maybe_unused]] std::uint64_t CheckHash(std::string_view key) {
     return Fnv1a(key, 0x84222325cbf29ce4ull) ^ key.size();
 }
 
-std::uint64_t PayloadHash(const char* data, std::size_t size) {
+[[maybe_unused]] std::uint64_t PayloadHash(const char* data, std::size_t size) {
     return Fnv1a(std::string_view(data, size), 0xcbf29ce484222325ull);
 }
 
@@ -112,7 +112,7 @@ unsigned int ProgramCache::Load(std::string_view key) {
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     // A refused binary (another driver build, a format no longer offered) raises an error; it is a miss.
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     if (!linked) {
         glDeleteProgram(program);
