@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/headless_driver.h"
@@ -17,6 +19,7 @@
 #include "engine/audio/sdl_audio_opening.h"
 #include "engine/core/core.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/gl_program_cache.h"
 #include "engine/gfx/gl_renderer.h"
 #include "engine/gfx/picture_atlas.h"
 #include "engine/ui/ui_text.h"
@@ -108,6 +111,17 @@ private:
     std::optional<engine::SdlAudioOpening> audio_;
 };
 
+// The driver's binaries of the game's programs are kept in the user's cache folder ($XDG_CACHE_HOME, else
+// ~/.cache): losing them costs one slower start, never anything saved. Empty when neither is usable.
+std::filesystem::path ProgramCacheFolder() {
+    for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", ""}, std::pair{"HOME", ".cache"}}) {
+        const char* value = std::getenv(variable);
+        if (value && *value && std::filesystem::path(value).is_absolute())
+            return std::filesystem::path(value) / below / "trundlo" / "programs";
+    }
+    return {};
+}
+
 int ScreenshotFailed(const std::string& path, const std::string& why) {
     std::cerr << "trundlo: cannot write the screenshot " << path << ": " << why << "\n";
     return 2;
@@ -127,6 +141,7 @@ int RunWindowed(const Options& options) {
     // mapped (the renderer takes the shared library) on a third. What the first picture does not need
     // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
     engine::GlDriverWarmup driver;
+    engine::gl::ProgramCache::SetFolder(ProgramCacheFolder());
     engine::WindowOptions windowOptions;
     std::string sessionError;
     std::future<std::unique_ptr<Session>> opening = std::async(

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "engine/gfx/gl_program_cache.h"
+
 namespace engine::gl {
 
 #ifdef __EMSCRIPTEN__
@@ -39,6 +41,15 @@ unsigned int Compile(GLenum type, const char* prefix, const char* source, std::s
 
 unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
                           const char* vertexPrefix, const char* fragmentPrefix) {
+    // A program linked before (by an earlier start) comes from the driver's binary: compiling the UI's
+    // program is most of what a software rasteriser spends before the first picture.
+    std::string key;
+    if (!ProgramCache::Folder().empty()) {
+        key = ProgramCache::KeyFor(
+            std::string(kVersionHeader) + (vertexPrefix ? vertexPrefix : "") + vertexSource,
+            std::string(kVersionHeader) + (fragmentPrefix ? fragmentPrefix : "") + fragmentSource);
+        if (const unsigned int kept = ProgramCache::Load(key)) return kept;
+    }
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexPrefix, vertexSource, error);
     if (!vs) return 0;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentPrefix, fragmentSource, error);
@@ -49,6 +60,9 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
     const GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+#ifndef __EMSCRIPTEN__
+    if (!key.empty()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -63,6 +77,7 @@ unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, 
         glDeleteProgram(p);
         return 0;
     }
+    if (!key.empty()) ProgramCache::Store(key, p);
     return p;
 }
 
