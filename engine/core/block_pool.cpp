@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -96,13 +97,19 @@ void BlockPool::Trim() {
     for (std::size_t c = 0; c < kClasses; ++c) {
         auto& list = l.free[c];
         const std::size_t want = l.peaks[c].Wanted(l.live[c]);
-        while (list.size() > want) {
-            void* p = list.back();
-            list.pop_back();
-            --l.kept;
-            TRUNDLO_UNPOISON(p, (c + 1) * kGranule);
-            std::free(p);
+        if (list.size() > want) {
+            // Keep the lowest blocks and hand back the highest: the heap's top can then shrink, and the
+            // next run's fresh blocks fill the holes left low down instead of spreading pages upwards.
+            std::sort(list.begin(), list.end(), std::less<void*>());
+            for (std::size_t i = want; i < list.size(); ++i) {
+                TRUNDLO_UNPOISON(list[i], (c + 1) * kGranule);
+                std::free(list[i]);
+            }
+            l.kept -= list.size() - want;
+            list.resize(want);
         }
+        // The lowest first when taken again.
+        std::sort(list.begin(), list.end(), std::greater<void*>());
         l.peaks[c].NextPeriod(l.live[c]);
     }
 }

@@ -2,6 +2,8 @@
 // order, template state, no routines, children or flags of the old life) and old Refs stay gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,29 @@ TEST(BlockPool, ATrimKeepsWhatTheBusiestOfTheLastFewRunsHadOut) {
     engine::BlockPool::Trim();
     EXPECT_EQ(engine::BlockPool::KeptCount(), 4u);
     engine::BlockPool::Give(held, kSize);
+}
+
+TEST(BlockPool, ATrimHandsBackTheHighestBlocksAndKeepsTheLowestForTheNextTakes) {
+    // Handing back the top of the heap lets it shrink; the blocks kept low down are taken first, so the
+    // next run fills the holes there instead of spreading its pages upwards.
+    constexpr std::size_t kSize = 3000;
+    constexpr std::size_t kRuns = engine::RecentPeaks::kPeriods;
+    for (std::size_t i = 0; i <= kRuns; ++i) engine::BlockPool::Trim();
+    ASSERT_EQ(engine::BlockPool::KeptCount(), 0u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 9; ++i) blocks.push_back(engine::BlockPool::Take(kSize));
+    std::vector<void*> byAddress = blocks;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<void*>());
+    for (std::size_t i : {4, 0, 8, 2, 6, 1, 7, 3, 5}) engine::BlockPool::Give(blocks[i], kSize);
+    engine::BlockPool::Trim();
+    // A quieter run of four, then quiet runs until the busy one is forgotten.
+    for (int i = 0; i < 4; ++i) blocks[i] = engine::BlockPool::Take(kSize);
+    for (int i = 0; i < 4; ++i) engine::BlockPool::Give(blocks[i], kSize);
+    for (std::size_t i = 0; i < 2 * kRuns && engine::BlockPool::KeptCount() > 4; ++i)
+        engine::BlockPool::Trim();
+    ASSERT_EQ(engine::BlockPool::KeptCount(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::BlockPool::Take(kSize), byAddress[i]) << i;
+    for (int i = 0; i < 4; ++i) engine::BlockPool::Give(byAddress[i], kSize);
 }
 
 }  // namespace
