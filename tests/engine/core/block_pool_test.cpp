@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -183,6 +185,34 @@ TEST(BlockPool, ATrimHandsBackTheHighestBlocksAndKeepsTheLowestForTheNextTakes) 
     ASSERT_EQ(engine::BlockPool::KeptCount(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::BlockPool::Take(kSize), byAddress[i]) << i;
     for (int i = 0; i < 4; ++i) engine::BlockPool::Give(byAddress[i], kSize);
+}
+
+TEST(BlockPool, OtherThreadsUseTheHeapAndLeaveTheMainThreadsListsAlone) {
+    constexpr std::size_t kSize = 700;
+    void* fromWorker = nullptr;
+    std::thread([&] { fromWorker = engine::BlockPool::Take(kSize); }).join();
+    ASSERT_NE(fromWorker, nullptr);
+    // Taken on a worker, freed here: it has its class's full size, so it is kept and handed out again.
+    const std::size_t before = engine::BlockPool::KeptCount();
+    engine::BlockPool::Give(fromWorker, kSize);
+    EXPECT_EQ(engine::BlockPool::KeptCount(), before + 1);
+    void* again = engine::BlockPool::Take(kSize - 10);
+    EXPECT_EQ(again, fromWorker);
+    std::memset(again, 1, kSize);  // the whole class is usable
+    // Freed on a worker, and a worker's trim: the main thread's lists do not change.
+    void* kept = engine::BlockPool::Take(kSize);
+    engine::BlockPool::Give(kept, kSize);
+    const std::size_t keptNow = engine::BlockPool::KeptCount();
+    std::size_t seenByWorker = 1;
+    std::thread([&] {
+        engine::BlockPool::Give(again, kSize);
+        engine::BlockPool::Trim();
+        seenByWorker = engine::BlockPool::KeptCount();
+    }).join();
+    EXPECT_EQ(seenByWorker, 0u);
+    EXPECT_EQ(engine::BlockPool::KeptCount(), keptNow);
+    EXPECT_EQ(engine::BlockPool::Take(kSize), kept);
+    engine::BlockPool::Give(kept, kSize);
 }
 
 }  // namespace
