@@ -1,11 +1,13 @@
-// Free lists per size class behind one lock: scenes live on the main thread, but a worker may end up
-// freeing something, and an uncontended lock costs little next to the heap it saves.
+// Free lists per size class, kept for one thread: scenes live on the thread that first takes a block (the
+// main thread), and a lock taken and dropped twice per object was 2 % of a headless run. A block another
+// thread takes or gives goes straight to the heap, rounded to its class so the owner can still keep it.
 #include "engine/core/block_pool.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
-#include <mutex>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -17,7 +19,6 @@ namespace {
 constexpr std::size_t kClasses = BlockPool::kLargestKept / BlockPool::kGranule;
 
 struct Lists {
-    std::mutex lock;
     // The lists hold pointers rather than threading the blocks, so a free block can stay poisoned whole.
     std::array<std::vector<void*>, kClasses> free;
     std::array<std::size_t, kClasses> live{};   // blocks of each size out now
@@ -39,6 +40,17 @@ void* Fresh(std::size_t bytes) {
     if (void* p = std::malloc(bytes)) return p;
     throw std::bad_alloc();
 }
+
+std::atomic<bool> g_claimed{false};
+thread_local signed char t_owner = -1;  // not asked yet, then 1 for the owning thread, 0 for the others
+
+bool OnOwner() {
+    if (t_owner < 0) t_owner = g_claimed.exchange(true) ? 0 : 1;
+    return t_owner > 0;
+}
+
+// Claimed during start-up, on the main thread, before any worker can ask.
+[[maybe_unused]] const bool g_mainOwns = OnOwner();
 }  // namespace
 
 void* BlockPool::Take(std::size_t size) {
@@ -46,18 +58,16 @@ void* BlockPool::Take(std::size_t size) {
     if (size > kLargestKept) return Fresh(size);
     const std::size_t c = ClassOf(size);
     const std::size_t bytes = (c + 1) * kGranule;
+    if (!OnOwner()) return Fresh(bytes);
     Lists& l = lists();
-    {
-        std::lock_guard<std::mutex> guard(l.lock);
-        l.peaks[c].Out(++l.live[c]);
-        auto& list = l.free[c];
-        if (!list.empty()) {
-            void* p = list.back();
-            list.pop_back();
-            --l.kept;
-            TRUNDLO_UNPOISON(p, bytes);
-            return p;
-        }
+    l.peaks[c].Out(++l.live[c]);
+    auto& list = l.free[c];
+    if (!list.empty()) {
+        void* p = list.back();
+        list.pop_back();
+        --l.kept;
+        TRUNDLO_UNPOISON(p, bytes);
+        return p;
     }
     return Fresh(bytes);
 }
@@ -69,48 +79,53 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
         std::free(block);
         return;
     }
+    if (!OnOwner()) {
+        std::free(block);
+        return;
+    }
     const std::size_t c = ClassOf(size);
     Lists& l = lists();
-    {
-        std::lock_guard<std::mutex> guard(l.lock);
-        if (l.live[c] > 0) --l.live[c];
-        auto& list = l.free[c];
-        if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
-            try {
-                list.push_back(block);
-            } catch (...) {
-                std::free(block);  // no room to remember it: the heap takes it back
-                return;
-            }
-            ++l.kept;
-            TRUNDLO_POISON(block, (c + 1) * kGranule);
+    if (l.live[c] > 0) --l.live[c];
+    auto& list = l.free[c];
+    if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
+        try {
+            list.push_back(block);
+        } catch (...) {
+            std::free(block);  // no room to remember it: the heap takes it back
             return;
         }
+        ++l.kept;
+        TRUNDLO_POISON(block, (c + 1) * kGranule);
+        return;
     }
     std::free(block);
 }
 
 void BlockPool::Trim() {
+    if (!OnOwner()) return;
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
         auto& list = l.free[c];
         const std::size_t want = l.peaks[c].Wanted(l.live[c]);
-        while (list.size() > want) {
-            void* p = list.back();
-            list.pop_back();
-            --l.kept;
-            TRUNDLO_UNPOISON(p, (c + 1) * kGranule);
-            std::free(p);
+        if (list.size() > want) {
+            // Keep the lowest blocks and hand back the highest: the heap's top can then shrink, and the
+            // next run's fresh blocks fill the holes left low down instead of spreading pages upwards.
+            std::sort(list.begin(), list.end(), std::less<void*>());
+            for (std::size_t i = want; i < list.size(); ++i) {
+                TRUNDLO_UNPOISON(list[i], (c + 1) * kGranule);
+                std::free(list[i]);
+            }
+            l.kept -= list.size() - want;
+            list.resize(want);
         }
+        // The lowest first when taken again.
+        std::sort(list.begin(), list.end(), std::greater<void*>());
         l.peaks[c].NextPeriod(l.live[c]);
     }
 }
 
 std::size_t BlockPool::KeptCount() {
-    Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
-    return l.kept;
+    return OnOwner() ? lists().kept : 0;
 }
 
 }  // namespace engine

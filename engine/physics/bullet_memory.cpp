@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -70,6 +71,39 @@ void* Fresh(Lists& l, std::size_t bytes) {
     void* p = l.allocate(bytes);
     if (!p) throw std::bad_alloc();
     return p;
+}
+
+// A free list in rising address order, by merging runs of doubling length in place (no storage).
+Header* SortByAddress(Header* list) {
+    if (!list) return list;
+    for (std::size_t width = 1;; width *= 2) {
+        Header* rest = list;
+        Header* head = nullptr;
+        Header** tail = &head;
+        std::size_t merges = 0;
+        while (rest) {
+            ++merges;
+            Header* a = rest;
+            std::size_t na = 0;
+            while (rest && na < width) rest = rest->next, ++na;
+            Header* b = rest;
+            std::size_t nb = 0;
+            while (rest && nb < width) rest = rest->next, ++nb;
+            while (na > 0 || nb > 0) {
+                Header* pick;
+                if (nb == 0 || (na > 0 && std::less<Header*>()(a, b))) {
+                    pick = a, a = a->next, --na;
+                } else {
+                    pick = b, b = b->next, --nb;
+                }
+                *tail = pick;
+                tail = &pick->next;
+            }
+        }
+        *tail = nullptr;
+        list = head;
+        if (merges <= 1) return list;
+    }
 }
 
 void* TakeBlock(std::size_t size) {
@@ -148,15 +182,20 @@ void BulletMemory::Trim() {
     std::lock_guard<std::mutex> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
         const std::size_t want = l.peaks[c].Wanted(l.live[c]);
-        while (l.count[c] > want) {
-            Header* h = l.free[c];
+        // The lowest blocks are kept and taken first, the highest handed back (see BlockPool::Trim).
+        l.free[c] = SortByAddress(l.free[c]);
+        Header** link = &l.free[c];
+        for (std::size_t i = 0; i < want && *link; ++i) link = &(*link)->next;
+        for (Header* h = *link; h;) {
+            Header* next = h->next;
             TRUNDLO_UNPOISON(h + 1, BytesOf(c));
-            l.free[c] = h->next;
             --l.count[c];
             --l.kept;
             l.keptBytes -= BytesOf(c);
             l.release(h);
+            h = next;
         }
+        *link = nullptr;
         l.peaks[c].NextPeriod(l.live[c]);
     }
 }

@@ -2,7 +2,11 @@
 // order, template state, no routines, children or flags of the old life) and old Refs stay gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -158,6 +162,57 @@ TEST(BlockPool, ATrimKeepsWhatTheBusiestOfTheLastFewRunsHadOut) {
     engine::BlockPool::Trim();
     EXPECT_EQ(engine::BlockPool::KeptCount(), 4u);
     engine::BlockPool::Give(held, kSize);
+}
+
+TEST(BlockPool, ATrimHandsBackTheHighestBlocksAndKeepsTheLowestForTheNextTakes) {
+    // Handing back the top of the heap lets it shrink; the blocks kept low down are taken first, so the
+    // next run fills the holes there instead of spreading its pages upwards.
+    constexpr std::size_t kSize = 3000;
+    constexpr std::size_t kRuns = engine::RecentPeaks::kPeriods;
+    for (std::size_t i = 0; i <= kRuns; ++i) engine::BlockPool::Trim();
+    ASSERT_EQ(engine::BlockPool::KeptCount(), 0u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 9; ++i) blocks.push_back(engine::BlockPool::Take(kSize));
+    std::vector<void*> byAddress = blocks;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<void*>());
+    for (std::size_t i : {4, 0, 8, 2, 6, 1, 7, 3, 5}) engine::BlockPool::Give(blocks[i], kSize);
+    engine::BlockPool::Trim();
+    // A quieter run of four, then quiet runs until the busy one is forgotten.
+    for (int i = 0; i < 4; ++i) blocks[i] = engine::BlockPool::Take(kSize);
+    for (int i = 0; i < 4; ++i) engine::BlockPool::Give(blocks[i], kSize);
+    for (std::size_t i = 0; i < 2 * kRuns && engine::BlockPool::KeptCount() > 4; ++i)
+        engine::BlockPool::Trim();
+    ASSERT_EQ(engine::BlockPool::KeptCount(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(engine::BlockPool::Take(kSize), byAddress[i]) << i;
+    for (int i = 0; i < 4; ++i) engine::BlockPool::Give(byAddress[i], kSize);
+}
+
+TEST(BlockPool, OtherThreadsUseTheHeapAndLeaveTheMainThreadsListsAlone) {
+    constexpr std::size_t kSize = 700;
+    void* fromWorker = nullptr;
+    std::thread([&] { fromWorker = engine::BlockPool::Take(kSize); }).join();
+    ASSERT_NE(fromWorker, nullptr);
+    // Taken on a worker, freed here: it has its class's full size, so it is kept and handed out again.
+    const std::size_t before = engine::BlockPool::KeptCount();
+    engine::BlockPool::Give(fromWorker, kSize);
+    EXPECT_EQ(engine::BlockPool::KeptCount(), before + 1);
+    void* again = engine::BlockPool::Take(kSize - 10);
+    EXPECT_EQ(again, fromWorker);
+    std::memset(again, 1, kSize);  // the whole class is usable
+    // Freed on a worker, and a worker's trim: the main thread's lists do not change.
+    void* kept = engine::BlockPool::Take(kSize);
+    engine::BlockPool::Give(kept, kSize);
+    const std::size_t keptNow = engine::BlockPool::KeptCount();
+    std::size_t seenByWorker = 1;
+    std::thread([&] {
+        engine::BlockPool::Give(again, kSize);
+        engine::BlockPool::Trim();
+        seenByWorker = engine::BlockPool::KeptCount();
+    }).join();
+    EXPECT_EQ(seenByWorker, 0u);
+    EXPECT_EQ(engine::BlockPool::KeptCount(), keptNow);
+    EXPECT_EQ(engine::BlockPool::Take(kSize), kept);
+    engine::BlockPool::Give(kept, kSize);
 }
 
 }  // namespace

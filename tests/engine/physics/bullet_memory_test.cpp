@@ -3,8 +3,10 @@
 // the heap for anything once it has been through it once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/physics/bullet_memory.h"
@@ -90,6 +92,28 @@ TEST(BulletMemory, ATrimKeepsWhatTheBusiestOfTheLastFewRunsHadOut) {
         EXPECT_EQ(BulletMemory::KeptCount(), r.kept) << "after a run with " << r.busiest;
     }
     EXPECT_EQ(BulletMemory::KeptBytes(), 0u);
+}
+
+TEST(BulletMemory, ATrimHandsBackTheHighestBlocksAndKeepsTheLowestForTheNextTakes) {
+    constexpr std::size_t kSize = 20000;
+    constexpr std::size_t kRuns = engine::RecentPeaks::kPeriods;
+    for (std::size_t i = 0; i <= kRuns; ++i) BulletMemory::Trim();
+    ASSERT_EQ(BulletMemory::KeptCount(), 0u);
+    // Enough blocks, freed out of order, for the free list's sort to merge runs of 1, 2, 4 and 8.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 11; ++i) blocks.push_back(BulletMemory::Take(kSize));
+    std::vector<void*> byAddress = blocks;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<void*>());
+    for (std::size_t i : {4, 10, 0, 8, 2, 6, 1, 9, 7, 3, 5}) BulletMemory::Give(blocks[i]);
+    BulletMemory::Trim();
+    ASSERT_EQ(BulletMemory::KeptCount(), 11u);
+    for (int i = 0; i < 5; ++i) blocks[i] = BulletMemory::Take(kSize);
+    for (int i = 0; i < 5; ++i) BulletMemory::Give(blocks[i]);
+    for (std::size_t i = 0; i < 2 * kRuns && BulletMemory::KeptCount() > 5; ++i) BulletMemory::Trim();
+    ASSERT_EQ(BulletMemory::KeptCount(), 5u);
+    EXPECT_EQ(BulletMemory::KeptBytes(), 5 * 32768u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(BulletMemory::Take(kSize), byAddress[i]) << i;
+    for (int i = 0; i < 5; ++i) BulletMemory::Give(byAddress[i]);
 }
 
 class BulletStorage : public physics_test::PhysicsTest {
