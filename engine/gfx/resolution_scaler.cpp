@@ -1,4 +1,4 @@
-// ResolutionScaler: a window's median with a slow way up, so a scale does not flicker between two steps.
+// ResolutionScaler: a window's slow frames with a slow way up, so a scale does not flicker between two steps.
 #include "engine/gfx/resolution_scaler.h"
 
 #include <algorithm>
@@ -42,9 +42,9 @@ void ResolutionScaler::Report(double workSeconds, double budgetSeconds) {
 }
 
 double ResolutionScaler::WindowShare() {
-    auto mid = shares_.begin() + kWindow / 2;
-    std::nth_element(shares_.begin(), mid, shares_.end());
-    return *mid;
+    auto judged = shares_.begin() + kJudged;
+    std::nth_element(shares_.begin(), judged, shares_.end());
+    return *judged;
 }
 
 void ResolutionScaler::Change(int step) {
