@@ -26,7 +26,8 @@ public:
     // Shares of the frame budget for the judged frame: above kLower the scale steps down, to the step at
     // which the frames would take kAim if their whole cost were pixels (at least one step; the next window
     // goes on if that was not enough); it steps up when the judged frame, grown to the next scale's pixel
-    // count, would stay under kRaise. The aim is well under half the budget so that the slowest frames,
+    // count (only its pixel share grows, as the last step down that paid measured it), would stay under
+    // kRaise. The aim is well under half the budget so that the slowest frames,
     // not only the judged one, stay under half of it.
     static constexpr double kLower = 0.42;
     static constexpr double kAim = 0.35;
@@ -44,9 +45,16 @@ public:
     float scale() const { return kSteps[static_cast<std::size_t>(step_)]; }
     // Back to full scale with nothing measured.
     void Reset();
+    // The share of a full-scale frame's work that is the world's pixels, as the last step down that paid
+    // measured it (1 until one has: the way up then assumes the whole frame grows with the pixels).
+    double pixelShare() const { return pixelShare_; }
 
 private:
     void Change(int step);
+    // From a frame's share at two scales, how much of it grows with the pixels.
+    void Learn(double fromScale, double fromShare, double toScale, double toShare);
+    // How much longer a frame at scale `from` would be at scale `to`.
+    double Growth(double from, double to) const;
     // The judged share of the budget of the window just filled.
     double WindowShare();
 
@@ -57,6 +65,7 @@ private:
     double lowered_ = 0;  // the share that asked for the last step down, until the next window judges it
     int from_ = 0;        // the step it came down from
     int holdOff_ = 0;     // frames left before another step down may be tried
+    double pixelShare_ = 1;
 };
 
 }  // namespace engine

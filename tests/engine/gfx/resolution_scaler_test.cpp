@@ -116,6 +116,33 @@ TEST(ResolutionScalerTest, TheScaleRisesOnlyWhenTheNextStepWouldFit) {
     }
 }
 
+TEST(ResolutionScalerTest, TheWayUpGrowsOnlyThePixelShareTheLastStepDownMeasured) {
+    // 0.25 + 0.45 s²: 0.7 at full scale goes to 0.6 (0.41); the two windows say 0.45 of the 0.7 is pixels.
+    ResolutionScaler s;
+    FeedFrames(s, 0.25, 0.45, ResolutionScaler::kWindow * 2);
+    ASSERT_EQ(s.scale(), 0.6f);
+    EXPECT_NEAR(s.pixelShare(), 0.45 / 0.7, 1e-6);
+    // The machine quietens: 0.05 + 0.45 s² is 0.21 at 0.6. Grown as if it were all pixels it would be 0.33
+    // at 0.75 and stay; with its fixed part it is 0.26, so the world gets sharper again. At 0.75 (0.30)
+    // full scale would be 0.42, over the line: it stays there.
+    FeedFrames(s, 0.05, 0.45, ResolutionScaler::kRiseWait * 4);
+    EXPECT_EQ(s.scale(), 0.75f);
+
+    struct Case {
+        double first, second;  // the judged share before and after a step down from full scale to half
+        double pixelShare;
+    };
+    // 1.0 then 0.4 at half scale: 0.8 of the frame is pixels; 1.0 then 0.2 would make the fixed part
+    // negative (noise): all pixels, the cautious way up; a step that did not pay teaches nothing.
+    for (const Case c : {Case{1.0, 0.4, 0.8}, Case{1.0, 0.2, 1.0}, Case{1.0, 0.95, 1.0}}) {
+        ResolutionScaler t;
+        Feed(t, c.first, ResolutionScaler::kWindow);
+        ASSERT_EQ(t.scale(), 0.5f);
+        Feed(t, c.second, ResolutionScaler::kWindow);
+        EXPECT_NEAR(t.pixelShare(), c.pixelShare, 1e-6) << c.first << " then " << c.second;
+    }
+}
+
 TEST(ResolutionScalerTest, TimesThatAreNoMeasureAreIgnored) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -137,8 +164,10 @@ TEST(ResolutionScalerTest, ResetReturnsToFullScale) {
     ResolutionScaler s;
     FeedFrames(s, 0.2, 2.0, ResolutionScaler::kWindow * 3);
     ASSERT_LT(s.scale(), 1.0f);
+    ASSERT_LT(s.pixelShare(), 1.0);
     s.Reset();
     EXPECT_EQ(s.scale(), 1.0f);
+    EXPECT_EQ(s.pixelShare(), 1.0) << "and nothing learnt is kept";
     Feed(s, 2.0, ResolutionScaler::kWindow - 1);
     EXPECT_EQ(s.scale(), 1.0f) << "the old window's frames are gone";
 }
