@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -44,6 +45,7 @@ struct WindowGame {
     std::vector<app::LoggedInput> pending;
     double presentCpuMs = 0;
     double presentMs = 0;  // summed over frames: the swap and what the rasteriser still had to do
+    double lastPresentMs = 0, lastMainCpuMs = 0;
 
     bool Open(std::string& why) {
         dir = std::filesystem::temp_directory_path() / "trundlo-bench-window";
@@ -71,6 +73,7 @@ struct WindowGame {
         std::filesystem::remove_all(dir);
     }
     void Frame(bool play) {
+        const double cpu0 = bench::ThreadCpuMs();
         window->PumpEvents(session->scene());
         for (const auto& e : pending) {
             if (e.kind == "down") engine::Input::FeedPointerDown(e.id, {e.x, e.y});
@@ -83,8 +86,10 @@ struct WindowGame {
         window->Present(session->scene());
         glFinish();
         presentCpuMs += bench::ThreadCpuMs() - pc0;
-        presentMs +=
+        lastPresentMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presenting).count();
+        presentMs += lastPresentMs;
+        lastMainCpuMs = bench::ThreadCpuMs() - cpu0;
         if (play) bot->Decide(pending);
     }
 };
@@ -108,20 +113,39 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
     double passCpuMs[engine::kRenderPassCount] = {};
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    // TRUNDLO_BENCH_FRAME_LOG=<file>: one line a measured frame, to see which frames make the tail and what
+    // the scaler did around them: "frame ms main_cpu_ms present_ms scale draw_calls meshes process_cpu_ms",
+    // then with the passes timed each pass's milliseconds.
+    std::FILE* frameLog = nullptr;
+    if (const char* path = std::getenv("TRUNDLO_BENCH_FRAME_LOG")) frameLog = std::fopen(path, "w");
     const double cpu0 = ProcessCpuMs();
     const double mainCpu0 = bench::ThreadCpuMs();
     game.presentMs = 0;
     game.presentCpuMs = 0;
+    double lastCpu = cpu0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame(play);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (frameLog) {
+            const auto& s = renderer->stats();
+            const double cpu = ProcessCpuMs();
+            std::fprintf(frameLog, "%zu %.3f %.3f %.3f %.2f %d %d %.3f", ms.size(), ms.back(),
+                         game.lastMainCpuMs, game.lastPresentMs, s.worldScale, s.drawCalls, s.meshes,
+                         cpu - lastCpu);
+            // With the passes timed, each pass's milliseconds follow in their order.
+            for (int p = 0; passes && p < engine::kRenderPassCount; ++p)
+                std::fprintf(frameLog, " %.3f", s.passMs[p]);
+            std::fputc('\n', frameLog);
+            lastCpu = cpu;
+        }
         for (int p = 0; p < engine::kRenderPassCount; ++p) {
             passMs[p] += renderer->stats().passMs[p];
             passCpuMs[p] += renderer->stats().passCpuMs[p];
         }
     }
+    if (frameLog) std::fclose(frameLog);
     if (passes) {
         static const char* const kNames[engine::kRenderPassCount] = {
             "clear", "opaque", "sky", "overlay", "transparent", "compose", "ui"};

@@ -1,4 +1,4 @@
-// ResolutionScaler: a window's median with a slow way up, so a scale does not flicker between two steps.
+// ResolutionScaler: a window's slow frames with a slow way up, so a scale does not flicker between two steps.
 #include "engine/gfx/resolution_scaler.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@ void ResolutionScaler::Report(double workSeconds, double budgetSeconds) {
     counted_ = 0;
     if (lowered_ > 0) {
         const bool paid = share < lowered_ * (1 - kMinGain);
+        if (paid) Learn(kSteps[static_cast<std::size_t>(from_)], lowered_, scale(), share);
         lowered_ = 0;
         if (!paid) {
             Change(from_);
@@ -36,15 +37,30 @@ void ResolutionScaler::Report(double workSeconds, double budgetSeconds) {
         from_ = step_;
         Change(step);
     } else if (step_ > 0 && sinceChange_ >= kRiseWait) {
-        const double grow = kSteps[static_cast<std::size_t>(step_ - 1)] / scale();
-        if (share * grow * grow < kRaise) Change(step_ - 1);
+        if (share * Growth(scale(), kSteps[static_cast<std::size_t>(step_ - 1)]) < kRaise) Change(step_ - 1);
     }
 }
 
+// A frame as a fixed part F and pixels P * s² (shares at full scale): two windows at two scales give both.
+// A negative fixed part (a noisy pair) counts as all pixels, the cautious way up.
+void ResolutionScaler::Learn(double fromScale, double fromShare, double toScale, double toShare) {
+    const double span = fromScale * fromScale - toScale * toScale;
+    if (!(span > 0)) return;
+    const double pixels = (fromShare - toShare) / span;
+    const double full = toShare + pixels * (1 - toScale * toScale);
+    if (!(pixels > 0) || !(full > 0)) return;
+    pixelShare_ = std::min(1.0, pixels / full);
+}
+
+double ResolutionScaler::Growth(double from, double to) const {
+    const double fixed = 1 - pixelShare_;
+    return (fixed + pixelShare_ * to * to) / (fixed + pixelShare_ * from * from);
+}
+
 double ResolutionScaler::WindowShare() {
-    auto mid = shares_.begin() + kWindow / 2;
-    std::nth_element(shares_.begin(), mid, shares_.end());
-    return *mid;
+    auto judged = shares_.begin() + kJudged;
+    std::nth_element(shares_.begin(), judged, shares_.end());
+    return *judged;
 }
 
 void ResolutionScaler::Change(int step) {
@@ -59,6 +75,7 @@ void ResolutionScaler::Reset() {
     lowered_ = 0;
     from_ = 0;
     holdOff_ = 0;
+    pixelShare_ = 1;
 }
 
 }  // namespace engine

@@ -136,10 +136,10 @@ TEST_F(GlWorldScaleTest, ReportedFrameTimesMoveTheScale) {
         double work;
         float scale;
     };
-    // A 30 ms frame is 1.35 budgets at 45 fps (0.6 brings its pixels to half a budget); without a target
-    // frame rate there is no budget to judge by.
+    // A 30 ms frame is 1.35 budgets at 45 fps (half scale brings its pixels to a third of a budget); without
+    // a target frame rate there is no budget to judge by.
     for (const Case c :
-         {Case{0, 0.030, 1.0f}, Case{-1, 0.030, 1.0f}, Case{45, 0.005, 1.0f}, Case{45, 0.030, 0.6f}}) {
+         {Case{0, 0.030, 1.0f}, Case{-1, 0.030, 1.0f}, Case{45, 0.005, 1.0f}, Case{45, 0.030, 0.5f}}) {
         engine::Time::SetTargetFrameRate(c.fps);
         renderer->ForceWorldScale(0);
         renderer->dynamicResolution = true;
