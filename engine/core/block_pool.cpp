@@ -1,5 +1,5 @@
 // Free lists per size class behind one lock: scenes live on the main thread, but a worker may end up
-// freeing something, and an uncontended lock costs little next to the heap it saves.
+// freeing something. The lock is a spin lock: taken for a few instructions, almost never contended.
 #include "engine/core/block_pool.h"
 
 #include <algorithm>
@@ -11,13 +11,14 @@
 
 #include "engine/core/poison.h"
 #include "engine/core/recent_peaks.h"
+#include "engine/core/spin_lock.h"
 
 namespace engine {
 namespace {
 constexpr std::size_t kClasses = BlockPool::kLargestKept / BlockPool::kGranule;
 
 struct Lists {
-    std::mutex lock;
+    SpinLock lock;
     // The lists hold pointers rather than threading the blocks, so a free block can stay poisoned whole.
     std::array<std::vector<void*>, kClasses> free;
     std::array<std::size_t, kClasses> live{};   // blocks of each size out now
@@ -48,7 +49,7 @@ void* BlockPool::Take(std::size_t size) {
     const std::size_t bytes = (c + 1) * kGranule;
     Lists& l = lists();
     {
-        std::lock_guard<std::mutex> guard(l.lock);
+        std::lock_guard<SpinLock> guard(l.lock);
         l.peaks[c].Out(++l.live[c]);
         auto& list = l.free[c];
         if (!list.empty()) {
@@ -72,7 +73,7 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
     Lists& l = lists();
     {
-        std::lock_guard<std::mutex> guard(l.lock);
+        std::lock_guard<SpinLock> guard(l.lock);
         if (l.live[c] > 0) --l.live[c];
         auto& list = l.free[c];
         if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
@@ -92,7 +93,7 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
 
 void BlockPool::Trim() {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
         auto& list = l.free[c];
         const std::size_t want = l.peaks[c].Wanted(l.live[c]);
@@ -109,7 +110,7 @@ void BlockPool::Trim() {
 
 std::size_t BlockPool::KeptCount() {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     return l.kept;
 }
 
