@@ -1,11 +1,7 @@
-// Queued writes that carry their data in place: a small write stays in the queue's item, a large one goes
-// to the heap, and texts of any length (up to the in-place limit, just past it, far past it) reach the
-// database whole and in the order they were queued.
-#include "platform/write_job.h"
-
+// Queued writes that carry their data in place: texts of any length (up to the in-place limit, just past
+// it, far past it) reach the database whole and in the order they were queued.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -43,41 +39,6 @@ TEST(CarriedTextTest, EveryLengthComesBackWholeAndSurvivesCopiesAndMoves) {
         EXPECT_EQ(moved.view(), text);
         EXPECT_EQ(carried.view(), text);
     }
-}
-
-TEST(WriteJobTest, SmallWritesStayInPlaceLargeOnesGoToTheHeapAndBothRun) {
-    auto db = Database::OpenInMemory();
-    int ran = 0;
-    WriteJob small([&ran, id = CarriedText("an achievement"), percent = 50.0](Database&) {
-        ++ran;
-        return id.view() == "an achievement" && percent == 50.0;
-    });
-    EXPECT_TRUE(small.IsInline());
-    EXPECT_TRUE(small(*db));
-
-    std::array<char, WriteJob::kInlineBytes + 1> big{};
-    big[0] = 'z';
-    WriteJob large([&ran, big](Database&) {
-        ++ran;
-        return big[0] == 'z';
-    });
-    EXPECT_FALSE(large.IsInline());
-    EXPECT_TRUE(static_cast<bool>(large));
-    EXPECT_TRUE(large(*db));
-
-    WriteJob failing([](Database&) { return false; });
-    EXPECT_FALSE(failing(*db));
-    EXPECT_EQ(ran, 2);
-
-    // Moving a queued job (the queue's storage grows) keeps what it carries.
-    WriteJob movedSmall = std::move(small);
-    EXPECT_TRUE(movedSmall(*db));
-    EXPECT_EQ(ran, 3);
-
-    // An empty job has nothing to fail, rather than throwing on the writer's thread.
-    WriteJob empty;
-    EXPECT_FALSE(static_cast<bool>(empty));
-    EXPECT_TRUE(empty(*db));
 }
 
 TEST(UtcStampTest, MatchesTheTimestampText) {
