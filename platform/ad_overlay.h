@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/small_function.h"
+
 namespace platform {
 
 enum class AdOverlayKind { Interstitial, RewardedVideo };
@@ -12,7 +14,7 @@ enum class AdOverlayKind { Interstitial, RewardedVideo };
 class AdOverlay {
 public:
     // How a showing ended: watched to the end of the countdown, or closed early with the close control.
-    using Ended = std::function<void(bool watchedToEnd)>;
+    using Ended = engine::SmallFunction<void(bool watchedToEnd), 32>;  // a weak hold, kept in place
 
     bool IsShowing() const { return showing_; }
     AdOverlayKind Kind() const { return kind_; }

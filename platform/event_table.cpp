@@ -2,13 +2,19 @@
 // Timestamps are UTC with milliseconds so rows from one frame still sort.
 #include "platform/event_table.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace platform {
 
 std::string UtcTimestamp() {
+    return std::string(UtcStampNow().view());
+}
+
+UtcStamp UtcStampNow() {
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t seconds = system_clock::to_time_t(now);
@@ -18,7 +24,12 @@ std::string UtcTimestamp() {
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
-    return text;
+    // 24 characters for any year up to 9999; a later one would be cut short, never overrun.
+    UtcStamp stamp;
+    const std::size_t n = std::min(std::strlen(text), sizeof stamp.text - 1);
+    std::memcpy(stamp.text, text, n);
+    stamp.text[n] = '\0';
+    return stamp;
 }
 
 void MemoryEventTable::Append(std::string_view name, const EventValues& values) {

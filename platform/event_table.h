@@ -37,5 +37,11 @@ private:
 
 // The current UTC time as written in event rows.
 std::string UtcTimestamp();
+// The same text held in place, for a row queued during play.
+struct UtcStamp {
+    char text[32];
+    std::string_view view() const { return text; }
+};
+UtcStamp UtcStampNow();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/small_function.h"
 #include "platform/ad_network_state.h"
 
 namespace platform {
@@ -45,9 +46,11 @@ struct LocalAdNetwork::Impl : ads::NetworkState<LocalAdNetwork::Impl> {
     std::string appId;
     AdOverlay overlay;
 
+    // What a load does when it ends: a weak hold and a flag or two, kept in place.
+    using Finish = engine::SmallFunction<void(bool ok, const std::string& reason), 48>;
     struct PendingLoad {
         double remaining;
-        std::function<void(bool ok, const std::string& reason)> finish;
+        Finish finish;
         std::optional<AdOverlayKind> kind;  // none for the banner
     };
     std::optional<LocalAdMode> interstitialMode, rewardedMode;  // per-kind overrides of config.mode
@@ -65,8 +68,7 @@ struct LocalAdNetwork::Impl : ads::NetworkState<LocalAdNetwork::Impl> {
     std::string rewardedUnit;
     bool rewardedLoading = false;
 
-    void StartLoad(std::function<void(bool, const std::string&)> finish,
-                   std::optional<AdOverlayKind> kind = std::nullopt) {
+    void StartLoad(Finish finish, std::optional<AdOverlayKind> kind = std::nullopt) {
         loads.push_back({config.loadDelaySeconds, std::move(finish), kind});
     }
 
@@ -161,21 +163,23 @@ public:
         if (!net || state_->destroyed || state_->loading || state_->loaded || state_->used) return;
         state_->loading = true;
         std::weak_ptr<InterstitialState> weak = state_;
-        net->StartLoad([weak, q = &net->queue](bool ok, const std::string& reason) {
-            auto state = weak.lock();
-            if (!state || state->destroyed) return;
-            state->loading = false;
-            state->loaded = ok;
-            q->Post([weak, ok, reason] {
-                auto s = weak.lock();
-                if (!s || s->destroyed) return;
-                if (ok) {
-                    Call(s->events.loaded);
-                } else {
-                    Call(s->events.failedToLoad, reason);
-                }
-            });
-        }, AdOverlayKind::Interstitial);
+        net->StartLoad(
+            [weak, q = &net->queue](bool ok, const std::string& reason) {
+                auto state = weak.lock();
+                if (!state || state->destroyed) return;
+                state->loading = false;
+                state->loaded = ok;
+                q->Post([weak, ok, reason] {
+                    auto s = weak.lock();
+                    if (!s || s->destroyed) return;
+                    if (ok) {
+                        Call(s->events.loaded);
+                    } else {
+                        Call(s->events.failedToLoad, reason);
+                    }
+                });
+            },
+            AdOverlayKind::Interstitial);
     }
 
     bool IsLoaded() const override { return state_->loaded && !state_->destroyed; }
@@ -223,22 +227,24 @@ public:
         net->rewardedUnit.assign(unitId);
         const bool keep = net->rewardedLoaded;  // a video in hand is reported again, not replaced
         const bool emptyUnit = unitId.empty();
-        net->StartLoad([weak = std::weak_ptr<LocalAdNetwork::Impl>(net), keep, emptyUnit](
-                           bool ok, const std::string& reason) {
-            auto impl = weak.lock();
-            if (!impl) return;
-            std::string why = emptyUnit ? "no ad unit" : reason;
-            ok = keep || (ok && !emptyUnit);
-            impl->rewardedLoading = false;
-            impl->rewardedLoaded = ok;
-            impl->PostAlive([ok, why](LocalAdNetwork::Impl& i) {
-                if (ok) {
-                    Call(i.rewardedEvents.loaded);
-                } else {
-                    Call(i.rewardedEvents.failedToLoad, why);
-                }
-            });
-        }, AdOverlayKind::RewardedVideo);
+        net->StartLoad(
+            [weak = std::weak_ptr<LocalAdNetwork::Impl>(net), keep, emptyUnit](bool ok,
+                                                                               const std::string& reason) {
+                auto impl = weak.lock();
+                if (!impl) return;
+                std::string why = emptyUnit ? "no ad unit" : reason;
+                ok = keep || (ok && !emptyUnit);
+                impl->rewardedLoading = false;
+                impl->rewardedLoaded = ok;
+                impl->PostAlive([ok, why](LocalAdNetwork::Impl& i) {
+                    if (ok) {
+                        Call(i.rewardedEvents.loaded);
+                    } else {
+                        Call(i.rewardedEvents.failedToLoad, why);
+                    }
+                });
+            },
+            AdOverlayKind::RewardedVideo);
     }
 
     void Show() override {
@@ -264,7 +270,6 @@ public:
                 impl->PostAlive([](LocalAdNetwork::Impl& i) { Call(i.rewardedEvents.closed); });
             });
     }
-
 };
 
 }  // namespace

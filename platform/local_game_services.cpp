@@ -34,7 +34,9 @@ ServiceRow Note(std::string text) {
 LocalGameServices::LocalGameServices(std::shared_ptr<GameServicesRecords> records,
                                      GameServicesCatalogue catalogue, SignInBehaviour behaviour,
                                      engine::DispatchQueue& queue)
-    : records_(std::move(records)), catalogue_(std::move(catalogue)), behaviour_(behaviour), queue_(queue) {}
+    : records_(std::move(records)), catalogue_(std::move(catalogue)), behaviour_(behaviour), queue_(queue) {
+    debugLine_.reserve(160);
+}
 
 LocalGameServices::~LocalGameServices() {
     Deactivate();
@@ -133,8 +135,8 @@ void LocalGameServices::ReportProgress(std::string_view achievementId, double pe
     }
     if (ok) ok = records_->SaveProgress(achievementId, std::clamp(percent, 0.0, 100.0));
     if (debug_)  // the line is built only when it is wanted: progress is reported during play
-        Debug("game services: progress " + std::string(achievementId) + " " + Percent(percent) +
-              (ok ? " saved" : " refused"));
+        DebugJoined(
+            {"game services: progress ", achievementId, " ", Percent(percent), ok ? " saved" : " refused"});
     Deliver(std::move(done), ok);
 }
 
@@ -150,8 +152,8 @@ void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderb
     }
     if (ok) ok = records_->SaveScore(leaderboardId, score);
     if (debug_)
-        Debug("game services: score " + std::to_string(score) + " to " + std::string(leaderboardId) +
-              (ok ? " saved" : " refused"));
+        DebugJoined({"game services: score ", std::to_string(score), " to ", leaderboardId,
+                     ok ? " saved" : " refused"});
     Deliver(std::move(done), ok);
 }
 
@@ -161,6 +163,13 @@ void LocalGameServices::Deliver(Outcome done, bool ok) {
 
 void LocalGameServices::Debug(const std::string& line) const {
     if (debug_) engine::Log::Line(line);
+}
+
+void LocalGameServices::DebugJoined(std::initializer_list<std::string_view> parts) const {
+    if (!debug_) return;
+    debugLine_.clear();
+    for (const std::string_view part : parts) debugLine_ += part;
+    engine::Log::Line(debugLine_);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // and is remembered for the next launch; progress and scores go to GameServicesRecords; the achievements and
 // leaderboard screens are ServiceScreen overlays listing that local data.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ public:
 private:
     void Deliver(Outcome done, bool ok);
     void Debug(const std::string& line) const;
+    // A debug line joined in a kept buffer: for what is reported during play, which then asks the heap for
+    // nothing.
+    void DebugJoined(std::initializer_list<std::string_view> parts) const;
+    mutable std::string debugLine_;
     std::shared_ptr<GameServicesRecords> records_;
     GameServicesCatalogue catalogue_;
     SignInBehaviour behaviour_;

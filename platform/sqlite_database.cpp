@@ -202,10 +202,16 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file,
 }
 
 bool Database::Exec(std::string_view sql) {
-    std::string text(sql);
+    const std::string text(sql);  // sqlite3_exec reads up to a NUL, which a view need not have
+    return Exec(text.c_str());
+}
+
+bool Database::Exec(const char* sql) {
+    // The writer switches its sync level and opens and ends transactions through here: no copy of the
+    // text, so its commits allocate nothing of ours.
     char* error = nullptr;
-    if (sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-    Report(std::string("database: ") + (error ? error : "error") + " in " + text);
+    if (sqlite3_exec(handle_, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    Report(std::string("database: ") + (error ? error : "error") + " in " + sql);
     sqlite3_free(error);
     return false;
 }

@@ -45,6 +45,8 @@ public:
 
     // Runs fixed SQL without parameters (schema). Reports to the error sink and returns false on failure.
     bool Exec(std::string_view sql);
+    // The same for text that already ends in a NUL (a literal): run as it is, with no copy.
+    bool Exec(const char* sql);
     // Where failed statements are reported: the log by default; null for a connection whose owner reports
     // failures itself.
     void SetErrorSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }

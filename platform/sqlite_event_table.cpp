@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "platform/carried_text.h"
 
 namespace platform {
 namespace {
@@ -42,11 +43,12 @@ SqliteEventTable::SqliteEventTable(std::shared_ptr<SqliteWriter> writer, std::st
 }
 
 void SqliteEventTable::Append(std::string_view name, const EventValues& values) {
-    // The time is the moment the game logged it, not when the writer gets to it.
-    writer_->Post("an event", [sql = inserts_, at = UtcTimestamp(), name = std::string(name),
-                               values](Database& db) {
-        if (!db.Prepare(sql->row).Bind(1, std::string_view(at)).Bind(2, std::string_view(name)).Run())
-            return false;
+    // The time is the moment the game logged it, not when the writer gets to it. It and the name travel in
+    // place, and the values as a map of their own (a const copy would be copied, not moved, whenever the
+    // queue moves it): an event logged in play queues without asking the heap.
+    auto write = [sql = inserts_, at = UtcStampNow(), name = CarriedText(name),
+                  values = EventValues(values)](Database& db) {
+        if (!db.Prepare(sql->row).Bind(1, at.view()).Bind(2, name.view()).Run()) return false;
         if (values.empty()) return true;
         const std::int64_t eventId = db.LastInsertId();
         auto value = db.Prepare(sql->value);
@@ -54,7 +56,9 @@ void SqliteEventTable::Append(std::string_view name, const EventValues& values) 
         for (const auto& [k, v] : values)
             ok = ok && value.Bind(1, eventId).Bind(2, std::string_view(k)).Bind(3, std::string_view(v)).Run();
         return ok;
-    });
+    };
+    static_assert(kWriteFitsInPlace<decltype(write)>);
+    writer_->Post("an event", std::move(write));
 }
 
 std::vector<EventRow> SqliteEventTable::Rows() const {

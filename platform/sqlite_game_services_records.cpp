@@ -2,6 +2,8 @@
 // Progress and scores use bound parameters only.
 #include "platform/sqlite_game_services_records.h"
 
+#include "platform/carried_text.h"
+
 namespace platform {
 
 std::vector<TableShape> SqliteGameServicesRecords::Shapes() {
@@ -24,7 +26,7 @@ SqliteGameServicesRecords::SqliteGameServicesRecords(std::shared_ptr<SqliteWrite
 }
 
 bool SqliteGameServicesRecords::SaveProgress(std::string_view achievementId, double percent) {
-    writer_->Post("achievement progress", [id = std::string(achievementId), percent](Database& db) {
+    auto write = [id = CarriedText(achievementId), percent](Database& db) {
         // Progress only grows; the unlock time is set once, when it first reaches 100 %.
         return db
             .Prepare(
@@ -32,23 +34,27 @@ bool SqliteGameServicesRecords::SaveProgress(std::string_view achievementId, dou
                 "CASE WHEN ?2 >= 100 THEN strftime('%Y-%m-%dT%H:%M:%fZ', 'now') ELSE '' END) "
                 "ON CONFLICT(id) DO UPDATE SET percent = max(percent, excluded.percent), "
                 "unlocked_at = CASE WHEN unlocked_at = '' THEN excluded.unlocked_at ELSE unlocked_at END")
-            .Bind(1, std::string_view(id))
+            .Bind(1, id.view())
             .Bind(2, percent)
             .Run();
-    });
+    };
+    static_assert(kWriteFitsInPlace<decltype(write)>);
+    writer_->Post("achievement progress", std::move(write));
     return true;
 }
 
 bool SqliteGameServicesRecords::SaveScore(std::string_view leaderboardId, std::int64_t score) {
-    writer_->Post("a score", [board = std::string(leaderboardId), score](Database& db) {
+    auto write = [board = CarriedText(leaderboardId), score](Database& db) {
         return db
             .Prepare(
                 "INSERT INTO scores(leaderboard, score, reported_at) VALUES(?1, ?2, "
                 "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))")
-            .Bind(1, std::string_view(board))
+            .Bind(1, board.view())
             .Bind(2, score)
             .Run();
-    });
+    };
+    static_assert(kWriteFitsInPlace<decltype(write)>);
+    writer_->Post("a score", std::move(write));
     return true;
 }
 

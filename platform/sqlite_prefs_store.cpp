@@ -2,6 +2,8 @@
 // records in prefs_damaged. Bound parameters only.
 #include "platform/sqlite_prefs_store.h"
 
+#include "platform/carried_text.h"
+
 namespace platform {
 
 std::vector<TableShape> SqlitePrefsStore::Shapes() {
@@ -29,12 +31,12 @@ std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view f
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
     writer_->Post(
         "the saved record",
-        [key = std::string(key), value = std::string(value)](Database& db) {
+        [key = CarriedText(key), value = std::string(value)](Database& db) {
             return db
                 .Prepare(
                     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
-                .Bind(1, std::string_view(key))
+                .Bind(1, key.view())
                 .Bind(2, std::string_view(value))
                 .Run();
         },

@@ -21,6 +21,7 @@
 
 #include "engine/core/dispatch_queue.h"
 #include "platform/sqlite_database.h"
+#include "platform/write_job.h"
 
 namespace platform {
 
@@ -46,8 +47,9 @@ public:
     static constexpr Mode kDefaultMode = Mode::Thread;
 #endif
 
-    // A write: false when it failed (the writer takes the reason from the connection).
-    using Write = std::function<bool(Database&)>;
+    // A write: false when it failed (the writer takes the reason from the connection). A small one stays
+    // in the queue's item (see WriteJob).
+    using Write = WriteJob;
     using Read = std::function<void(Database&)>;
 
     // Without threads a Thread writer runs inline.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/PlatformServices.h"
 #include "engine/core/behaviour.h"
@@ -62,7 +63,7 @@ public:
     engine::Routine CheckRewardedVideoLoaded();
 
     // Game services, analytics, attribution, social.
-    void LogAnalytics(const std::string& _eventname);
+    void LogAnalytics(std::string_view _eventname);
     void InitSocial();
     void InitPlatform();
     void InitAttribution();

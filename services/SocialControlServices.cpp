@@ -20,7 +20,7 @@ void SocialControl::Start() {
         [](bool ok) { engine::Log::Line(std::string("platform ") + (ok ? "True" : "False")); });
 }
 
-void SocialControl::LogAnalytics(const std::string& _eventname) {
+void SocialControl::LogAnalytics(std::string_view _eventname) {
     if (services_.analytics) services_.analytics->LogEvent(_eventname);
 }
 

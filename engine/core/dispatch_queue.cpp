@@ -3,7 +3,7 @@
 
 namespace engine {
 
-void DispatchQueue::Post(std::function<void()> task) {
+void DispatchQueue::Post(Task task) {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
 }

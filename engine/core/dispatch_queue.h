@@ -6,12 +6,19 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/small_function.h"
+
 namespace engine {
 
 class DispatchQueue {
 public:
+    // A posted task. The services' outcomes (a weak hold, a flag, a reason) fit in place, so posting them
+    // in play asks the heap for nothing.
+    static constexpr std::size_t kTaskBytes = 64;
+    using Task = SmallFunction<void(), kTaskBytes>;
+
     // Safe from any thread.
-    void Post(std::function<void()> task);
+    void Post(Task task);
     // Runs the tasks posted before this call, in order. Tasks posted while draining wait for the next Drain.
     void Drain();
     std::size_t Pending() const;
@@ -22,8 +29,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::function<void()>> tasks_;
-    std::vector<std::function<void()>> running_;
+    std::vector<Task> tasks_;
+    std::vector<Task> running_;
 };
 
 }  // namespace engine

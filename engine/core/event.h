@@ -5,14 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/pool_allocator.h"
+
 namespace engine {
 
 template <class... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
+    // The listener and its list take their storage from the block pool: a spawned piece's events (a
+    // button's click) come and go with it, and wiring them again asks the heap for nothing.
     void AddListener(Listener listener) {
-        listeners_.push_back(std::make_shared<const Listener>(std::move(listener)));
+        listeners_.push_back(
+            std::allocate_shared<const Listener>(PoolAllocator<Listener>(), std::move(listener)));
     }
     void RemoveAllListeners() {
         listeners_.clear();
@@ -32,7 +37,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<const Listener>> listeners_;
+    PooledVector<std::shared_ptr<const Listener>> listeners_;
     unsigned clears_ = 0;
 };
 

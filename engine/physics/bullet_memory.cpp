@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/poison.h"
 #include "engine/core/recent_peaks.h"
+#include "engine/core/spin_lock.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -46,7 +47,7 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 struct Lists {
-    std::mutex lock;
+    SpinLock lock;
     std::array<Header*, kClasses> free{};
     std::array<std::size_t, kClasses> count{};
     std::array<std::size_t, kClasses> live{};   // blocks of each size out now
@@ -126,7 +127,7 @@ void BulletMemory::Install() {
 
 void BulletMemory::UseHeap(Allocate allocate, Release release) {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     l.allocate = allocate ? allocate : &std::malloc;
     l.release = release ? release : &std::free;
 }
@@ -136,14 +137,14 @@ void* BulletMemory::Take(std::size_t size) {
     if (size > kLargestKept) {
         Header* h;
         {
-            std::lock_guard<std::mutex> guard(l.lock);
+            std::lock_guard<SpinLock> guard(l.lock);
             h = static_cast<Header*>(Fresh(l, sizeof(Header) + size));
         }
         h->sizeClass = kUnkept;
         return h + 1;
     }
     const std::size_t c = ClassOf(size == 0 ? 1 : size);
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     l.peaks[c].Out(++l.live[c]);
     if (Header* h = l.free[c]) {
         l.free[c] = h->next;
@@ -162,7 +163,7 @@ void BulletMemory::Give(void* block) noexcept {
     if (!block) return;
     Header* h = static_cast<Header*>(block) - 1;
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     const std::uint32_t c = h->sizeClass;
     if (c != kUnkept && l.live[c] > 0) --l.live[c];
     if (c == kUnkept || l.count[c] >= MostKept(c)) {
@@ -179,7 +180,7 @@ void BulletMemory::Give(void* block) noexcept {
 
 void BulletMemory::Trim() {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     for (std::size_t c = 0; c < kClasses; ++c) {
         const std::size_t want = l.peaks[c].Wanted(l.live[c]);
         // The lowest blocks are kept and taken first, the highest handed back (see BlockPool::Trim).
@@ -202,13 +203,13 @@ void BulletMemory::Trim() {
 
 std::size_t BulletMemory::KeptCount() {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     return l.kept;
 }
 
 std::size_t BulletMemory::KeptBytes() {
     Lists& l = lists();
-    std::lock_guard<std::mutex> guard(l.lock);
+    std::lock_guard<SpinLock> guard(l.lock);
     return l.keptBytes;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/core/block_pool.h"
 #include "engine/core/core.h"
+#include "engine/core/event.h"
 #include "engine/core/recent_peaks.h"
 
 namespace {
@@ -114,6 +116,29 @@ TEST(BlockPool, KeepsSmallBlocksPerSizeAndHandsLargeOnesBack) {
         EXPECT_EQ(again, block) << c.size;
         engine::BlockPool::Give(again, c.sameClassAs);
     }
+}
+
+// A button's click event is wired afresh each time its popup is spawned: the listeners and their list go
+// back to the pool with the event and the next wiring takes them again.
+TEST(BlockPool, AnEventsListenersReuseTheStorageOfAnEarlierOne) {
+    auto wire = [](engine::Event<>& e, int& calls) {
+        for (int i = 0; i < 3; ++i)
+            e.AddListener([&calls, pad = std::array<char, 40>{}] { calls += 1 + pad[0]; });
+    };
+    int calls = 0;
+    {
+        engine::Event<> first;
+        wire(first, calls);
+    }
+    const std::size_t kept = engine::BlockPool::KeptCount();
+    {
+        engine::Event<> again;
+        wire(again, calls);
+        EXPECT_LT(engine::BlockPool::KeptCount(), kept) << "the new listeners took kept blocks";
+        again.Invoke();
+        EXPECT_EQ(calls, 3);
+    }
+    EXPECT_EQ(engine::BlockPool::KeptCount(), kept) << "and gave them back";
 }
 
 TEST(BlockPool, AFloodOfFreedBlocksIsNotAllKept) {
