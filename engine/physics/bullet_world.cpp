@@ -174,6 +174,10 @@ constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
 constexpr float kPoseTolerance = 1e-5f;
+// Passes of the contact solver per step (Bullet's default is 10). Debris here is a few loose pieces on the
+// ground or on a rail, not a stack: five passes land, slide and come to rest as ten do (the difference is
+// the size of one pass more or less, or of twenty), and the solver is a sixth of a bot run's instructions.
+constexpr int kSolverIterations = 5;
 // A kinematic collider sleeps after this many still steps in a row (a frame holds at most two steps at the
 // game's frame rate).
 constexpr int kStillStepsBeforeSleep = 2;
@@ -641,6 +645,7 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
+    impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies) {
