@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/liveness.h"
@@ -977,12 +978,19 @@ Vec3 BulletWorld::Impl::PieceVelocity(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     if (!r.velocityFromGroup) return r.velocity;
     const GroupRec& g = groups[static_cast<std::size_t>(r.poseGroup)];
+    r.velocityFromGroup = false;  // kept for the step's other points
+    // A parent that stood still (the same bits both steps: a group at rest that a trigger keeps touching
+    // is asked every step) moved none of its pieces: both poses would come out the same, and x - x is +0.
+    if (std::memcmp(&g.worldNow, &g.worldBefore, sizeof g.worldNow) == 0 &&
+        std::memcmp(&g.wantRot, &g.rotBefore, sizeof g.wantRot) == 0) {
+        r.velocity = Vec3(0, 0, 0);
+        return r.velocity;
+    }
     Vec3 now, before;
     Quat rot;
     PlacedPiece(r, g.worldNow, g.wantRot, now, rot);
     PlacedPiece(r, g.worldBefore, g.rotBefore, before, rot);
-    r.velocity = (now - before) / dt;  // kept for the step's other points
-    r.velocityFromGroup = false;
+    r.velocity = (now - before) / dt;
     return r.velocity;
 }
 
