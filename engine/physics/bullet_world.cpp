@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/liveness.h"
@@ -174,6 +175,10 @@ constexpr float kMinHalfExtent = 1e-3f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kAngularDamping = 0.05f;
 constexpr float kPoseTolerance = 1e-5f;
+// Passes of the contact solver per step (Bullet's default is 10). Debris here is a few loose pieces on the
+// ground or on a rail, not a stack: five passes land, slide and come to rest as ten do (the difference is
+// the size of one pass more or less, or of twenty), and the solver is a sixth of a bot run's instructions.
+constexpr int kSolverIterations = 5;
 // A kinematic collider sleeps after this many still steps in a row (a frame holds at most two steps at the
 // game's frame rate).
 constexpr int kStillStepsBeforeSleep = 2;
@@ -641,6 +646,7 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
+    impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_t bodies) {
@@ -972,12 +978,19 @@ Vec3 BulletWorld::Impl::PieceVelocity(std::uint32_t slot, float dt) {
     ColliderRec& r = colliders[slot];
     if (!r.velocityFromGroup) return r.velocity;
     const GroupRec& g = groups[static_cast<std::size_t>(r.poseGroup)];
+    r.velocityFromGroup = false;  // kept for the step's other points
+    // A parent that stood still (the same bits both steps: a group at rest that a trigger keeps touching
+    // is asked every step) moved none of its pieces: both poses would come out the same, and x - x is +0.
+    if (std::memcmp(&g.worldNow, &g.worldBefore, sizeof g.worldNow) == 0 &&
+        std::memcmp(&g.wantRot, &g.rotBefore, sizeof g.wantRot) == 0) {
+        r.velocity = Vec3(0, 0, 0);
+        return r.velocity;
+    }
     Vec3 now, before;
     Quat rot;
     PlacedPiece(r, g.worldNow, g.wantRot, now, rot);
     PlacedPiece(r, g.worldBefore, g.rotBefore, before, rot);
-    r.velocity = (now - before) / dt;  // kept for the step's other points
-    r.velocityFromGroup = false;
+    r.velocity = (now - before) / dt;
     return r.velocity;
 }
 

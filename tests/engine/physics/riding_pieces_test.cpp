@@ -181,6 +181,27 @@ TEST_F(RidingPiecesTest, ARidingPieceHitsWithTheVelocityItsNodeMoved) {
     EXPECT_EQ(told.z, moved.z);
 }
 
+// A piece of a wagon standing still hits with no velocity of its own, whether the wagon never moved or slid
+// and then stopped: the crate hears exactly its own velocity.
+TEST_F(RidingPiecesTest, APieceOfAStillWagonHitsWithNoVelocity) {
+    for (const int slidSteps : {0, 5}) {
+        SetUp();
+        for (int i = 0; i < slidSteps; ++i) {
+            wagon->node().Translate({0, 0, 0.2f});
+            Frames(1);
+        }
+        Frames(2);
+        const float face = front->node().position().z - 0.5f;
+        auto* crate = Floating("Crate", {0, 0, face - 1.0f});
+        Body(crate).velocity = {0, 0, 2};
+        for (int i = 0; i < 60 && Rec(crate).collisions.empty(); ++i) Frames(1);
+        SCOPED_TRACE(slidSteps);
+        ASSERT_EQ(Rec(crate).collisions, std::vector<std::string>{"Front"});
+        EXPECT_EQ(Rec(crate).lastCollision.relativeVelocity, Vec3(0, 0, 2));
+        TearDown();
+    }
+}
+
 // A piece that starts to move under its moving wagon leaves the group from where it stood the step before,
 // however long it rode: its first step alone carries the wagon's motion and its own, no more.
 TEST_F(RidingPiecesTest, APieceBreakingAwayFromAMovingWagonStartsWhereItStood) {
