@@ -80,8 +80,25 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     btScalar sweepStep = 0;
 
+    // Bullet refreshes a pair's contact points only in a step where it asks this and hears yes. The objects
+    // it said yes for are marked with the step (by their place in the world's list), so that the touch list
+    // can keep what it read last time from a pair Bullet left alone (two sleepers).
+    void Reserve(int objects) {
+        if (askedStep_.size() < static_cast<std::size_t>(objects)) askedStep_.resize(objects, 0);
+    }
+    void BeginStep(int objects) {
+        Reserve(objects);
+        ++step_;
+    }
+    bool AskedThisStep(const btCollisionObject* o) const {
+        const int i = o->getWorldArrayIndex();
+        return i < 0 || static_cast<std::size_t>(i) >= askedStep_.size() || askedStep_[i] == step_;
+    }
+
     bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
         if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
+        Mark(mover);
+        Mark(other);
         if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
         const btRigidBody* body = btRigidBody::upcast(mover);
         if (!body) return true;
@@ -100,6 +117,12 @@ public:
 
 private:
     static constexpr btScalar kSweepSlack = 0.01f;
+    void Mark(const btCollisionObject* o) {
+        const int i = o->getWorldArrayIndex();
+        if (i >= 0 && static_cast<std::size_t>(i) < askedStep_.size()) askedStep_[i] = step_;
+    }
+    std::vector<std::uint32_t> askedStep_;  // by world array index: the last step Bullet paired it
+    std::uint32_t step_ = 0;
 };
 
 // Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
@@ -377,7 +400,20 @@ struct BulletWorld::Impl {
     std::vector<GroupRec> groups;
     std::vector<int> groupOfObject;            // by parent object slot: its group, or -1
     std::vector<std::uint32_t> touchedGroups;  // groups with members this step
-    std::vector<std::uint32_t> liveGroups;     // groups with members last step
+    // The touch records each manifold gave last step (by its place in the dispatcher's list), to be kept
+    // while Bullet leaves it alone and the slots behind its objects stay as they were (layout counts
+    // every change to which slot a point maps to).
+    struct ManifoldMemo {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
+        std::uint64_t layout = 0;
+        std::uint32_t first = 0, count = 0;  // in lastTouches
+    };
+    std::vector<ManifoldMemo> memos, nextMemos;
+    std::vector<ContactTouch> lastTouches;
+    std::uint64_t layout = 1;
+    std::vector<std::uint32_t> liveGroups;  // groups with members last step
     std::vector<std::uint32_t> freeGroups;
     std::size_t groupPartsMost = 0;  // the most members any group has had: a group handed out holds as many
     std::vector<std::uint32_t> unshapeGroupsLater;  // groups that held a removed collider's shape
@@ -458,6 +494,7 @@ struct BulletWorld::Impl {
         if (g.wantCount > 0) WriteOutMembers(g);  // the members counted so far are read from parts
         TakeOut(g);
         if (g.object) g.object->setCollisionShape(&emptyShape);
+        ++layout;
         g.compound.reset();
         for (std::uint32_t s : g.parts) {
             if (colliders[s].group == &g - groups.data()) colliders[s].group = -1;
@@ -618,6 +655,7 @@ struct BulletWorld::Impl {
         b.shapeDirty = true;
     }
     void ReleaseParts(BodyRec& b) {
+        ++layout;
         for (std::uint32_t s : b.parts) {
             if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
         }
@@ -646,6 +684,9 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
+    impl_->lastTouches.reserve(1024);
+    impl_->memos.reserve(256);
+    impl_->nextMemos.reserve(256);
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
@@ -671,6 +712,7 @@ void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_
     if (m.groupOfObject.size() < objects) m.groupOfObject.resize(objects, -1);
     if (m.chainMemo.size() < objects) m.chainMemo.resize(objects);
     const int inWorld = static_cast<int>(colliders + bodies);
+    m.dispatcher.Reserve(inWorld);
     if (m.world.getCollisionObjectArray().capacity() < inWorld)
         m.world.getCollisionObjectArray().reserve(inWorld);
     if (m.world.getNonStaticRigidBodies().capacity() < inWorld)
@@ -701,6 +743,7 @@ std::uint32_t BulletWorld::AddCollider(BoxCollider& c) {
     m.colliders[slot] = ColliderRec{};
     m.colliders[slot].c = &c;
     m.MarkUsed(slot, true);
+    ++m.layout;
     ++m.colliderCount;
     return slot;
 }
@@ -717,6 +760,7 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     }
     ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
+    ++m.layout;
     ++m.bodyCount;
     m.chainChanged = true;
     const std::uint32_t object = rb.sceneObject().slot();
@@ -729,6 +773,7 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     Impl& m = *impl_;
     ColliderRec& c = m.colliders[slot];
     if (!c.c) return;
+    ++m.layout;
     // A body must not keep a shape that is about to go: it lets go at the end of the batch, when the shape
     // is freed (its own removal in the same batch makes that moot).
     if (BodyRec* holder = m.Holder(slot))
@@ -746,6 +791,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     Impl& m = *impl_;
     BodyRec& b = m.bodies[slot];
     if (!b.rb) return;
+    ++m.layout;
     const std::uint32_t object = b.rb->sceneObject().slot();
     if (object < m.bodyOfObject.size() && m.bodyOfObject[object] == static_cast<int>(slot))
         m.bodyOfObject[object] = -1;
@@ -900,6 +946,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         const Vec3 half = glm::max(full * 0.5f, Vec3(kMinHalfExtent));
         r.shape = std::make_unique<btBoxShape>(ToBt(half));
         if (r.object) r.object->setCollisionShape(r.shape.get());
+        ++layout;
     }
 
     if (owner) {
@@ -925,6 +972,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     btRigidBody& o = *r.object;
     if (!r.inWorld || r.addedAsTrigger != c.isTrigger || o.getUserIndex3() != family) {
         TakeOut(r);
+        ++layout;
         o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
         r.addedAsTrigger = c.isTrigger;
         r.inWorld = true;
@@ -1122,6 +1170,7 @@ void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
         if (colliders[s].group == gi) colliders[s].group = -1;
     }
     g.parts = g.wantParts;
+    ++layout;
     g.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(g.parts.size()));
     const btTransform toParent = ToBt(g.wantPos, g.wantRot).inverse();
     for (std::uint32_t s : g.parts) {
@@ -1288,6 +1337,7 @@ void BulletWorld::Impl::PrepareSweeps(float dt) {
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
     m.PrepareSweeps(dt);
+    m.dispatcher.BeginStep(m.world.getNumCollisionObjects());
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
@@ -1309,14 +1359,29 @@ void BulletWorld::Step(float dt) {
         rb.sleeping_ = body.getActivationState() == ISLAND_SLEEPING;
     }
 
+    // Last step's records, for the manifolds Bullet did not refresh: the same points would be read again.
+    std::swap(touches_, m.lastTouches);
+    std::swap(m.memos, m.nextMemos);
     touches_.clear();
     const int manifolds = m.dispatcher.getNumManifolds();
+    m.memos.resize(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
-        const int points = pm->getNumContacts();
-        if (points == 0) continue;
         const btCollisionObject* o0 = pm->getBody0();
         const btCollisionObject* o1 = pm->getBody1();
+        Impl::ManifoldMemo& memo = m.memos[static_cast<std::size_t>(i)];
+        const auto first = static_cast<std::uint32_t>(touches_.size());
+        if (static_cast<std::size_t>(i) < m.nextMemos.size()) {
+            const Impl::ManifoldMemo& last = m.nextMemos[static_cast<std::size_t>(i)];
+            if (last.manifold == pm && last.o0 == o0 && last.o1 == o1 && last.layout == m.layout &&
+                !m.dispatcher.AskedThisStep(o0) && !m.dispatcher.AskedThisStep(o1)) {
+                touches_.insert(touches_.end(), m.lastTouches.begin() + last.first,
+                                m.lastTouches.begin() + last.first + last.count);
+                memo = {pm, o0, o1, m.layout, first, last.count};
+                continue;
+            }
+        }
+        const int points = pm->getNumContacts();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = pm->getContactPoint(j);
             // A collider slot and its velocity for each side of the point.
@@ -1367,6 +1432,7 @@ void BulletWorld::Step(float dt) {
             }
             touches_.push_back(t);
         }
+        memo = {pm, o0, o1, m.layout, first, static_cast<std::uint32_t>(touches_.size()) - first};
     }
 }
 
