@@ -1377,6 +1377,7 @@ void BulletWorld::Step(float dt) {
                 !m.dispatcher.AskedThisStep(o0) && !m.dispatcher.AskedThisStep(o1)) {
                 touches_.insert(touches_.end(), m.lastTouches.begin() + last.first,
                                 m.lastTouches.begin() + last.first + last.count);
+                for (std::size_t k = first; k < touches_.size(); ++k) touches_[k].kept = true;
                 memo = {pm, o0, o1, m.layout, first, last.count};
                 continue;
             }
