@@ -80,25 +80,8 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     btScalar sweepStep = 0;
 
-    // Bullet refreshes a pair's contact points only in a step where it asks this and hears yes. The objects
-    // it said yes for are marked with the step (by their place in the world's list), so that the touch list
-    // can keep what it read last time from a pair Bullet left alone (two sleepers).
-    void Reserve(int objects) {
-        if (askedStep_.size() < static_cast<std::size_t>(objects)) askedStep_.resize(objects, 0);
-    }
-    void BeginStep(int objects) {
-        Reserve(objects);
-        ++step_;
-    }
-    bool AskedThisStep(const btCollisionObject* o) const {
-        const int i = o->getWorldArrayIndex();
-        return i < 0 || static_cast<std::size_t>(i) >= askedStep_.size() || askedStep_[i] == step_;
-    }
-
     bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
         if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
-        Mark(mover);
-        Mark(other);
         if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
         const btRigidBody* body = btRigidBody::upcast(mover);
         if (!body) return true;
@@ -117,12 +100,6 @@ public:
 
 private:
     static constexpr btScalar kSweepSlack = 0.01f;
-    void Mark(const btCollisionObject* o) {
-        const int i = o->getWorldArrayIndex();
-        if (i >= 0 && static_cast<std::size_t>(i) < askedStep_.size()) askedStep_[i] = step_;
-    }
-    std::vector<std::uint32_t> askedStep_;  // by world array index: the last step Bullet paired it
-    std::uint32_t step_ = 0;
 };
 
 // Sync gives every kinematic body its velocity and step start as it places it (it knows which moved and
@@ -307,6 +284,7 @@ struct GroupRec {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     std::vector<std::uint32_t> parts;      // collider slots by compound child index
+    std::uint32_t revision = 0;            // counts changes to parts
     std::vector<std::uint32_t> wantParts;  // this step's members, once they differ from parts (see Join)
     // How many members joined this step. While they are parts' first ones in order (nearly every step:
     // the same pieces ride along) they are only counted, not copied.
@@ -344,6 +322,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::uint32_t> parts;  // collider slots; compound child index (or the single direct shape)
+    std::uint32_t revision = 0;        // counts changes to parts
     std::vector<std::uint32_t> wantParts;  // this step's solid colliders
     bool active = false;                   // simulated this step
     bool inWorld = false;
@@ -363,7 +342,9 @@ template <class Rec>
 void ResetKeepingLists(Rec& r) {
     auto parts = std::move(r.parts);
     auto wantParts = std::move(r.wantParts);
+    const std::uint32_t revision = r.revision + 1;
     r = Rec{};
+    r.revision = revision;
     parts.clear();
     wantParts.clear();
     r.parts = std::move(parts);
@@ -401,18 +382,24 @@ struct BulletWorld::Impl {
     std::vector<int> groupOfObject;            // by parent object slot: its group, or -1
     std::vector<std::uint32_t> touchedGroups;  // groups with members this step
     // The touch records each manifold gave last step (by its place in the dispatcher's list), to be kept
-    // while Bullet leaves it alone and the slots behind its objects stay as they were (layout counts
-    // every change to which slot a point maps to).
+    // while Bullet leaves it alone and the slots its points map to stay as they were (the revisions of a
+    // group's or body's parts; a lone collider's object keeps its slot for its whole life).
     struct ManifoldMemo {
         const btPersistentManifold* manifold = nullptr;
         const btCollisionObject* o0 = nullptr;
         const btCollisionObject* o1 = nullptr;
-        std::uint64_t layout = 0;
+        std::uint32_t revision0 = 0, revision1 = 0;
         std::uint32_t first = 0, count = 0;  // in lastTouches
     };
     std::vector<ManifoldMemo> memos, nextMemos;
     std::vector<ContactTouch> lastTouches;
-    std::uint64_t layout = 1;
+    std::vector<const btPersistentManifold*> restingManifolds;  // sorted: both sides asleep at step start
+    std::uint32_t PartsRevision(const btCollisionObject* o) const {
+        const auto s = static_cast<std::size_t>(o->getUserIndex());
+        if (o->getUserIndex2() == kOwnerBody) return bodies[s].revision;
+        if (o->getUserIndex2() == kOwnerGroup) return groups[s].revision;
+        return 0;
+    }
     std::vector<std::uint32_t> liveGroups;  // groups with members last step
     std::vector<std::uint32_t> freeGroups;
     std::size_t groupPartsMost = 0;  // the most members any group has had: a group handed out holds as many
@@ -494,7 +481,7 @@ struct BulletWorld::Impl {
         if (g.wantCount > 0) WriteOutMembers(g);  // the members counted so far are read from parts
         TakeOut(g);
         if (g.object) g.object->setCollisionShape(&emptyShape);
-        ++layout;
+        ++g.revision;
         g.compound.reset();
         for (std::uint32_t s : g.parts) {
             if (colliders[s].group == &g - groups.data()) colliders[s].group = -1;
@@ -655,7 +642,7 @@ struct BulletWorld::Impl {
         b.shapeDirty = true;
     }
     void ReleaseParts(BodyRec& b) {
-        ++layout;
+        ++b.revision;
         for (std::uint32_t s : b.parts) {
             if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
         }
@@ -687,6 +674,7 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->lastTouches.reserve(1024);
     impl_->memos.reserve(256);
     impl_->nextMemos.reserve(256);
+    impl_->restingManifolds.reserve(256);
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
@@ -712,7 +700,6 @@ void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_
     if (m.groupOfObject.size() < objects) m.groupOfObject.resize(objects, -1);
     if (m.chainMemo.size() < objects) m.chainMemo.resize(objects);
     const int inWorld = static_cast<int>(colliders + bodies);
-    m.dispatcher.Reserve(inWorld);
     if (m.world.getCollisionObjectArray().capacity() < inWorld)
         m.world.getCollisionObjectArray().reserve(inWorld);
     if (m.world.getNonStaticRigidBodies().capacity() < inWorld)
@@ -743,7 +730,6 @@ std::uint32_t BulletWorld::AddCollider(BoxCollider& c) {
     m.colliders[slot] = ColliderRec{};
     m.colliders[slot].c = &c;
     m.MarkUsed(slot, true);
-    ++m.layout;
     ++m.colliderCount;
     return slot;
 }
@@ -760,7 +746,6 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     }
     ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
-    ++m.layout;
     ++m.bodyCount;
     m.chainChanged = true;
     const std::uint32_t object = rb.sceneObject().slot();
@@ -773,7 +758,6 @@ void BulletWorld::RemoveCollider(std::uint32_t slot) {
     Impl& m = *impl_;
     ColliderRec& c = m.colliders[slot];
     if (!c.c) return;
-    ++m.layout;
     // A body must not keep a shape that is about to go: it lets go at the end of the batch, when the shape
     // is freed (its own removal in the same batch makes that moot).
     if (BodyRec* holder = m.Holder(slot))
@@ -791,7 +775,6 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     Impl& m = *impl_;
     BodyRec& b = m.bodies[slot];
     if (!b.rb) return;
-    ++m.layout;
     const std::uint32_t object = b.rb->sceneObject().slot();
     if (object < m.bodyOfObject.size() && m.bodyOfObject[object] == static_cast<int>(slot))
         m.bodyOfObject[object] = -1;
@@ -946,7 +929,6 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
         const Vec3 half = glm::max(full * 0.5f, Vec3(kMinHalfExtent));
         r.shape = std::make_unique<btBoxShape>(ToBt(half));
         if (r.object) r.object->setCollisionShape(r.shape.get());
-        ++layout;
     }
 
     if (owner) {
@@ -972,7 +954,6 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     btRigidBody& o = *r.object;
     if (!r.inWorld || r.addedAsTrigger != c.isTrigger || o.getUserIndex3() != family) {
         TakeOut(r);
-        ++layout;
         o.setUserIndex3(family);  // before it is added: the filter reads it when pairs are made
         r.addedAsTrigger = c.isTrigger;
         r.inWorld = true;
@@ -1170,7 +1151,7 @@ void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
         if (colliders[s].group == gi) colliders[s].group = -1;
     }
     g.parts = g.wantParts;
-    ++layout;
+    ++g.revision;
     g.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(g.parts.size()));
     const btTransform toParent = ToBt(g.wantPos, g.wantRot).inverse();
     for (std::uint32_t s : g.parts) {
@@ -1337,7 +1318,14 @@ void BulletWorld::Impl::PrepareSweeps(float dt) {
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
     m.PrepareSweeps(dt);
-    m.dispatcher.BeginStep(m.world.getNumCollisionObjects());
+    // Bullet refreshes no point between two objects that are both asleep when the step starts (it does
+    // not even pair them): their manifolds, as they stand now, keep what they hold through the step.
+    m.restingManifolds.clear();
+    for (int i = 0, n = m.dispatcher.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
+        if (!pm->getBody0()->isActive() && !pm->getBody1()->isActive()) m.restingManifolds.push_back(pm);
+    }
+    std::sort(m.restingManifolds.begin(), m.restingManifolds.end());
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
@@ -1373,12 +1361,14 @@ void BulletWorld::Step(float dt) {
         const auto first = static_cast<std::uint32_t>(touches_.size());
         if (static_cast<std::size_t>(i) < m.nextMemos.size()) {
             const Impl::ManifoldMemo& last = m.nextMemos[static_cast<std::size_t>(i)];
-            if (last.manifold == pm && last.o0 == o0 && last.o1 == o1 && last.layout == m.layout &&
-                !m.dispatcher.AskedThisStep(o0) && !m.dispatcher.AskedThisStep(o1)) {
+            if (last.manifold == pm && last.o0 == o0 && last.o1 == o1 &&
+                last.revision0 == m.PartsRevision(o0) && last.revision1 == m.PartsRevision(o1) &&
+                std::binary_search(m.restingManifolds.begin(), m.restingManifolds.end(), pm)) {
                 touches_.insert(touches_.end(), m.lastTouches.begin() + last.first,
                                 m.lastTouches.begin() + last.first + last.count);
                 for (std::size_t k = first; k < touches_.size(); ++k) touches_[k].kept = true;
-                memo = {pm, o0, o1, m.layout, first, last.count};
+                memo = last;
+                memo.first = first;
                 continue;
             }
         }
@@ -1433,7 +1423,13 @@ void BulletWorld::Step(float dt) {
             }
             touches_.push_back(t);
         }
-        memo = {pm, o0, o1, m.layout, first, static_cast<std::uint32_t>(touches_.size()) - first};
+        memo = {pm,
+                o0,
+                o1,
+                m.PartsRevision(o0),
+                m.PartsRevision(o1),
+                first,
+                static_cast<std::uint32_t>(touches_.size()) - first};
     }
 }
 
