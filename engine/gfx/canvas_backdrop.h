@@ -3,6 +3,7 @@
 // pixel of that quad. Under a software rasteriser the quad is the costliest draw of such a frame; the clear
 // is a fill. Only where the two give the very same 8-bit pixels. Plain arithmetic on the list: headless.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math.h"
