@@ -19,7 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core.h"
+#include "engine/gfx/canvas_draw_list.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/gl_renderer.h"
+#include "engine/gfx/screen.h"
+#include "engine/ui/ui.h"
+#include "engine/window/sdl_window.h"
 
 #include "bench/allocation_counter.h"
 
@@ -60,6 +66,56 @@ double NowNs() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
+
+// A frame of the loading overlay (a white background over the whole 540 x 960 target, the logo's rings and
+// text) on SDL's offscreen GL, each pass finished before the next: the process's CPU (the rasteriser's
+// threads too) over the frame and over its UI pass. Arg 1 clears to the background, 0 shades it as a quad.
+void BM_LoadingOverlayFrame(benchmark::State& state) {
+    engine::WindowOptions o;
+    o.hidden = true;
+    o.resizable = false;
+    o.videoDriver = "offscreen";
+    std::string why;
+    auto window = engine::Window::Open(o, &why);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + why).c_str());
+        return;
+    }
+    {
+        engine::Scene scene;
+        auto* renderer = scene.AddSystem<engine::GlRenderer>();
+        scene.AddSystem<engine::UICanvas>();
+        renderer->clearCanvasBackdrop = state.range(0) != 0;
+        renderer->timePasses = true;
+        renderer->overlay = [](engine::CanvasDrawList& list, engine::FontLibrary& fonts) {
+            list.Box({{0, 0}, {1080, 1920}}, engine::Color(1, 1, 1, 1));
+            list.Circle({540, 1060}, 280, engine::Color(1, 0.6f, 0.15f, 1));
+            list.Circle({540, 1060}, 220, engine::Color(1, 1, 1, 1));
+            list.Ring({540, 1100}, 110, 26, engine::Color(0.15f, 0.12f, 0.1f, 1));
+            list.Text(fonts, "PEBBLE CART", {330, 890}, 58, engine::Color(0.15f, 0.12f, 0.1f, 1), true);
+        };
+        auto frame = [&] {
+            window->PumpEvents(scene);
+            scene.Frame(1.0f / 45);
+        };
+        for (int i = 0; i < 3; ++i) frame();  // programs built, glyphs baked
+        double cpuMs = 0, uiCpuMs = 0;
+        for (auto _ : state) {
+            const std::clock_t c0 = std::clock();
+            frame();
+            cpuMs += 1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+            uiCpuMs += renderer->stats().passCpuMs[static_cast<int>(engine::RenderPass::Ui)];
+        }
+        const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+        state.counters["process_cpu_ms"] = cpuMs / n;
+        state.counters["process_cpu_of_22.2ms"] = cpuMs / n / kBudgetMs;
+        state.counters["ui_pass_cpu_ms"] = uiCpuMs / n;
+        state.counters["cleared"] = renderer->stats().canvasBackdropCleared ? 1 : 0;
+    }
+    window.reset();
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_LoadingOverlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // One start: milliseconds to the first frame on screen, and the CPU the frame thread and the whole
 // process had used by then.

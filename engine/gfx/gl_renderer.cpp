@@ -15,6 +15,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/canvas_backdrop.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_picture_texture.h"
 #include "engine/gfx/gl_shader.h"
@@ -935,11 +936,11 @@ struct GlRenderer::Impl {
 
     // The canvas's triangles in runs of one program each, in the list's order (blending needs it). The
     // first frame draws everything with the general program, so the first picture waits for no other.
-    void CollectCanvasRuns(bool byKind) {
+    void CollectCanvasRuns(bool byKind, std::size_t firstIndex) {
         canvasRuns.clear();
         const auto& idx = canvas.indices();
         const auto& vs = canvas.vertices();
-        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        for (std::size_t t = firstIndex; t + 2 < idx.size(); t += 3) {
             const int variant = !byKind || frame < 2 ? kCanvasGeneral : CanvasVariantOf(vs[idx[t + 2]]);
             if (!canvasRuns.empty() && canvasRuns.back().variant == variant) {
                 canvasRuns.back().indexCount += 3;
@@ -987,7 +988,7 @@ struct GlRenderer::Impl {
     // The UI canvas over everything, letterboxed inside the target like the canvas maps pointers, then the
     // overlay hook's drawing.
     void UiPass(Scene& scene, const std::function<void(CanvasDrawList&, FontLibrary&)>& overlay, bool byKind,
-                GlFrameStats& stats) {
+                bool clearBackdrop, GlFrameStats& stats) {
         const int tw = target[2], th = target[3];
         glDisable(GL_SCISSOR_TEST);
         glViewport(target[0], target[1], tw, th);
@@ -1004,7 +1005,21 @@ struct GlRenderer::Impl {
             const Vec2 offset = (Vec2(static_cast<float>(tw), static_cast<float>(th)) -
                                  Vec2(UICanvas::kReferenceWidth, UICanvas::kReferenceHeight) * scale) *
                                 0.5f;
-            CollectCanvasRuns(byKind);
+            // An opaque first quad over the whole target hides everything drawn before it: a clear to its
+            // colour writes the same pixels for a fraction of the rasteriser's work.
+            CanvasBackdrop backdrop;
+            if (clearBackdrop && FindCanvasBackdrop(canvas, offset, scale, tw, th, backdrop)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(target[0], target[1], tw, th);
+                glClearColor(backdrop.rgba[0] / 255.0f, backdrop.rgba[1] / 255.0f, backdrop.rgba[2] / 255.0f,
+                             backdrop.rgba[3] / 255.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glDisable(GL_SCISSOR_TEST);
+                stats.canvasBackdropCleared = true;
+            } else {
+                backdrop.skipIndices = 0;
+            }
+            CollectCanvasRuns(byKind, backdrop.skipIndices);
             pictures.Bind(PictureAtlas::Main(), 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -1218,7 +1233,7 @@ void GlRenderer::Render(Scene& scene) {
         d.ComposeWorld();
         done(RenderPass::Compose);
     }
-    d.UiPass(scene, overlay, programsByKind, stats_);
+    d.UiPass(scene, overlay, programsByKind, clearCanvasBackdrop, stats_);
     done(RenderPass::Ui);
     // Glyphs queued at start-up, a couple of milliseconds' worth a frame (the loading overlay covers them
     // all), and the promised pictures (one a frame, about 6 ms each for the shop's carts), so the screen

@@ -29,6 +29,8 @@ struct GlFrameStats {
     int culled = 0;  // meshes left out wholly outside their camera's view
     int particles = 0;
     int canvasVertices = 0;
+    // The canvas began with an opaque quad over the whole target, drawn as a clear (FindCanvasBackdrop).
+    bool canvasBackdropCleared = false;
     // The scale the world was drawn at (1: straight into the target).
     float worldScale = 1;
     // Milliseconds each pass took, summed over cameras; filled only while timePasses is on.
@@ -73,6 +75,9 @@ public:
     // its own, so a pixel pays only for its own code; false draws them with the one general program each
     // (the pixels are the same: for comparing).
     bool programsByKind = true;
+    // A canvas frame that starts with one opaque colour over the whole target clears to it instead of
+    // shading that quad (the pixels are the same; false draws the quad: for comparing).
+    bool clearCanvasBackdrop = true;
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 
