@@ -1,5 +1,5 @@
-// engine::SpinLock: a lock for a few instructions' worth of work that is nearly never contended. The
-// storage pools take it on every block a spawn or a removal asks for or gives back, from the frame thread
+// engine::SpinLock: a lock for a few instructions' worth of work that is nearly never contended. Bullet's
+// storage pool takes it on every block a spawn or a removal asks for or gives back, from the frame thread
 // (another thread only now and then frees something); a heap mutex costs about ten times as many
 // instructions on that path. A waiter spins briefly, then lets the holder run.
 #pragma once

@@ -1016,8 +1016,6 @@ struct GlRenderer::Impl {
                 glClear(GL_COLOR_BUFFER_BIT);
                 glDisable(GL_SCISSOR_TEST);
                 stats.canvasBackdropCleared = true;
-            } else {
-                backdrop.skipIndices = 0;
             }
             CollectCanvasRuns(byKind, backdrop.skipIndices);
             pictures.Bind(PictureAtlas::Main(), 1);
