@@ -80,6 +80,22 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     btScalar sweepStep = 0;
 
+    // Manifolds made since the touches were last read, and how many were made or freed in all: a manifold
+    // not made since then has stood at its address all along, so its records of then are its own.
+    std::vector<const btPersistentManifold*> made;
+    std::uint64_t comings = 0;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* pm = btCollisionDispatcher::getNewManifold(b0, b1);
+        made.push_back(pm);
+        ++comings;
+        return pm;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        ++comings;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+
     bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
         if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
         if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
@@ -123,6 +139,26 @@ public:
     // smallest size of the thinnest solid box taking part.
     bool anyFastPiece = false;
     float thinnestSolidHalf = 0;
+
+    // What the pair pass left alone: by place in the dispatcher's list as the pass ended, the manifold
+    // whose two sides were both asleep (Bullet does not even pair those, so their points stay as they
+    // were), else null; and the dispatcher's count of manifolds made or freed at that moment. Taken inside
+    // the step, when every manifold listed is live and its two objects are in the world.
+    std::vector<const btPersistentManifold*> restingAt;
+    std::uint64_t comingsAtPass = 0;
+
+    void performDiscreteCollisionDetection() override {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        const auto& dispatcher = static_cast<const SweepDispatcher&>(*m_dispatcher1);
+        const int n = dispatcher.getNumManifolds();
+        restingAt.resize(static_cast<std::size_t>(n));  // keeps its storage from step to step
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+            const bool resting = !pm->getBody0()->isActive() && !pm->getBody1()->isActive();
+            restingAt[static_cast<std::size_t>(i)] = resting ? pm : nullptr;
+        }
+        comingsAtPass = dispatcher.comings;
+    }
 
 protected:
     void createPredictiveContacts(btScalar dt) override {
@@ -384,16 +420,14 @@ struct BulletWorld::Impl {
     // The touch records each manifold gave last step (by its place in the dispatcher's list), to be kept
     // while Bullet leaves it alone and the slots its points map to stay as they were (the revisions of a
     // group's or body's parts; a lone collider's object keeps its slot for its whole life).
+    // The manifold is only compared, never read through: it may have been freed since.
     struct ManifoldMemo {
         const btPersistentManifold* manifold = nullptr;
-        const btCollisionObject* o0 = nullptr;
-        const btCollisionObject* o1 = nullptr;
         std::uint32_t revision0 = 0, revision1 = 0;
         std::uint32_t first = 0, count = 0;  // in lastTouches
     };
     std::vector<ManifoldMemo> memos, nextMemos;
     std::vector<ContactTouch> lastTouches;
-    std::vector<const btPersistentManifold*> restingManifolds;  // sorted: both sides asleep at step start
     std::uint32_t PartsRevision(const btCollisionObject* o) const {
         const auto s = static_cast<std::size_t>(o->getUserIndex());
         if (o->getUserIndex2() == kOwnerBody) return bodies[s].revision;
@@ -674,7 +708,8 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->lastTouches.reserve(1024);
     impl_->memos.reserve(256);
     impl_->nextMemos.reserve(256);
-    impl_->restingManifolds.reserve(256);
+    impl_->world.restingAt.reserve(256);
+    impl_->dispatcher.made.reserve(64);
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
@@ -1318,14 +1353,9 @@ void BulletWorld::Impl::PrepareSweeps(float dt) {
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
     m.PrepareSweeps(dt);
-    // Bullet refreshes no point between two objects that are both asleep when the step starts (it does
-    // not even pair them): their manifolds, as they stand now, keep what they hold through the step.
-    m.restingManifolds.clear();
-    for (int i = 0, n = m.dispatcher.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
-        if (!pm->getBody0()->isActive() && !pm->getBody1()->isActive()) m.restingManifolds.push_back(pm);
-    }
-    std::sort(m.restingManifolds.begin(), m.restingManifolds.end());
+    // The manifolds Bullet leaves alone are told inside the step, after its pair pass: before it, the list
+    // still holds last step's swept-test manifolds, whose objects may have been freed since.
+    m.world.restingAt.clear();
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
@@ -1353,17 +1383,24 @@ void BulletWorld::Step(float dt) {
     touches_.clear();
     const int manifolds = m.dispatcher.getNumManifolds();
     m.memos.resize(static_cast<std::size_t>(manifolds));
+    // Records are kept only for a manifold the pass left alone, standing at the same place in the list as
+    // when last read and not made since (a new one may take a freed one's address). Should any manifold
+    // have come or gone after the pass, every point is read again.
+    const bool passHolds = m.dispatcher.comings == m.world.comingsAtPass &&
+                           m.world.restingAt.size() == static_cast<std::size_t>(manifolds);
+    std::sort(m.dispatcher.made.begin(), m.dispatcher.made.end());
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = pm->getBody0();
         const btCollisionObject* o1 = pm->getBody1();
         Impl::ManifoldMemo& memo = m.memos[static_cast<std::size_t>(i)];
         const auto first = static_cast<std::uint32_t>(touches_.size());
-        if (static_cast<std::size_t>(i) < m.nextMemos.size()) {
+        if (passHolds && m.world.restingAt[static_cast<std::size_t>(i)] == pm &&
+            static_cast<std::size_t>(i) < m.nextMemos.size()) {
             const Impl::ManifoldMemo& last = m.nextMemos[static_cast<std::size_t>(i)];
-            if (last.manifold == pm && last.o0 == o0 && last.o1 == o1 &&
-                last.revision0 == m.PartsRevision(o0) && last.revision1 == m.PartsRevision(o1) &&
-                std::binary_search(m.restingManifolds.begin(), m.restingManifolds.end(), pm)) {
+            if (last.manifold == pm && last.revision0 == m.PartsRevision(o0) &&
+                last.revision1 == m.PartsRevision(o1) &&
+                !std::binary_search(m.dispatcher.made.begin(), m.dispatcher.made.end(), pm)) {
                 touches_.insert(touches_.end(), m.lastTouches.begin() + last.first,
                                 m.lastTouches.begin() + last.first + last.count);
                 for (std::size_t k = first; k < touches_.size(); ++k) touches_[k].kept = true;
@@ -1423,14 +1460,10 @@ void BulletWorld::Step(float dt) {
             }
             touches_.push_back(t);
         }
-        memo = {pm,
-                o0,
-                o1,
-                m.PartsRevision(o0),
-                m.PartsRevision(o1),
-                first,
+        memo = {pm, m.PartsRevision(o0), m.PartsRevision(o1), first,
                 static_cast<std::uint32_t>(touches_.size()) - first};
     }
+    m.dispatcher.made.clear();
 }
 
 void BulletWorld::Interpolate(float alpha) {

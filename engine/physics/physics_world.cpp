@@ -208,6 +208,7 @@ void PhysicsWorld::Impl::FindPairs() {
     for (std::size_t i = 0; i < candidates.size();) {
         const PairKey key = candidates[i].key;
         keepUpTo(key);
+        while (k < kept.size() && kept[k] == key) ++k;  // points of both kinds: the pair is listed once
         const ContactTouch& deepest = touches[candidates[i].touch];
         while (i < candidates.size() && candidates[i].key == key) ++i;
         while (p < previous.size() && previous[p] < key) ++p;

@@ -92,31 +92,49 @@ TEST_P(SleepingPairWakes, EntersAgainOnlyAfterLeaving) {
     EXPECT_EQ(CartHeardSince(before), GetParam().entersAfter);
 }
 
+engine::BoxCollider& MiddleCollider(SceneObject* wagon) {
+    return *wagon->node().child(1)->object().Get<engine::BoxCollider>();
+}
+
 const Vec3 kNudge{0.05f, 0, 0};
 const Vec3 kAway{8, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, SleepingPairWakes,
-    ::testing::Values(WakeCase{"WagonNudgedInside",
-                               [](SceneObject*, SceneObject* w) { w->node().Translate(kNudge); },
-                               [](SceneObject*, SceneObject* w) { w->node().Translate(-kNudge); },
-                               {}},
-                      WakeCase{"CartNudgedInside",
-                               [](SceneObject* c, SceneObject*) { c->node().Translate(kNudge); },
-                               [](SceneObject* c, SceneObject*) { c->node().Translate(-kNudge); },
-                               {}},
-                      WakeCase{"WagonLeavesAndComesBack",
-                               [](SceneObject*, SceneObject* w) { w->node().Translate(kAway); },
-                               [](SceneObject*, SceneObject* w) { w->node().Translate(-kAway); },
-                               {"Back", "Front", "Middle"}},
-                      WakeCase{"CartLeavesAndComesBack",
-                               [](SceneObject* c, SceneObject*) { c->node().Translate(kAway); },
-                               [](SceneObject* c, SceneObject*) { c->node().Translate(-kAway); },
-                               {"Back", "Front", "Middle"}},
-                      WakeCase{"WagonLeavesForGood",
-                               [](SceneObject*, SceneObject* w) { w->node().Translate(kAway); },
-                               nullptr,
-                               {}}),
+    ::testing::Values(
+        WakeCase{"WagonNudgedInside",
+                 [](SceneObject*, SceneObject* w) { w->node().Translate(kNudge); },
+                 [](SceneObject*, SceneObject* w) { w->node().Translate(-kNudge); },
+                 {}},
+        WakeCase{"CartNudgedInside",
+                 [](SceneObject* c, SceneObject*) { c->node().Translate(kNudge); },
+                 [](SceneObject* c, SceneObject*) { c->node().Translate(-kNudge); },
+                 {}},
+        WakeCase{"WagonLeavesAndComesBack",
+                 [](SceneObject*, SceneObject* w) { w->node().Translate(kAway); },
+                 [](SceneObject*, SceneObject* w) { w->node().Translate(-kAway); },
+                 {"Back", "Front", "Middle"}},
+        WakeCase{"CartLeavesAndComesBack",
+                 [](SceneObject* c, SceneObject*) { c->node().Translate(kAway); },
+                 [](SceneObject* c, SceneObject*) { c->node().Translate(-kAway); },
+                 {"Back", "Front", "Middle"}},
+        WakeCase{"WagonLeavesForGood",
+                 [](SceneObject*, SceneObject* w) { w->node().Translate(kAway); },
+                 nullptr,
+                 {}},
+        // Leaving the world and coming back, the pairs go and are made anew.
+        WakeCase{"WagonSwitchedOffAndOn",
+                 [](SceneObject*, SceneObject* w) { w->SetActive(false); },
+                 [](SceneObject*, SceneObject* w) { w->SetActive(true); },
+                 {"Back", "Front", "Middle"}},
+        WakeCase{"PieceColliderOffAndOn",
+                 [](SceneObject*, SceneObject* w) { MiddleCollider(w).enabled = false; },
+                 [](SceneObject*, SceneObject* w) { MiddleCollider(w).enabled = true; },
+                 {"Middle"}},
+        WakeCase{"CartColliderOffAndOn",
+                 [](SceneObject* c, SceneObject*) { c->Get<engine::BoxCollider>()->enabled = false; },
+                 [](SceneObject* c, SceneObject*) { c->Get<engine::BoxCollider>()->enabled = true; },
+                 {"Back", "Front", "Middle"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A box asleep on the ground, then thrown up: it leaves the ground and lands again, one more enter, whether
