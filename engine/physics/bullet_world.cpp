@@ -80,6 +80,22 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     btScalar sweepStep = 0;
 
+    // Manifolds made since the touches were last read, and how many were made or freed in all: a manifold
+    // not made since then has stood at its address all along, so its records of then are its own.
+    std::vector<const btPersistentManifold*> made;
+    std::uint64_t comings = 0;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* pm = btCollisionDispatcher::getNewManifold(b0, b1);
+        made.push_back(pm);
+        ++comings;
+        return pm;
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        ++comings;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+
     bool needsCollision(const btCollisionObject* mover, const btCollisionObject* other) override {
         if (!btCollisionDispatcher::needsCollision(mover, other)) return false;
         if (sweepStep <= 0 || mover->isStaticOrKinematicObject()) return true;
@@ -123,6 +139,26 @@ public:
     // smallest size of the thinnest solid box taking part.
     bool anyFastPiece = false;
     float thinnestSolidHalf = 0;
+
+    // What the pair pass left alone: by place in the dispatcher's list as the pass ended, the manifold
+    // whose two sides were both asleep (Bullet does not even pair those, so their points stay as they
+    // were), else null; and the dispatcher's count of manifolds made or freed at that moment. Taken inside
+    // the step, when every manifold listed is live and its two objects are in the world.
+    std::vector<const btPersistentManifold*> restingAt;
+    std::uint64_t comingsAtPass = 0;
+
+    void performDiscreteCollisionDetection() override {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        const auto& dispatcher = static_cast<const SweepDispatcher&>(*m_dispatcher1);
+        const int n = dispatcher.getNumManifolds();
+        restingAt.resize(static_cast<std::size_t>(n));  // keeps its storage from step to step
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+            const bool resting = !pm->getBody0()->isActive() && !pm->getBody1()->isActive();
+            restingAt[static_cast<std::size_t>(i)] = resting ? pm : nullptr;
+        }
+        comingsAtPass = dispatcher.comings;
+    }
 
 protected:
     void createPredictiveContacts(btScalar dt) override {
@@ -284,6 +320,7 @@ struct GroupRec {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     std::vector<std::uint32_t> parts;      // collider slots by compound child index
+    std::uint32_t revision = 0;            // counts changes to parts
     std::vector<std::uint32_t> wantParts;  // this step's members, once they differ from parts (see Join)
     // How many members joined this step. While they are parts' first ones in order (nearly every step:
     // the same pieces ride along) they are only counted, not copied.
@@ -321,6 +358,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::uint32_t> parts;  // collider slots; compound child index (or the single direct shape)
+    std::uint32_t revision = 0;        // counts changes to parts
     std::vector<std::uint32_t> wantParts;  // this step's solid colliders
     bool active = false;                   // simulated this step
     bool inWorld = false;
@@ -340,7 +378,9 @@ template <class Rec>
 void ResetKeepingLists(Rec& r) {
     auto parts = std::move(r.parts);
     auto wantParts = std::move(r.wantParts);
+    const std::uint32_t revision = r.revision + 1;
     r = Rec{};
+    r.revision = revision;
     parts.clear();
     wantParts.clear();
     r.parts = std::move(parts);
@@ -377,7 +417,24 @@ struct BulletWorld::Impl {
     std::vector<GroupRec> groups;
     std::vector<int> groupOfObject;            // by parent object slot: its group, or -1
     std::vector<std::uint32_t> touchedGroups;  // groups with members this step
-    std::vector<std::uint32_t> liveGroups;     // groups with members last step
+    // The touch records each manifold gave last step (by its place in the dispatcher's list), to be kept
+    // while Bullet leaves it alone and the slots its points map to stay as they were (the revisions of a
+    // group's or body's parts; a lone collider's object keeps its slot for its whole life).
+    // The manifold is only compared, never read through: it may have been freed since.
+    struct ManifoldMemo {
+        const btPersistentManifold* manifold = nullptr;
+        std::uint32_t revision0 = 0, revision1 = 0;
+        std::uint32_t first = 0, count = 0;  // in lastTouches
+    };
+    std::vector<ManifoldMemo> memos, nextMemos;
+    std::vector<ContactTouch> lastTouches;
+    std::uint32_t PartsRevision(const btCollisionObject* o) const {
+        const auto s = static_cast<std::size_t>(o->getUserIndex());
+        if (o->getUserIndex2() == kOwnerBody) return bodies[s].revision;
+        if (o->getUserIndex2() == kOwnerGroup) return groups[s].revision;
+        return 0;
+    }
+    std::vector<std::uint32_t> liveGroups;  // groups with members last step
     std::vector<std::uint32_t> freeGroups;
     std::size_t groupPartsMost = 0;  // the most members any group has had: a group handed out holds as many
     std::vector<std::uint32_t> unshapeGroupsLater;  // groups that held a removed collider's shape
@@ -458,6 +515,7 @@ struct BulletWorld::Impl {
         if (g.wantCount > 0) WriteOutMembers(g);  // the members counted so far are read from parts
         TakeOut(g);
         if (g.object) g.object->setCollisionShape(&emptyShape);
+        ++g.revision;
         g.compound.reset();
         for (std::uint32_t s : g.parts) {
             if (colliders[s].group == &g - groups.data()) colliders[s].group = -1;
@@ -618,6 +676,7 @@ struct BulletWorld::Impl {
         b.shapeDirty = true;
     }
     void ReleaseParts(BodyRec& b) {
+        ++b.revision;
         for (std::uint32_t s : b.parts) {
             if (colliders[s].holder == &b - bodies.data()) colliders[s].holder = -1;
         }
@@ -646,6 +705,11 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     impl_->broadphase.m_deferedcollide = true;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
+    impl_->lastTouches.reserve(1024);
+    impl_->memos.reserve(256);
+    impl_->nextMemos.reserve(256);
+    impl_->world.restingAt.reserve(256);
+    impl_->dispatcher.made.reserve(64);
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
@@ -1122,6 +1186,7 @@ void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
         if (colliders[s].group == gi) colliders[s].group = -1;
     }
     g.parts = g.wantParts;
+    ++g.revision;
     g.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(g.parts.size()));
     const btTransform toParent = ToBt(g.wantPos, g.wantRot).inverse();
     for (std::uint32_t s : g.parts) {
@@ -1288,6 +1353,9 @@ void BulletWorld::Impl::PrepareSweeps(float dt) {
 void BulletWorld::Step(float dt) {
     Impl& m = *impl_;
     m.PrepareSweeps(dt);
+    // The manifolds Bullet leaves alone are told inside the step, after its pair pass: before it, the list
+    // still holds last step's swept-test manifolds, whose objects may have been freed since.
+    m.world.restingAt.clear();
     m.world.stepSimulation(dt, 0, dt);  // exactly one internal step of dt
 
     for (BodyRec& b : m.bodies) {
@@ -1309,14 +1377,39 @@ void BulletWorld::Step(float dt) {
         rb.sleeping_ = body.getActivationState() == ISLAND_SLEEPING;
     }
 
+    // Last step's records, for the manifolds Bullet did not refresh: the same points would be read again.
+    std::swap(touches_, m.lastTouches);
+    std::swap(m.memos, m.nextMemos);
     touches_.clear();
     const int manifolds = m.dispatcher.getNumManifolds();
+    m.memos.resize(static_cast<std::size_t>(manifolds));
+    // Records are kept only for a manifold the pass left alone, standing at the same place in the list as
+    // when last read and not made since (a new one may take a freed one's address). Should any manifold
+    // have come or gone after the pass, every point is read again.
+    const bool passHolds = m.dispatcher.comings == m.world.comingsAtPass &&
+                           m.world.restingAt.size() == static_cast<std::size_t>(manifolds);
+    std::sort(m.dispatcher.made.begin(), m.dispatcher.made.end());
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
-        const int points = pm->getNumContacts();
-        if (points == 0) continue;
         const btCollisionObject* o0 = pm->getBody0();
         const btCollisionObject* o1 = pm->getBody1();
+        Impl::ManifoldMemo& memo = m.memos[static_cast<std::size_t>(i)];
+        const auto first = static_cast<std::uint32_t>(touches_.size());
+        if (passHolds && m.world.restingAt[static_cast<std::size_t>(i)] == pm &&
+            static_cast<std::size_t>(i) < m.nextMemos.size()) {
+            const Impl::ManifoldMemo& last = m.nextMemos[static_cast<std::size_t>(i)];
+            if (last.manifold == pm && last.revision0 == m.PartsRevision(o0) &&
+                last.revision1 == m.PartsRevision(o1) &&
+                !std::binary_search(m.dispatcher.made.begin(), m.dispatcher.made.end(), pm)) {
+                touches_.insert(touches_.end(), m.lastTouches.begin() + last.first,
+                                m.lastTouches.begin() + last.first + last.count);
+                for (std::size_t k = first; k < touches_.size(); ++k) touches_[k].kept = true;
+                memo = last;
+                memo.first = first;
+                continue;
+            }
+        }
+        const int points = pm->getNumContacts();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = pm->getContactPoint(j);
             // A collider slot and its velocity for each side of the point.
@@ -1367,7 +1460,10 @@ void BulletWorld::Step(float dt) {
             }
             touches_.push_back(t);
         }
+        memo = {pm, m.PartsRevision(o0), m.PartsRevision(o1), first,
+                static_cast<std::uint32_t>(touches_.size()) - first};
     }
+    m.dispatcher.made.clear();
 }
 
 void BulletWorld::Interpolate(float alpha) {

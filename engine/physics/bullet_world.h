@@ -23,6 +23,7 @@ struct ContactTouch {
     Vec3 velocityB{0, 0, 0};
     bool dynamicA = false;  // the collider belongs to a simulated (non-kinematic) body
     bool dynamicB = false;
+    bool kept = false;  // the same as the step before: Bullet left the pair's points alone
 };
 
 class BulletWorld {

@@ -57,6 +57,9 @@ struct PhysicsWorld::Impl {
     bool scanned = false;
     std::vector<PairKey> previous, current;  // sorted
     std::vector<Candidate> candidates;
+    // Pairs whose points are the same as the step before keep their state (touching or not) and enter
+    // nothing; their keys, sorted, are made again only when the list of them changes.
+    std::vector<PairKey> keptRaw, lastKeptRaw, kept;
     std::vector<ContactTouch> enters;
     std::vector<BoxCollider*> scanColliders;
     std::vector<Rigidbody*> scanBodies;
@@ -71,6 +74,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->previous.reserve(1024);
     impl_->current.reserve(1024);
     impl_->candidates.reserve(1024);
+    impl_->keptRaw.reserve(1024);
+    impl_->lastKeptRaw.reserve(1024);
+    impl_->kept.reserve(1024);
     impl_->enters.reserve(64);
 }
 
@@ -167,17 +173,42 @@ void PhysicsWorld::Step(Scene&) {
 void PhysicsWorld::Impl::FindPairs() {
     const std::vector<ContactTouch>& touches = backend.touches();
     candidates.clear();
-    for (std::uint32_t i = 0; i < touches.size(); ++i)
-        candidates.push_back({Key(touches[i].a, touches[i].b), i});
+    keptRaw.clear();
+    for (std::uint32_t i = 0; i < touches.size(); ++i) {
+        const PairKey key = Key(touches[i].a, touches[i].b);
+        if (touches[i].kept)
+            keptRaw.push_back(key);
+        else
+            candidates.push_back({key, i});
+    }
+    if (keptRaw != lastKeptRaw) {
+        lastKeptRaw = keptRaw;
+        kept = keptRaw;
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    }
+    // Equal depths go by the order the points came in, so that the pick does not depend on the sort.
     std::sort(candidates.begin(), candidates.end(), [&](const Candidate& x, const Candidate& y) {
         if (x.key != y.key) return x.key < y.key;
-        return touches[x.touch].contact.separation < touches[y.touch].contact.separation;
+        const float sx = touches[x.touch].contact.separation, sy = touches[y.touch].contact.separation;
+        if (sx != sy) return sx < sy;
+        return x.touch < y.touch;
     });
     current.clear();
     enters.clear();
     std::size_t p = 0;  // walks `previous`, sorted like the candidates
+    std::size_t k = 0;  // walks `kept`
+    // A kept pair touches now exactly when it did before (its slots cannot have changed meanwhile).
+    auto keepUpTo = [&](PairKey below) {
+        for (; k < kept.size() && kept[k] < below; ++k) {
+            while (p < previous.size() && previous[p] < kept[k]) ++p;
+            if (p < previous.size() && previous[p] == kept[k]) current.push_back(kept[k]);
+        }
+    };
     for (std::size_t i = 0; i < candidates.size();) {
         const PairKey key = candidates[i].key;
+        keepUpTo(key);
+        while (k < kept.size() && kept[k] == key) ++k;  // points of both kinds: the pair is listed once
         const ContactTouch& deepest = touches[candidates[i].touch];
         while (i < candidates.size() && candidates[i].key == key) ++i;
         while (p < previous.size() && previous[p] < key) ++p;
@@ -189,6 +220,7 @@ void PhysicsWorld::Impl::FindPairs() {
             enters.push_back(deepest);
         }
     }
+    keepUpTo(~PairKey(0));  // slots are far below 2^32 - 1
     previous.swap(current);
 }
 
