@@ -1,6 +1,8 @@
 // Templates of the things that chase, spill, burst and mark the ground.
 #include "scene/templates/special_templates.h"
 
+#include <utility>
+
 #include "engine/gfx/gfx.h"
 #include "rails/debris/SkidMarkEntity.h"
 #include "rails/debris/destroyMe.h"
@@ -21,66 +23,66 @@ using engine::Color;
 using engine::Vec3;
 
 engine::Template JuggernautTemplate() {
-    // The body's template is made once with this one, not again for every juggernaut.
-    return engine::Template(
-        "JuggernautBaseEnemy", [bodyTemplate = JuggernautBodyTemplate()](engine::SceneObject& root) {
-            auto* jugg = root.Add<JuggernautScript>();
-            AddBox(root, Vec3(0, 0.8f, 0), Vec3(1.6f, 1.4f, 2.2f), false);
-            engine::SceneObject* body = root.scene().Spawn(bodyTemplate, &root.node());
-            jugg->_body = body->Get<WagonControl>();
-            GroundShadow(root, &root.node(), {2.4f, 3.1f});
-            auto* smoke = root.CreateChild("Exhaust");
-            smoke->node().SetLocalPosition(Vec3(0, 1.4f, -1.0f));
-            smoke->node().SetLocalEulerAngles(Vec3(-60, 0, 0));
-            auto* p = smoke->Add<engine::ParticleEmitter>();
-            p->emissionRate = 14;
-            p->startLifetime = {0.5f, 0.9f};
-            p->startSpeed = {1.0f, 2.0f};
-            p->startSize = {0.25f, 0.45f};
-            p->endSizeFactor = 2.0f;
-            p->colorOverLifetime =
-                engine::Gradient({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.7f, 0}, {0, 1}});
-            p->material =
-                Fresh("jugg smoke", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
+    // The body's template is made once, with this one, not again for every juggernaut.
+    auto build = [bodyTemplate = JuggernautBodyTemplate()](engine::SceneObject& root) {
+        auto* jugg = root.Add<JuggernautScript>();
+        AddBox(root, Vec3(0, 0.8f, 0), Vec3(1.6f, 1.4f, 2.2f), false);
+        engine::SceneObject* body = root.scene().Spawn(bodyTemplate, &root.node());
+        jugg->_body = body->Get<WagonControl>();
+        GroundShadow(root, &root.node(), {2.4f, 3.1f});
+        auto* smoke = root.CreateChild("Exhaust");
+        smoke->node().SetLocalPosition(Vec3(0, 1.4f, -1.0f));
+        smoke->node().SetLocalEulerAngles(Vec3(-60, 0, 0));
+        auto* p = smoke->Add<engine::ParticleEmitter>();
+        p->emissionRate = 14;
+        p->startLifetime = {0.5f, 0.9f};
+        p->startSpeed = {1.0f, 2.0f};
+        p->startSize = {0.25f, 0.45f};
+        p->endSizeFactor = 2.0f;
+        p->colorOverLifetime =
+            engine::Gradient({{palette::kSmoke, 0}, {palette::kSmoke, 1}}, {{0.7f, 0}, {0, 1}});
+        p->material =
+            Fresh("jugg smoke", Color::White(), engine::Blending::Alpha, engine::TexturePattern::Noise);
 
-            // The beacon behind the bomb on the cabin roof, outside the body: it is not a piece and has no
-            // collider, so the blast and the wreck are what they were.
-            auto lampMaterial = Fresh("jugg beacon", palette::kJuggernautLamp);
-            lampMaterial->unlit = true;
-            auto* beacon =
-                MeshChild(root, "Beacon", shapes::JuggernautBeacon(), lampMaterial, Vec3(0, 1.4f, -0.68f));
-            auto* flash = beacon->Add<JuggernautBeacon>();
-            flash->lamp = lampMaterial;
-            auto* glowObject = beacon->CreateChild("Glow");
-            glowObject->node().SetLocalPosition(Vec3(0, 0.14f, 0));
-            auto* glow = glowObject->Add<engine::SpriteRenderer>();
-            glow->billboard = true;
-            glow->soft = true;
-            glow->size = {1.1f, 1.1f};
-            glow->material = Fresh("jugg beacon glow", Color::White(), engine::Blending::Additive);
-            flash->glow = glow;
-        });
+        // The beacon behind the bomb on the cabin roof, outside the body: it is not a piece and has no
+        // collider, so the blast and the wreck are what they were.
+        auto lampMaterial = Fresh("jugg beacon", palette::kJuggernautLamp);
+        lampMaterial->unlit = true;
+        auto* beacon =
+            MeshChild(root, "Beacon", shapes::JuggernautBeacon(), lampMaterial, Vec3(0, 1.4f, -0.68f));
+        auto* flash = beacon->Add<JuggernautBeacon>();
+        flash->lamp = lampMaterial;
+        auto* glowObject = beacon->CreateChild("Glow");
+        glowObject->node().SetLocalPosition(Vec3(0, 0.14f, 0));
+        auto* glow = glowObject->Add<engine::SpriteRenderer>();
+        glow->billboard = true;
+        glow->soft = true;
+        glow->size = {1.1f, 1.1f};
+        glow->material = Fresh("jugg beacon glow", Color::White(), engine::Blending::Additive);
+        flash->glow = glow;
+    };
+    return engine::Template("JuggernautBaseEnemy", std::move(build));
 }
 
 engine::Template CoinTemplate() {
-    return engine::Template(
-        "Coin", [mesh = shapes::Coin(), white = Solid(Color::White())](engine::SceneObject& root) {
-            auto* coin = root.Add<CoinControl>();
-            auto* model = MeshChild(root, "CoinModel", mesh, white, Vec3(0, 0.6f, 0));
-            coin->coinModel = &model->node();
-        });
+    // Spawned all through a boost: the mesh and the material are looked up once.
+    auto build = [mesh = shapes::Coin(), white = Solid(Color::White())](engine::SceneObject& root) {
+        auto* coin = root.Add<CoinControl>();
+        auto* model = MeshChild(root, "CoinModel", mesh, white, Vec3(0, 0.6f, 0));
+        coin->coinModel = &model->node();
+    };
+    return engine::Template("Coin", std::move(build));
 }
 
 engine::Template CoinWagonTemplate() {
-    return engine::Template("CoinWagon",
-                            [modelTemplate = CoinWagonModelTemplate()](engine::SceneObject& root) {
-                                engine::SceneObject* model = root.scene().Spawn(modelTemplate, &root.node());
-                                // the component looks for its model on creation, so add it once the model
-                                // hangs under the root
-                                auto* cw = root.Add<CoinWagonControl>();
-                                cw->_thisWagon = model->Get<WagonControl>();
-                                GroundShadow(root, &root.node(), {1.9f, 2.3f});
-                            });
+    auto build = [modelTemplate = CoinWagonModelTemplate()](engine::SceneObject& root) {
+        engine::SceneObject* model = root.scene().Spawn(modelTemplate, &root.node());
+        // the component looks for its model on creation, so add it once the model hangs under the root
+        auto* cw = root.Add<CoinWagonControl>();
+        cw->_thisWagon = model->Get<WagonControl>();
+        GroundShadow(root, &root.node(), {1.9f, 2.3f});
+    };
+    return engine::Template("CoinWagon", std::move(build));
 }
 
 namespace {
