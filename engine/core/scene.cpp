@@ -62,8 +62,8 @@ void Scene::Reserve(std::size_t objects) {
     Presize(parentScratch_, objects);
 }
 
-SceneObject* Scene::CreateObject(std::string name, Node* parent) {
-    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+SceneObject* Scene::CreateObject(std::string_view name, Node* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, name);
     SceneObject* raw = owned.get();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));

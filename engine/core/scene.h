@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -44,7 +45,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // --- objects ---
-    SceneObject* CreateObject(std::string name, Node* parent = nullptr);
+    SceneObject* CreateObject(std::string_view name, Node* parent = nullptr);
     SceneObject* Spawn(const Template& t, Node* parent = nullptr);
     // Spawns with the root placed at a world position and rotation before any Awake runs.
     SceneObject* Spawn(const Template& t, const Vec3& position, const Quat& rotation, Node* parent = nullptr);

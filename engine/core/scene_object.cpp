@@ -5,8 +5,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), node_(this) {}
+SceneObject::SceneObject(Scene& scene, std::string_view name) : scene_(&scene), name_(name), node_(this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -33,8 +32,8 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     scene_->RegisterBehaviour(raw);
 }
 
-SceneObject* SceneObject::CreateChild(std::string name) {
-    return scene_->CreateObject(std::move(name), &node_);
+SceneObject* SceneObject::CreateChild(std::string_view name) {
+    return scene_->CreateObject(name, &node_);
 }
 
 SceneObject* SceneObject::FindChild(const std::string& nameOrPath) const {

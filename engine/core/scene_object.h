@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -19,7 +20,8 @@ class Scene;
 
 class SceneObject : public Object {
 public:
-    SceneObject(Scene& scene, std::string name);
+    // The name is copied in place: a spawn names its pieces from constants, with no string built per child.
+    SceneObject(Scene& scene, std::string_view name);
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
@@ -73,7 +75,7 @@ public:
     const PooledVector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     // A new child object (its Awake rules follow Add).
-    SceneObject* CreateChild(std::string name);
+    SceneObject* CreateChild(std::string_view name);
     // Descendant by name, or by a path "A/B" of direct children; nullptr if none.
     SceneObject* FindChild(const std::string& nameOrPath) const;
 

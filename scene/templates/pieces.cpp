@@ -1,19 +1,41 @@
 // Template-building helpers.
 #include "scene/templates/pieces.h"
 
+#include <cmath>
+
 #include "rails/wagon/WagonShadow.h"
 
 namespace scene {
 
-engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& name, engine::MeshPtr mesh,
-                               std::shared_ptr<engine::Material> material, const engine::Vec3& localPosition,
-                               const engine::Vec3& localEuler) {
+namespace {
+// Most pieces sit unturned under their parent: their rotation is this one, worked out once from the same
+// angles, so it is the very value the general path gives.
+const engine::Quat& NoTurn() {
+    static const engine::Quat q = engine::QuatFromEuler(engine::Vec3(0));
+    return q;
+}
+// Plus zero only: a minus zero angle gives a rotation with minus zero parts, which the general path keeps.
+bool Unturned(const engine::Vec3& euler) {
+    return !std::signbit(euler.x) && !std::signbit(euler.y) && !std::signbit(euler.z) &&
+           euler == engine::Vec3(0);
+}
+}  // namespace
+
+engine::SceneObject* MeshChild(engine::SceneObject& parent, std::string_view name,
+                               const engine::MeshPtr& mesh, const std::shared_ptr<engine::Material>& material,
+                               const engine::Vec3& localPosition, const engine::Vec3& localEuler) {
     engine::SceneObject* child = parent.CreateChild(name);
-    child->node().SetLocalPosition(localPosition);
-    child->node().SetLocalEulerAngles(localEuler);
+    engine::Node& node = child->node();
+    node.SetLocalPosition(localPosition);
+    if (Unturned(localEuler)) {
+        node.SetLocalRotation(NoTurn());
+    } else {
+        node.SetLocalEulerAngles(localEuler);
+    }
     auto* renderer = child->Add<engine::MeshRenderer>();
-    renderer->mesh = std::move(mesh);
-    renderer->materials = {std::move(material)};
+    renderer->mesh = mesh;
+    renderer->materials.reserve(1);
+    renderer->materials.push_back(material);
     return child;
 }
 

@@ -1,7 +1,7 @@
 // Small helpers for building template trees: a child with a mesh, a collider, a material.
 #pragma once
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/core/core.h"
 #include "engine/gfx/gfx.h"
@@ -9,9 +9,10 @@
 
 namespace scene {
 
-// A child object carrying a mesh renderer with one material.
-engine::SceneObject* MeshChild(engine::SceneObject& parent, const std::string& name, engine::MeshPtr mesh,
-                               std::shared_ptr<engine::Material> material,
+// A child object carrying a mesh renderer with one material. Every spawned piece comes through here: the
+// name is copied straight into the object, and the handles are copied once, into the renderer.
+engine::SceneObject* MeshChild(engine::SceneObject& parent, std::string_view name,
+                               const engine::MeshPtr& mesh, const std::shared_ptr<engine::Material>& material,
                                const engine::Vec3& localPosition = engine::Vec3(0),
                                const engine::Vec3& localEuler = engine::Vec3(0));
 // A box collider sized to the mesh's bounds (non-trigger), on the object itself.

@@ -29,7 +29,14 @@ engine::MeshPtr RecordPost() {
 }  // namespace
 
 engine::Template RailTemplate() {
-    return engine::Template("Rail", [](engine::SceneObject& root) {
+    // A rail is spawned per unit of distance: its meshes and its material are looked up once, here, and
+    // every spawn hands the same handles to its pieces.
+    struct Parts {
+        engine::MeshPtr track = shapes::CrossingSegment(), stone = shapes::Stone(), column = shapes::Column(),
+                        post = RecordPost();
+        std::shared_ptr<engine::Material> white = Solid(engine::Color::White());
+    };
+    return engine::Template("Rail", [parts = Parts()](engine::SceneObject& root) {
         auto* rail = root.Add<RailControl>();
         auto* slots = root.CreateChild("EnemySlots");
         rail->railEnemySlot = &slots->node();
@@ -38,21 +45,20 @@ engine::Template RailTemplate() {
         rail->railLeftEnd = &slots->CreateChild("LeftEnd")->node();
         rail->railLeftEnd->SetLocalPosition(Vec3(-kRailHalfLength, 0, 0));
 
-        const auto white = Solid(engine::Color::White());
-        rail->rails.reserve(8);
-        for (int i = 0; i < 8; ++i) {
+        constexpr int kTracks = 8;
+        rail->rails.reserve(kTracks);
+        for (int i = 0; i < kTracks; ++i) {
             const float x = -kRailHalfLength + 2.0f + 4.0f * static_cast<float>(i);
-            rail->rails.emplace_back(
-                MeshChild(root, "Track", shapes::CrossingSegment(), white, Vec3(x, 0, 0)));
+            rail->rails.emplace_back(MeshChild(root, "Track", parts.track, parts.white, Vec3(x, 0, 0)));
         }
-        const float stoneX[] = {-4.5f, 3.2f, 6.0f};
-        rail->stones.reserve(std::size(stoneX));
-        for (float x : stoneX) {
-            auto* stone = MeshChild(root, "Stone", shapes::Stone(), white, Vec3(x, 0, 0.3f));
+        static constexpr float kStoneX[] = {-4.5f, 3.2f, 6.0f};
+        rail->stones.reserve(std::size(kStoneX));
+        for (float x : kStoneX) {
+            auto* stone = MeshChild(root, "Stone", parts.stone, parts.white, Vec3(x, 0, 0.3f));
             stone->SetActive(false);
             rail->stones.emplace_back(stone);
         }
-        auto* column = MeshChild(root, "Column", shapes::Column(), white, Vec3(-3.6f, 0, 0));
+        auto* column = MeshChild(root, "Column", parts.column, parts.white, Vec3(-3.6f, 0, 0));
         column->SetActive(false);
         rail->column = column;
 
@@ -63,7 +69,7 @@ engine::Template RailTemplate() {
         label->color = palette::kRecord;
         label->characterSize = 0.6f;
         label->billboard = true;
-        MeshChild(*marker, "Post", RecordPost(), white, Vec3(0));
+        MeshChild(*marker, "Post", parts.post, parts.white, Vec3(0));
         rail->recordPanel = label;
     });
 }

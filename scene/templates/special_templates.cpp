@@ -1,6 +1,8 @@
 // Templates of the things that chase, spill, burst and mark the ground.
 #include "scene/templates/special_templates.h"
 
+#include <utility>
+
 #include "engine/gfx/gfx.h"
 #include "rails/debris/SkidMarkEntity.h"
 #include "rails/debris/destroyMe.h"
@@ -21,10 +23,11 @@ using engine::Color;
 using engine::Vec3;
 
 engine::Template JuggernautTemplate() {
-    return engine::Template("JuggernautBaseEnemy", [](engine::SceneObject& root) {
+    // The body's template is made once, with this one, not again for every juggernaut.
+    auto build = [bodyTemplate = JuggernautBodyTemplate()](engine::SceneObject& root) {
         auto* jugg = root.Add<JuggernautScript>();
         AddBox(root, Vec3(0, 0.8f, 0), Vec3(1.6f, 1.4f, 2.2f), false);
-        engine::SceneObject* body = root.scene().Spawn(JuggernautBodyTemplate(), &root.node());
+        engine::SceneObject* body = root.scene().Spawn(bodyTemplate, &root.node());
         jugg->_body = body->Get<WagonControl>();
         GroundShadow(root, &root.node(), {2.4f, 3.1f});
         auto* smoke = root.CreateChild("Exhaust");
@@ -57,25 +60,29 @@ engine::Template JuggernautTemplate() {
         glow->size = {1.1f, 1.1f};
         glow->material = Fresh("jugg beacon glow", Color::White(), engine::Blending::Additive);
         flash->glow = glow;
-    });
+    };
+    return engine::Template("JuggernautBaseEnemy", std::move(build));
 }
 
 engine::Template CoinTemplate() {
-    return engine::Template("Coin", [](engine::SceneObject& root) {
+    // Spawned all through a boost: the mesh and the material are looked up once.
+    auto build = [mesh = shapes::Coin(), white = Solid(Color::White())](engine::SceneObject& root) {
         auto* coin = root.Add<CoinControl>();
-        auto* model = MeshChild(root, "CoinModel", shapes::Coin(), Solid(Color::White()), Vec3(0, 0.6f, 0));
+        auto* model = MeshChild(root, "CoinModel", mesh, white, Vec3(0, 0.6f, 0));
         coin->coinModel = &model->node();
-    });
+    };
+    return engine::Template("Coin", std::move(build));
 }
 
 engine::Template CoinWagonTemplate() {
-    return engine::Template("CoinWagon", [](engine::SceneObject& root) {
-        engine::SceneObject* model = root.scene().Spawn(CoinWagonModelTemplate(), &root.node());
+    auto build = [modelTemplate = CoinWagonModelTemplate()](engine::SceneObject& root) {
+        engine::SceneObject* model = root.scene().Spawn(modelTemplate, &root.node());
         // the component looks for its model on creation, so add it once the model hangs under the root
         auto* cw = root.Add<CoinWagonControl>();
         cw->_thisWagon = model->Get<WagonControl>();
         GroundShadow(root, &root.node(), {1.9f, 2.3f});
-    });
+    };
+    return engine::Template("CoinWagon", std::move(build));
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // it becomes a free rigid body when the model breaks.
 #include "scene/templates/wagon_models.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "rails/wagon/WagonControl.h"
 #include "scene/art/materials.h"
@@ -28,9 +30,16 @@ WagonType SkinType(int index) {
     }
 }
 
-engine::SceneObject* Piece(engine::SceneObject& root, const std::string& name, engine::MeshPtr mesh,
-                           const Vec3& pos, const Vec3& euler = Vec3(0)) {
-    auto* piece = MeshChild(root, name, mesh, Solid(engine::Color::White()), pos, euler);
+using MaterialPtr = std::shared_ptr<engine::Material>;
+
+// The pieces' one material, looked up once per template rather than once per piece.
+MaterialPtr White() {
+    return Solid(engine::Color::White());
+}
+
+engine::SceneObject* Piece(engine::SceneObject& root, std::string_view name, const engine::MeshPtr& mesh,
+                           const MaterialPtr& material, const Vec3& pos, const Vec3& euler = Vec3(0)) {
+    auto* piece = MeshChild(root, name, mesh, material, pos, euler);
     ColliderFromMesh(*piece, *mesh);
     return piece;
 }
@@ -70,9 +79,10 @@ void AddCargoPieces(std::vector<ModelPiece>& out, WagonType type, int index) {
 }
 
 // Builds the pieces under the model's root; the first one is the body the camera follows.
-void BuildPieces(engine::SceneObject& root, WagonControl& wagon, const std::vector<ModelPiece>& pieces) {
+void BuildPieces(engine::SceneObject& root, WagonControl& wagon, const std::vector<ModelPiece>& pieces,
+                 const MaterialPtr& material) {
     for (const ModelPiece& p : pieces) {
-        engine::SceneObject* piece = Piece(root, p.name, p.mesh, p.position, p.euler);
+        engine::SceneObject* piece = Piece(root, p.name, p.mesh, material, p.position, p.euler);
         if (!wagon.wagonBody) wagon.wagonBody = &piece->node();
     }
 }
@@ -95,17 +105,17 @@ const std::vector<ModelPiece>& SkinPieces(int index) {
 std::vector<engine::Template> SkinTemplates() {
     std::vector<engine::Template> list;
     for (int i = 0; i < kSkinCount; ++i) {
-        list.emplace_back("Skin" + std::to_string(i), [i](engine::SceneObject& root) {
+        list.emplace_back("Skin" + std::to_string(i), [i, white = White()](engine::SceneObject& root) {
             auto* wagon = root.Add<WagonControl>();
             wagon->wt = SkinType(i);
-            BuildPieces(root, *wagon, SkinPieces(i));
+            BuildPieces(root, *wagon, SkinPieces(i), white);
         });
     }
     return list;
 }
 
 engine::Template CoinWagonModelTemplate() {
-    return engine::Template("CoinWagonModel", [](engine::SceneObject& root) {
+    return engine::Template("CoinWagonModel", [white = White()](engine::SceneObject& root) {
         auto* wagon = root.Add<WagonControl>();
         wagon->wt = WagonType::COIN;
         static const std::vector<ModelPiece> cart = [] {
@@ -113,26 +123,29 @@ engine::Template CoinWagonModelTemplate() {
             AddCartPieces(pieces, {palette::kGold, palette::kSleeper});
             return pieces;
         }();
-        BuildPieces(root, *wagon, cart);
+        BuildPieces(root, *wagon, cart, white);
+        static constexpr std::string_view kCoinNames[] = {"coin0", "coin1", "coin2",
+                                                          "coin3", "coin4", "coin5"};
+        const engine::MeshPtr& coin = shapes::Coin();
         for (int i = 0; i < 6; ++i) {
-            Piece(root, "coin" + std::to_string(i), shapes::Coin(),
+            Piece(root, kCoinNames[i], coin, white,
                   Vec3(-0.25f + 0.25f * (i % 3), 1.05f + 0.1f * (i / 3), -0.2f + 0.4f * (i / 3)));
         }
     });
 }
 
 engine::Template JuggernautBodyTemplate() {
-    return engine::Template("JuggernautBody", [](engine::SceneObject& root) {
+    return engine::Template("JuggernautBody", [white = White()](engine::SceneObject& root) {
         auto* wagon = root.Add<WagonControl>();
         wagon->wt = WagonType::BOMB;
-        auto* hull = Piece(root, "hull", shapes::JuggernautHull(), Vec3(0));
+        auto* hull = Piece(root, "hull", shapes::JuggernautHull(), white, Vec3(0));
         wagon->wagonBody = &hull->node();
-        Piece(root, "spikes", shapes::JuggernautSpikes(), Vec3(0));
+        Piece(root, "spikes", shapes::JuggernautSpikes(), white, Vec3(0));
         for (float z : {-0.65f, 0.65f}) {
-            Piece(root, "wheelR", shapes::Wheel(), Vec3(0.8f, 0.25f, z), Vec3(0, 0, 0));
-            Piece(root, "wheelL", shapes::Wheel(), Vec3(-0.8f, 0.25f, z), Vec3(0, 180, 0));
+            Piece(root, "wheelR", shapes::Wheel(), white, Vec3(0.8f, 0.25f, z), Vec3(0, 0, 0));
+            Piece(root, "wheelL", shapes::Wheel(), white, Vec3(-0.8f, 0.25f, z), Vec3(0, 180, 0));
         }
-        Piece(root, "bomb", shapes::Bomb(), Vec3(0, 1.55f, -0.3f));
+        Piece(root, "bomb", shapes::Bomb(), white, Vec3(0, 1.55f, -0.3f));
     });
 }
 
