@@ -207,7 +207,6 @@ struct GlRenderer::Impl {
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint skyVao = 0;
     GLuint atlasTexture = 0;
-    bool atlasStored = false;  // the texture has its storage (made by the first SyncAtlas)
     std::uint64_t atlasRevision = 0;
     GlPictureTexture pictures;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -282,21 +281,12 @@ struct GlRenderer::Impl {
     }
 
     void SyncAtlas() {
-        if (atlasStored && atlasRevision == fonts->atlasRevision()) return;
+        if (atlasRevision == fonts->atlasRevision()) return;
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (!atlasStored) {
-            // The page's storage is made with its pixels, the glyphs baked before the first frame among
-            // them: one copy of 4 MB, where storage made empty first costs the driver a clear of it too.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, fonts->atlas().data());
-            atlasStored = true;
-            atlasRevision = fonts->atlasRevision();
-            return;
-        }
         // Only the rows new glyphs went into: a whole atlas is megabytes a frame while glyphs are baked.
         int top = 0, bottom = FontLibrary::kAtlasSize;
-        if (fonts->AtlasRowsSince(atlasRevision, top, bottom)) {
+        if (atlasRevision == 0 || fonts->AtlasRowsSince(atlasRevision, top, bottom)) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontLibrary::kAtlasSize, bottom - top, GL_RED,
                             GL_UNSIGNED_BYTE,
                             fonts->atlas().data() + static_cast<std::size_t>(top) * FontLibrary::kAtlasSize);
@@ -1130,10 +1120,13 @@ GlRenderer::GlRenderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>(fonts)
 
     glGenTextures(1, &d.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, d.atlasTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    d.atlasRevision = 0;
     ok_ = glGetError() == GL_NO_ERROR && d.pictures.Create();
     if (!ok_) {
         error_ = "GL objects could not be created";
