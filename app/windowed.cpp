@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/compose_cache.h"
 #include "app/headless_driver.h"
 #include "app/session.h"
 #include "app/start_log.h"
@@ -112,13 +113,14 @@ private:
     std::optional<engine::SdlAudioOpening> audio_;
 };
 
-// The driver's binaries of the game's programs are kept in the user's cache folder ($XDG_CACHE_HOME, else
-// ~/.cache): losing them costs one slower start, never anything saved. Empty when neither is usable.
-std::filesystem::path ProgramCacheFolder() {
+// The game's folder in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache): the driver's binaries of
+// the game's programs and the compiled compose table are kept there; losing them costs one slower start,
+// never anything saved. Empty when neither is usable.
+std::filesystem::path CacheFolder() {
     for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", ""}, std::pair{"HOME", ".cache"}}) {
         const char* value = std::getenv(variable);
         if (value && *value && std::filesystem::path(value).is_absolute())
-            return std::filesystem::path(value) / below / "trundlo" / "programs";
+            return std::filesystem::path(value) / below / "trundlo";
     }
     return {};
 }
@@ -141,8 +143,11 @@ int RunWindowed(const Options& options) {
     // (settings, database, the loading overlay with its glyphs, the picture page) on another, the fonts
     // mapped (the renderer takes the shared library) on a third. What the first picture does not need
     // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
+    const std::filesystem::path cache = CacheFolder();
+    UseComposeCache(cache);  // first: it sets the environment, which no thread may be reading
     engine::GlDriverWarmup driver;
-    engine::gl::ProgramCache::SetFolder(ProgramCacheFolder());
+    const std::filesystem::path programs = cache.empty() ? cache : cache / "programs";
+    engine::gl::ProgramCache::SetFolder(programs);
     engine::WindowOptions windowOptions;
     std::string sessionError;
     std::future<std::unique_ptr<Session>> opening = std::async(
