@@ -17,16 +17,31 @@
 
 namespace {
 
-TEST(GlFirstFrameTest, QueuedGlyphsWaitForTheSecondFrame) {
-    engine::Time::Reset();
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.videoDriver = "offscreen";
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) GTEST_SKIP() << "no GL context here: " << why;
-    engine::FontLibrary fonts({"/usr/share/fonts"});
-    ASSERT_TRUE(fonts.HasFace(engine::FontFace::Latin)) << "install fonts-dejavu-core";
+// A hidden window on SDL's offscreen driver and a font library of the system's fonts; the scene a test
+// makes goes before the window.
+class GlFirstFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::WindowOptions o;
+        o.hidden = true;
+        o.videoDriver = "offscreen";
+        std::string why;
+        window = engine::Window::Open(o, &why);
+        if (!window) GTEST_SKIP() << "no GL context here: " << why;
+        ASSERT_TRUE(fonts.HasFace(engine::FontFace::Latin)) << "install fonts-dejavu-core";
+    }
+    void TearDown() override {
+        window.reset();
+        engine::Screen::Reset();
+        engine::Time::Reset();
+    }
+
+    engine::FontLibrary fonts{{"/usr/share/fonts"}};
+    std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(GlFirstFrameTest, QueuedGlyphsWaitForTheSecondFrame) {
     {
         auto scene = std::make_unique<engine::Scene>();
         engine::GlRenderer* renderer = scene->AddSystem<engine::GlRenderer>(fonts);
@@ -46,9 +61,6 @@ TEST(GlFirstFrameTest, QueuedGlyphsWaitForTheSecondFrame) {
         for (int i = 0; i < 200 && fonts.hasQueued(); ++i) frame();
         EXPECT_FALSE(fonts.hasQueued()) << "and the queue drains";
     }
-    window.reset();
-    engine::Screen::Reset();
-    engine::Time::Reset();
 }
 
 // Dark pixels of a frame whose canvas is white under dark text: the text that reached the screen.
@@ -58,16 +70,7 @@ int DarkPixels(const std::vector<unsigned char>& rgba) {
     return dark;
 }
 
-TEST(GlFirstFrameTest, GlyphsBakedBeforeTheRendererAndAfterItBothReachTheScreen) {
-    engine::Time::Reset();
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.videoDriver = "offscreen";
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) GTEST_SKIP() << "no GL context here: " << why;
-    engine::FontLibrary fonts({"/usr/share/fonts"});
-    ASSERT_TRUE(fonts.HasFace(engine::FontFace::Latin)) << "install fonts-dejavu-core";
+TEST_F(GlFirstFrameTest, GlyphsBakedBeforeTheRendererAndAfterItBothReachTheScreen) {
     // As the game's start does: the first screen's glyphs are baked before the renderer is made.
     fonts.Prebake("LOADING", true);
     {
@@ -97,9 +100,6 @@ TEST(GlFirstFrameTest, GlyphsBakedBeforeTheRendererAndAfterItBothReachTheScreen)
         text.clear();
         EXPECT_EQ(frame(), 0) << "a white frame with no text";
     }
-    window.reset();
-    engine::Screen::Reset();
-    engine::Time::Reset();
 }
 
 }  // namespace
