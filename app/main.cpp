@@ -10,6 +10,7 @@
 #include "app/lab/lab_main.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "app/start_log.h"
 #include "app/stop_signal.h"
 #include "app/windowed.h"
 #include "data/TuningFile.h"
@@ -21,6 +22,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    app::StartLog::Begin();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "lab") {
         const app::ParsedLabOptions lab = app::ParseLabOptions({args.begin() + 1, args.end()});

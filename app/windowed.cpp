@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/compose_cache.h"
 #include "app/headless_driver.h"
 #include "app/session.h"
+#include "app/start_log.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/sdl_audio_opening.h"
 #include "engine/core/core.h"
@@ -111,13 +113,14 @@ private:
     std::optional<engine::SdlAudioOpening> audio_;
 };
 
-// The driver's binaries of the game's programs are kept in the user's cache folder ($XDG_CACHE_HOME, else
-// ~/.cache): losing them costs one slower start, never anything saved. Empty when neither is usable.
-std::filesystem::path ProgramCacheFolder() {
+// The game's folder in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache): the driver's binaries of
+// the game's programs and the compiled compose table are kept there; losing them costs one slower start,
+// never anything saved. Empty when neither is usable.
+std::filesystem::path CacheFolder() {
     for (const auto& [variable, below] : {std::pair{"XDG_CACHE_HOME", ""}, std::pair{"HOME", ".cache"}}) {
         const char* value = std::getenv(variable);
         if (value && *value && std::filesystem::path(value).is_absolute())
-            return std::filesystem::path(value) / below / "trundlo" / "programs";
+            return std::filesystem::path(value) / below / "trundlo";
     }
     return {};
 }
@@ -140,24 +143,35 @@ int RunWindowed(const Options& options) {
     // (settings, database, the loading overlay with its glyphs, the picture page) on another, the fonts
     // mapped (the renderer takes the shared library) on a third. What the first picture does not need
     // waits for it: the controllers, the window's icon and the sound card (see AfterFirstPresent).
+    const std::filesystem::path cache = CacheFolder();
+    UseComposeCache(cache);  // first: it sets the environment, which no thread may be reading
     engine::GlDriverWarmup driver;
-    engine::gl::ProgramCache::SetFolder(ProgramCacheFolder());
+    const std::filesystem::path programs = cache.empty() ? cache : cache / "programs";
+    engine::gl::ProgramCache::SetFolder(programs);
     engine::WindowOptions windowOptions;
     std::string sessionError;
     std::future<std::unique_ptr<Session>> opening = std::async(
         std::launch::async, [&options, &sessionError, w = windowOptions.width, h = windowOptions.height] {
             std::unique_ptr<Session> s = Session::Open(options, w, h, sessionError);
+            StartLog::Mark("session-opened");
             if (s) {
                 s->Boot();
+                StartLog::Mark("session-booted");
                 BakeLabels(s->scene());
                 // The picture page (4 MB of zeroed pixels) is made here rather than in the first frame.
                 engine::PictureAtlas::Main();
+                StartLog::Mark("session-ready");
             }
             return s;
         });
-    std::future<void> fontsMapped = std::async(std::launch::async, [] { engine::FontLibrary::Shared(); });
+    std::future<void> fontsMapped = std::async(std::launch::async, [] {
+        engine::FontLibrary::Shared();
+        StartLog::Mark("fonts-mapped");
+    });
     std::string error;
+    StartLog::Mark("workers-started");
     auto window = engine::Window::Open(windowOptions, &error);
+    StartLog::Mark("window-opened");
     if (!window) {
         std::cerr << "trundlo: cannot open a window: " << error
                   << "\n(no display? `trundlo --headless` runs the game without one)\n";
@@ -166,6 +180,7 @@ int RunWindowed(const Options& options) {
     driver.Release();
     fontsMapped.wait();
     std::unique_ptr<Session> session = opening.get();
+    StartLog::Mark("session-taken");
     if (!session) {
         std::cerr << "trundlo: " << sessionError << "\n";
         return 2;
@@ -175,6 +190,7 @@ int RunWindowed(const Options& options) {
         std::cerr << "trundlo: the renderer could not start: " << renderer->error() << "\n";
         return 1;
     }
+    StartLog::Mark("renderer-made");
     session->UseHaptics(std::make_unique<platform::RumbleHaptics>(window->rumble()));
     AfterFirstPresent later(*window);
     // Sounds stop with the window: the device goes before the session's sources do.
@@ -198,7 +214,9 @@ int RunWindowed(const Options& options) {
         };
         bool shotMissed = false;
         hooks.after = [&] {
+            if (frame == 1) StartLog::Mark("first-frame-built");
             window->Present(scene);
+            if (frame == 1) StartLog::Mark("first-present");
             later.Step();
             if (capture && window->screenshotWritten()) scene.RequestQuit();
             if (capture && !window->screenshotWritten() &&
@@ -240,7 +258,9 @@ int RunWindowed(const Options& options) {
         }
         // A capture runs at the game's own pace, not the machine's, so the same frame shows the same moment.
         session->Frame(capture ? 1.0f / 45 : dt);
+        if (frames == 0) StartLog::Mark("first-frame-built");
         window->Present(scene);
+        if (frames == 0) StartLog::Mark("first-present");
         later.Step();
         ++frames;
         if (capture && window->screenshotWritten()) break;
