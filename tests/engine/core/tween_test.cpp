@@ -255,9 +255,11 @@ TEST_F(Tweens, ATweenEndedFromItsOwnCallbackFreesItsSlotOnce) {
             obj, [&] { return b; }, [&](const float& v) { b = v; }, 3.0f, 0.2f);
         EXPECT_EQ(scene.tweens().activeCount(), 2u);
         scene.Frame(0.1f);
+        EXPECT_TRUE(ta.active() && tb.active()) << "the new tweens do not take the killed one's end";
         scene.Frame(0.1f);
         EXPECT_FLOAT_EQ(a, 2.0f);
         EXPECT_FLOAT_EQ(b, 3.0f);
+        EXPECT_FALSE(ta.active() || tb.active());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/gfx/png_file.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/gfx/offscreen_gl_test.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ std::string Bytes(const std::filesystem::path& p) {
 }
 
 TEST_F(GlWorldScaleTest, AWindowScreenshotOfAScaledFrameIsTheFullScalePicture) {
-    const auto dir = std::filesystem::temp_directory_path() / "trundlo-world-scale-shot";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: suites built in other trees may run this test at the same moment.
+    const platform_test::TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
     Draw();
     ASSERT_TRUE(engine::WritePng((dir / "full.png").string(), pixels, width, height));
     const std::vector<unsigned char> full = pixels;
@@ -127,7 +129,6 @@ TEST_F(GlWorldScaleTest, AWindowScreenshotOfAScaledFrameIsTheFullScalePicture) {
     ASSERT_TRUE(window->screenshotWritten());
     EXPECT_NE(pixels, full) << "the frame itself was drawn at half scale";
     EXPECT_EQ(Bytes(dir / "shot.png"), Bytes(dir / "full.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GlWorldScaleTest, ReportedFrameTimesMoveTheScale) {

@@ -54,8 +54,9 @@ protected:
         const int byKindCalls = renderer->stats().drawCalls;
         renderer->programsByKind = false;
         Draw();
-        if (fewerCallsWhenGeneral)
+        if (fewerCallsWhenGeneral) {
             EXPECT_GT(byKindCalls, renderer->stats().drawCalls) << "the runs of different kinds draw apart";
+        }
         ASSERT_EQ(byKind.size(), pixels.size());
         std::size_t differing = 0, first = pixels.size();
         for (std::size_t i = 0; i < pixels.size(); ++i) {
