@@ -36,7 +36,8 @@ public:
     double Position(VoiceId voice) const override;
 
     static constexpr std::size_t kMaxCalls = 4096;
-    static constexpr std::size_t kKeptVoices = 128;  // far above what a chain of blasts and coins plays at once
+    // Far above what a chain of blasts and coins plays at once.
+    static constexpr std::size_t kKeptVoices = 128;
 
     // Moves the device clock on and forgets the voices that have ended.
     void Advance(double seconds);

@@ -47,7 +47,6 @@ void AddNoise(std::vector<float>& out, float start, float length, float gain, fl
     }
 }
 
-
 // The game's own noise: the sounds must never draw from the engine's generator, which the run's rules use.
 class Noise {
 public:

@@ -72,7 +72,8 @@ TEST_F(PrefsStoreTest, QueuedWritesEachKeepTheirOwnText) {
     {
         auto prefs = Store(Database::Open(file));
         for (int round = 0; round < kRounds; ++round) {
-            for (int key = 0; key < kKeys; ++key) prefs.SetString("key" + std::to_string(key), text(key, round));
+            for (int key = 0; key < kKeys; ++key)
+                prefs.SetString("key" + std::to_string(key), text(key, round));
             prefs.SetString("same", text(99, round));
         }
         EXPECT_TRUE(prefs.Flush());

@@ -31,9 +31,12 @@ TEST(SoundsTest, EveryOneShotIsHeardLeavesHeadroomAndEndsQuietly) {
         float minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"crash", scene::sounds::Crash, 0.5f, 1.5f},          {"smash", scene::sounds::Smash, 0.1f, 0.6f},
-        {"explosion", scene::sounds::Explosion, 0.6f, 2.0f},  {"boost start", scene::sounds::BoostStart, 0.3f, 1.2f},
-        {"boost end", scene::sounds::BoostEnd, 0.2f, 1.0f},   {"record", scene::sounds::Record, 0.4f, 1.5f},
+        {"crash", scene::sounds::Crash, 0.5f, 1.5f},
+        {"smash", scene::sounds::Smash, 0.1f, 0.6f},
+        {"explosion", scene::sounds::Explosion, 0.6f, 2.0f},
+        {"boost start", scene::sounds::BoostStart, 0.3f, 1.2f},
+        {"boost end", scene::sounds::BoostEnd, 0.2f, 1.0f},
+        {"record", scene::sounds::Record, 0.4f, 1.5f},
         {"purchase", scene::sounds::Purchase, 0.2f, 1.0f},
     };
     for (const Case& c : cases) {
