@@ -117,7 +117,7 @@ inline void PrintStacks(const char* title) {
     for (const auto& [count, index] : groups) {
         const Stack& s = g_stacks[index];
         std::fprintf(stderr, "-- %zu x %s\n", count, s.physics ? "physics" : "ours");
-        for (int f = 2; f < s.depth; ++f) {  // past Capture and the allocation function
+        for (int f = 1; f < s.depth; ++f) {  // past the allocation function (Capture is inlined in it)
             Dl_info info{};
             if (!dladdr(s.frames[f], &info) || !info.dli_fname) continue;
             const auto offset = reinterpret_cast<std::uintptr_t>(s.frames[f]) -

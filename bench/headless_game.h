@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/session.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/ui/headless_input.h"
@@ -57,6 +58,7 @@ struct HeadlessGame {
         }
         pending.clear();
         session->Frame(1.0f / 45);
+        engine::AudioDevice::Current().Update();  // the audio clock moves as the driver moves it
         if (play) bot->Decide(pending);
     }
 };

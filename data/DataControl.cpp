@@ -96,6 +96,11 @@ void DataControl::Awake() {
         prefs_ = fallbackPrefs_.get();
     }
     RetreiveUserData();
+    // Sized once for the longest record: the saves after each run, and the list of the last runs as it
+    // fills, then reuse this storage instead of growing it a run at a time.
+    saving_.lastTen.reserve(user_record::kLastTenCapacity);
+    saving_.skinBag.reserve(user_record::kSkinBagCapacity);
+    RECORD_DISTANCE_LAST_10.reserve(user_record::kLastTenCapacity);
     SetupWagonPatternRate();
     _instance = this;
 }

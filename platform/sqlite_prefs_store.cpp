@@ -28,19 +28,32 @@ std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view f
     return value;
 }
 
+std::size_t SqlitePrefsStore::KeptTexts::Borrow() {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        bool expected = false;
+        if (busy[i].compare_exchange_strong(expected, true, std::memory_order_acquire)) return i;
+    }
+    return kCount;
+}
+
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
-    writer_->Post(
-        "the saved record",
-        [key = CarriedText(key), value = std::string(value)](Database& db) {
-            return db
-                .Prepare(
-                    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
-                .Bind(1, key.view())
-                .Bind(2, std::string_view(value))
-                .Run();
-        },
-        WriteSync::Durable);
+    const std::size_t slot = kept_->Borrow();
+    std::string own;
+    if (slot < KeptTexts::kCount)
+        kept_->texts[slot].assign(value);
+    else
+        own.assign(value);
+    auto write = [key = CarriedText(key), kept = kept_, slot, own = std::move(own)](Database& db) {
+        const bool borrowed = slot < KeptTexts::kCount;
+        auto statement = db.Prepare(
+            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        statement.Bind(1, key.view()).Bind(2, std::string_view(borrowed ? kept->texts[slot] : own));
+        if (borrowed) kept->GiveBack(slot);  // the statement holds its own copy of the text
+        return statement.Run();
+    };
+    static_assert(kWriteFitsInPlace<decltype(write)>, "a save during play is queued without the heap");
+    writer_->Post("the saved record", std::move(write), WriteSync::Durable);
 }
 
 bool SqlitePrefsStore::Flush() {

@@ -1,8 +1,10 @@
 // PlayerControl: the contact handler (is this contact fatal, record the crash, smash the enemy) and the
 // wreck played at the final game over.
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/physics/box_collider.h"
 #include "player/CameraControl.h"
@@ -17,11 +19,15 @@ bool IsEnemy(const engine::SceneObject& object) {
     return object.name().find("BaseEnemy") != std::string::npos;
 }
 
-// The shortest text that reads back as the same float ("5", "0.13333334").
-std::string FloatText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+// "contactForce " and the shortest text that reads back as the same float ("5", "0.13333334"), written
+// into the caller's buffer: the wreck's log line costs the heap nothing.
+constexpr std::string_view kContactForce = "contactForce ";
+constexpr std::size_t kContactLineSize = 64;  // the prefix and the longest float text, with room to spare
+
+std::string_view ContactForceLine(char (&buffer)[kContactLineSize], float force) {
+    std::memcpy(buffer, kContactForce.data(), kContactForce.size());
+    auto result = std::to_chars(buffer + kContactForce.size(), buffer + kContactLineSize, force);
+    return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 }  // namespace
@@ -56,7 +62,8 @@ void PlayerControl::PlayerDeadWithLastForceAndPosition() {
 }
 
 void PlayerControl::PlayerDeadAnim(engine::Vec3 _contact, float _contactForce) {
-    engine::Log::Line("contactForce " + FloatText(_contactForce));
+    char line[kContactLineSize];
+    engine::Log::Line(ContactForceLine(line, _contactForce));
     WagonModel* model = currentModelController.get();
     if (model) model->ExplodeThis(_contact, 30.0f * _contactForce);
     if (CameraControl* rig = CameraControl::_instance) {

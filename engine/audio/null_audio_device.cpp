@@ -7,6 +7,11 @@
 
 namespace engine {
 
+NullAudioDevice::NullAudioDevice() {
+    calls_.reserve(kMaxCalls);
+    voices_.reserve(kKeptVoices);
+}
+
 VoiceId NullAudioDevice::Play(const AudioClipPtr& clip, std::size_t startFrame, float volume, bool loop) {
     if (!clip || startFrame >= clip->frames()) return 0;
     const VoiceId id = next_++;

@@ -25,6 +25,9 @@ public:
         bool loop = false;
     };
 
+    // Both lists are sized once for the busiest moments of play, so recording a call never grows them.
+    NullAudioDevice();
+
     VoiceId Play(const AudioClipPtr& clip, std::size_t startFrame, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -33,6 +36,8 @@ public:
     double Position(VoiceId voice) const override;
 
     static constexpr std::size_t kMaxCalls = 4096;
+    // Far above what a chain of blasts and coins plays at once.
+    static constexpr std::size_t kKeptVoices = 128;
 
     // Moves the device clock on and forgets the voices that have ended.
     void Advance(double seconds);

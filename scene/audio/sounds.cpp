@@ -47,11 +47,6 @@ void AddNoise(std::vector<float>& out, float start, float length, float gain, fl
     }
 }
 
-engine::AudioClipPtr Make(const char* name, std::vector<float> samples) {
-    for (float& s : samples) s = std::tanh(s);  // soft limit
-    return engine::AudioClip::FromFloat(name, samples, kSampleRate, 1);
-}
-
 // The game's own noise: the sounds must never draw from the engine's generator, which the run's rules use.
 class Noise {
 public:
@@ -170,41 +165,59 @@ engine::AudioClipPtr Prepared(const engine::AudioClipPtr& clip) {
     return clip;
 }
 
+// Where a part of a sum ends: the synthesis grows the clip to the last part's end.
+std::size_t End(float start, float length) {
+    return Frames(start) + Frames(length);
+}
+
+// A sum of tones and noise under a soft limit, of a known length, synthesised when first needed as the
+// one-shots above are.
+engine::AudioClipPtr Limited(const char* name, std::size_t frames, Synth make) {
+    return std::make_shared<engine::AudioClip>(name, frames, kSampleRate, 1, [make, frames] {
+        std::vector<float> s = make();
+        s.resize(frames, 0.0f);
+        for (float& x : s) x = std::tanh(x);
+        return engine::AudioClip::ToPcm(s);
+    });
+}
+
 }  // namespace
 
 engine::AudioClipPtr Coin() {
-    static const auto clip = [] {
+    static const auto clip = Limited("coin", std::max(End(0.0f, 0.12f), End(0.07f, 0.35f)), [] {
         std::vector<float> s;
         AddTone(s, 0.0f, 0.12f, 1318.5f, 0.35f, 18);
         AddTone(s, 0.07f, 0.35f, 1975.5f, 0.35f, 9);
-        return Make("coin", std::move(s));
-    }();
-    return clip;
+        return s;
+    });
+    return Prepared(clip);
 }
 
 engine::AudioClipPtr Button() {
-    static const auto clip = [] {
-        std::vector<float> s = Silence(0.16f);
-        AddTone(s, 0.16f, 0.09f, 880.0f, 0.3f, 45);
-        AddNoise(s, 0.16f, 0.03f, 0.25f, 120, 0.5f);
-        return Make("button", std::move(s));
-    }();
-    return clip;
+    static const auto clip =
+        Limited("button", std::max({Frames(0.16f), End(0.16f, 0.09f), End(0.16f, 0.03f)}), [] {
+            std::vector<float> s = Silence(0.16f);
+            AddTone(s, 0.16f, 0.09f, 880.0f, 0.3f, 45);
+            AddNoise(s, 0.16f, 0.03f, 0.25f, 120, 0.5f);
+            return s;
+        });
+    return Prepared(clip);
 }
 
 engine::AudioClipPtr Denied() {
-    static const auto clip = [] {
-        std::vector<float> s;
-        AddTone(s, 0.0f, 0.09f, 233.1f, 0.45f, 30);
-        AddTone(s, 0.1f, 0.14f, 174.6f, 0.45f, 24);
-        AddNoise(s, 0.0f, 0.03f, 0.12f, 90, 0.3f);
-        return Make("denied", std::move(s));
-    }();
-    return clip;
+    static const auto clip =
+        Limited("denied", std::max({End(0.0f, 0.09f), End(0.1f, 0.14f), End(0.0f, 0.03f)}), [] {
+            std::vector<float> s;
+            AddTone(s, 0.0f, 0.09f, 233.1f, 0.45f, 30);
+            AddTone(s, 0.1f, 0.14f, 174.6f, 0.45f, 24);
+            AddNoise(s, 0.0f, 0.03f, 0.12f, 90, 0.3f);
+            return s;
+        });
+    return Prepared(clip);
 }
 
 engine::AudioClipPtr Fever() {
-    static const auto clip = [] {
+    static const auto clip = Limited("fever", std::max(Frames(0.6f), End(0.0f, 0.6f)), [] {
         std::vector<float> s = Silence(0.6f);
         for (std::size_t i = 0; i < s.size(); ++i) {
             const float t = static_cast<float>(i) / kSampleRate;
@@ -212,19 +225,19 @@ engine::AudioClipPtr Fever() {
             s[i] = 0.25f * std::sin(kTau * f * t) * std::sin(std::numbers::pi_v<float> * t / 0.6f);
         }
         AddNoise(s, 0.0f, 0.6f, 0.12f, 2, 0.2f);
-        return Make("fever", std::move(s));
-    }();
-    return clip;
+        return s;
+    });
+    return Prepared(clip);
 }
 
 engine::AudioClipPtr FeverEat() {
-    static const auto clip = [] {
+    static const auto clip = Limited("fever eat", std::max(End(0.0f, 0.3f), End(0.0f, 0.25f)), [] {
         std::vector<float> s;
         AddNoise(s, 0.0f, 0.3f, 0.7f, 14, 0.35f);
         AddTone(s, 0.0f, 0.25f, 110.0f, 0.5f, 16);
-        return Make("fever eat", std::move(s));
-    }();
-    return clip;
+        return s;
+    });
+    return Prepared(clip);
 }
 
 engine::AudioClipPtr Crash() {

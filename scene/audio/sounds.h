@@ -1,4 +1,5 @@
-// Sounds synthesised at start-up: no audio files ship with the game.
+// The game's sounds, synthesised (no audio files ship with the game). Each is made once: on a worker while
+// the game loads where a real device will play it, never in a run without audio (it needs only lengths).
 #pragma once
 #include "engine/audio/audio_clip.h"
 

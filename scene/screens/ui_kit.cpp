@@ -5,9 +5,9 @@
 
 namespace scene::ui {
 
-engine::SceneObject* Rect(engine::SceneObject& parent, const std::string& name, const Anchor& a,
-                          Vec2 position, Vec2 size) {
-    engine::SceneObject* o = parent.CreateChild(name);
+engine::SceneObject* Rect(engine::SceneObject& parent, std::string name, const Anchor& a, Vec2 position,
+                          Vec2 size) {
+    engine::SceneObject* o = parent.CreateChild(std::move(name));
     auto* r = o->Add<engine::UIRect>();
     r->anchorMin = a.min;
     r->anchorMax = a.max;
@@ -27,21 +27,19 @@ engine::SceneObject* Root(engine::Scene& scene, const std::string& name, int sor
     return o;
 }
 
-engine::UIImage* Image(engine::SceneObject& object, const Color& color, const std::string& sprite,
-                       bool raycast) {
+engine::UIImage* Image(engine::SceneObject& object, const Color& color, std::string sprite, bool raycast) {
     auto* img = object.Add<engine::UIImage>();
     img->color = color;
-    img->sprite = sprite;
+    img->sprite = std::move(sprite);
     img->raycastTarget = raycast;
     return img;
 }
 
-engine::UIText* Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                      float size, const Color& color, const Anchor& a, Vec2 position, Vec2 sizeDelta,
-                      bool bold) {
-    engine::SceneObject* o = Rect(parent, name, a, position, sizeDelta);
+engine::UIText* Label(engine::SceneObject& parent, std::string name, std::string text, float size,
+                      const Color& color, const Anchor& a, Vec2 position, Vec2 sizeDelta, bool bold) {
+    engine::SceneObject* o = Rect(parent, std::move(name), a, position, sizeDelta);
     auto* t = o->Add<engine::UIText>();
-    t->SetText(text);
+    t->SetText(std::move(text));
     t->fontSize = size;
     t->color = color;
     t->bold = bold;

@@ -22,13 +22,15 @@ inline constexpr Anchor kTopLeft{{0, 1}, {0, 1}, {0.5f, 0.5f}};
 inline constexpr Anchor kTopRight{{1, 1}, {1, 1}, {0.5f, 0.5f}};
 inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 
-engine::SceneObject* Rect(engine::SceneObject& parent, const std::string& name, const Anchor& a,
-                          Vec2 position, Vec2 size);
+// Names, texts and sprites are taken by value and moved into the pieces: a screen built while the run is
+// frozen (the continue offer) makes each string once, not twice.
+engine::SceneObject* Rect(engine::SceneObject& parent, std::string name, const Anchor& a, Vec2 position,
+                          Vec2 size);
 engine::SceneObject* Root(engine::Scene& scene, const std::string& name, int sortOrder = 0);
-engine::UIImage* Image(engine::SceneObject& object, const Color& color, const std::string& sprite = "",
+engine::UIImage* Image(engine::SceneObject& object, const Color& color, std::string sprite = {},
                        bool raycast = false);
-engine::UIText* Label(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                      float size, const Color& color, const Anchor& a = kStretch, Vec2 position = {0, 0},
+engine::UIText* Label(engine::SceneObject& parent, std::string name, std::string text, float size,
+                      const Color& color, const Anchor& a = kStretch, Vec2 position = {0, 0},
                       Vec2 sizeDelta = {0, 0}, bool bold = true);
 // A full-screen dimmer image.
 engine::UIImage* Dimmer(engine::SceneObject& parent, const std::string& name, const Color& color);

@@ -60,6 +60,31 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndAreStoredLiterally) {
     EXPECT_EQ(reopened.GetString("empty", "fallback"), "");
 }
 
+// Saves queued faster than the writer takes them (more than its kept texts, so some carry their own copy)
+// each write their own text, and the last one queued for a key is the one kept.
+TEST_F(PrefsStoreTest, QueuedWritesEachKeepTheirOwnText) {
+    auto text = [](int key, int round) {
+        // Lengths vary both ways between writes, so a reused text is refilled, never left with a tail.
+        return std::string(static_cast<std::size_t>(20 + (key * 37 + round * 11) % 90), 'a' + key % 26) +
+               std::to_string(round);
+    };
+    constexpr int kKeys = 24, kRounds = 5;
+    {
+        auto prefs = Store(Database::Open(file));
+        for (int round = 0; round < kRounds; ++round) {
+            for (int key = 0; key < kKeys; ++key)
+                prefs.SetString("key" + std::to_string(key), text(key, round));
+            prefs.SetString("same", text(99, round));
+        }
+        EXPECT_TRUE(prefs.Flush());
+        for (int key = 0; key < kKeys; ++key)
+            EXPECT_EQ(prefs.GetString("key" + std::to_string(key), ""), text(key, kRounds - 1)) << key;
+    }
+    auto reopened = Store(Database::Open(file));
+    EXPECT_EQ(reopened.GetString("same", ""), text(99, kRounds - 1));
+    EXPECT_EQ(reopened.GetString("key7", ""), text(7, kRounds - 1));
+}
+
 TEST_F(PrefsStoreTest, MemoryStoreHasTheSameContract) {
     MemoryPrefsStore prefs;
     EXPECT_EQ(prefs.GetString("k", "fb"), "fb");

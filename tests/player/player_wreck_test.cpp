@@ -1,5 +1,7 @@
 // The wreck at the final game over: the log line, the model's break-up, the camera's switch to the
 // explosion view, and a bomb cart's blast.
+#include <limits>
+
 #include "player_fixture.h"
 
 namespace playertest {
@@ -24,6 +26,29 @@ TEST_F(PlayerWreckTest, BombSkinBreaksModelsWithinFiveUnits) {
     EXPECT_FALSE(far->isExploded);
     EXPECT_EQ(player->state, PlayerBodyState::DEAD);
     EXPECT_EQ(rig->phase, CameraPhase::LOOKAT_EXPLOSION);
+}
+
+// The log line carries the force as the shortest text that reads back as the same float, however long.
+TEST_F(PlayerWreckTest, TheLogLineCarriesTheForceInItsShortestExactText) {
+    struct Case {
+        float force;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0.0f, "contactForce 0"},
+        {5.0f, "contactForce 5"},
+        {2.0f / 15.0f, "contactForce 0.13333334"},
+        {-1.17549435e-38f, "contactForce -1.1754944e-38"},
+        {3.40282347e+38f, "contactForce 3.4028235e+38"},
+        {std::numeric_limits<float>::infinity(), "contactForce inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        engine::Log::Capture cap;
+        player->PlayerDeadAnim(engine::Vec3(0, 0, 1), c.force);
+        ASSERT_FALSE(cap.Lines().empty());
+        EXPECT_EQ(cap.Lines().front(), c.line);
+    }
 }
 
 TEST_F(PlayerWreckTest, OtherSkinsBreakOnlyThemselves) {

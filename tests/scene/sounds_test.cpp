@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -30,9 +31,12 @@ TEST(SoundsTest, EveryOneShotIsHeardLeavesHeadroomAndEndsQuietly) {
         float minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"crash", scene::sounds::Crash, 0.5f, 1.5f},          {"smash", scene::sounds::Smash, 0.1f, 0.6f},
-        {"explosion", scene::sounds::Explosion, 0.6f, 2.0f},  {"boost start", scene::sounds::BoostStart, 0.3f, 1.2f},
-        {"boost end", scene::sounds::BoostEnd, 0.2f, 1.0f},   {"record", scene::sounds::Record, 0.4f, 1.5f},
+        {"crash", scene::sounds::Crash, 0.5f, 1.5f},
+        {"smash", scene::sounds::Smash, 0.1f, 0.6f},
+        {"explosion", scene::sounds::Explosion, 0.6f, 2.0f},
+        {"boost start", scene::sounds::BoostStart, 0.3f, 1.2f},
+        {"boost end", scene::sounds::BoostEnd, 0.2f, 1.0f},
+        {"record", scene::sounds::Record, 0.4f, 1.5f},
         {"purchase", scene::sounds::Purchase, 0.2f, 1.0f},
     };
     for (const Case& c : cases) {
@@ -63,6 +67,47 @@ TEST(SoundsTest, TheLoopsJoinTheirEndToTheirStartWithoutAClick) {
         EXPECT_GT(Peak(s), 32767 / 4);
         const int seam = std::abs(s.front() - s.back());
         EXPECT_LE(seam, LargestStep(s)) << "the seam is no bigger a step than the clip takes anyway";
+    }
+}
+
+// FNV-1a over the samples' bytes.
+std::uint64_t Hash(const std::vector<std::int16_t>& s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::int16_t x : s) {
+        const auto u = static_cast<std::uint16_t>(x);
+        for (int b = 0; b < 2; ++b) {
+            h ^= (u >> (8 * b)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+// The interface and fever sounds are made when first read: their length is known before (the null device
+// times voices by it), and what is made is sample for sample what the game plays.
+TEST(SoundsTest, TheShortClipsKnowTheirLengthAndAreMadeSampleForSampleAsBefore) {
+    struct Case {
+        const char* name;
+        engine::AudioClipPtr (*clip)();
+        std::size_t frames;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        // Frames and sample hashes of the clips as they were made at start.
+        {"coin", scene::sounds::Coin, 18522, 5844058312304244461ull},
+        {"button", scene::sounds::Button, 11025, 12227244903858457522ull},
+        {"denied", scene::sounds::Denied, 10584, 4867562983697515542ull},
+        {"fever", scene::sounds::Fever, 26460, 2517972545050347996ull},
+        {"fever eat", scene::sounds::FeverEat, 13230, 14363433389774049060ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::AudioClipPtr clip = c.clip();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), c.name);
+        EXPECT_EQ(clip, c.clip()) << "made once";
+        EXPECT_EQ(clip->frames(), c.frames);
+        EXPECT_EQ(Hash(clip->samples()), c.hash);
     }
 }
 

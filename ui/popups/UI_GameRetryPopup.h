@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/pool_allocator.h"
 
 namespace engine {
 class UIImage;
@@ -25,7 +26,8 @@ private:
     float runtime = 4;
 
 public:
-    std::vector<engine::UIImage*> baseMenus;
+    // From the block pool: the offer is built afresh at every crash, and its list with it.
+    engine::PooledVector<engine::UIImage*> baseMenus;
     engine::UIRect* gameoverbutton = nullptr;
     engine::UIRect* nothanksbutton = nullptr;
 
