@@ -6,8 +6,10 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
+#include <algorithm>
 #include <new>
 
+#include "engine/physics/compound_pair_algorithm.h"
 #include "engine/physics/one_child_compound_algorithm.h"
 
 namespace engine {
@@ -29,7 +31,8 @@ btCollisionAlgorithm* MakeOneChild(btCollisionAlgorithmConstructionInfo& ci,
 OneChildCollisionConfiguration::OneChildCollisionConfiguration()
     : btDefaultCollisionConfiguration([] {
           btDefaultCollisionConstructionInfo info;
-          info.m_customCollisionAlgorithmMaxElementSize = sizeof(OneChildCompoundAlgorithm);
+          info.m_customCollisionAlgorithmMaxElementSize =
+              static_cast<int>(std::max(sizeof(OneChildCompoundAlgorithm), sizeof(CompoundPairAlgorithm)));
           return info;
       }()) {
     compoundFunc_.bullet = m_compoundCreateFunc;
@@ -63,6 +66,10 @@ btCollisionAlgorithm* OneChildCollisionConfiguration::CompoundPairFunc::CreateCo
     // With a tree on both sides Bullet walks the two trees against each other: its own test.
     if (HasTree(body0->getCollisionShape()) && HasTree(body1->getCollisionShape()))
         return bullet->CreateCollisionAlgorithm(ci, body0, body1);
+    if (CompoundPairAlgorithm::Takes(body0->getCollisionShape(), body1->getCollisionShape())) {
+        void* room = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundPairAlgorithm));
+        return new (room) CompoundPairAlgorithm(ci, body0, body1);
+    }
     // Otherwise Bullet's pair test walks the children of body 0 against body 1, which is its plain compound
     // test.
     if (OneChildCompoundAlgorithm::Takes(body0->getCollisionShape()))
