@@ -10,7 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
 
-#include <new>
+#include "engine/physics/compound_child_steps.h"
 
 namespace engine {
 namespace {
@@ -24,17 +24,6 @@ bool Bare(const btCollisionShape* shape) {
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     return compound->getNumChildShapes() > 0 && !compound->getDynamicAabbTree();
 }
-
-// The manifolds of one child pair test: one for a box pair, a few for a nested compound. Room for them
-// without the heap.
-struct ManifoldList {
-    btPersistentManifold* room[8];
-    btManifoldArray list;
-    explicit ManifoldList(btCollisionAlgorithm& test) {
-        list.initializeFromBuffer(room, 0, 8);
-        test.getAllContactManifolds(list);
-    }
-};
 
 // A child box's pose and world box this step.
 struct ChildBox {
@@ -99,10 +88,7 @@ CompoundPairAlgorithm::~CompoundPairAlgorithm() {
 }
 
 void CompoundPairAlgorithm::Free(btCollisionAlgorithm*& algorithm) {
-    if (!algorithm) return;
-    algorithm->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(algorithm);
-    algorithm = nullptr;
+    FreeChildTest(*m_dispatcher, algorithm);
 }
 
 void CompoundPairAlgorithm::Open(int i, const btCollisionObjectWrapper* child0,
@@ -123,24 +109,6 @@ void CompoundPairAlgorithm::Close(int i) {
     open_ = static_cast<std::uint16_t>(open_ & ~(1u << i));
 }
 
-void CompoundPairAlgorithm::Refresh(btCollisionAlgorithm& test, btManifoldResult& result, bool again) {
-    ManifoldList manifolds(test);
-    for (int m = 0; m < manifolds.list.size(); ++m) {
-        btPersistentManifold& manifold = *manifolds.list[m];
-        if (!manifold.getNumContacts()) continue;
-        if (again && !gContactProcessedCallback && !sharedManifold_) {
-            // Bullet refreshes a child pair a second time, against the same poses, with nothing changed
-            // since the first: that finds the same places and drops nothing; it only counts the points'
-            // lifetime once more.
-            for (int p = 0; p < manifold.getNumContacts(); ++p) ++manifold.getContactPoint(p).m_lifeTime;
-            continue;
-        }
-        result.setPersistentManifold(&manifold);
-        result.refreshContactPoints();
-        result.setPersistentManifold(nullptr);
-    }
-}
-
 void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                              const btCollisionObjectWrapper* body1,
                                              const btDispatcherInfo& info, btManifoldResult* result) {
@@ -154,10 +122,7 @@ void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         // A compound changed under the pair (the game never changes one in place): Bullet's own test from
         // now on, made afresh.
         for (int i = 0; i < count0_; ++i) Close(i);
-        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, -1);
-        ci.m_manifold = sharedManifold_;
-        void* room = m_dispatcher->allocateCollisionAlgorithm(sizeof(btCompoundCollisionAlgorithm));
-        fallback_ = new (room) btCompoundCollisionAlgorithm(ci, body0, body1, false);
+        fallback_ = NewBulletCompoundTest(*m_dispatcher, sharedManifold_, body0, body1, false);
         fallback_->processCollision(body0, body1, info, result);
         return;
     }
@@ -166,7 +131,7 @@ void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     for (int i = 0; i < count0_; ++i) {
         if (!hasChildTest(i)) continue;
         for (int j = 0; j < count1_; ++j) {
-            if (btCollisionAlgorithm* test = tests_[i * count1_ + j]) Refresh(*test, *result, false);
+            if (btCollisionAlgorithm* test = tests_[i * count1_ + j]) RefreshChildManifolds(*test, *result);
         }
     }
 
@@ -198,20 +163,10 @@ void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* bod
             // only.
             btCollisionAlgorithm* once =
                 m_dispatcher->findAlgorithm(&child0, body1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-            const bool first = result->getBody0Internal() == body0->getCollisionObject();
-            const btCollisionObjectWrapper* kept = first ? result->getBody0Wrap() : result->getBody1Wrap();
-            if (first) {
-                result->setBody0Wrap(&child0);
-                result->setShapeIdentifiersA(-1, i);
-            } else {
-                result->setBody1Wrap(&child0);
-                result->setShapeIdentifiersB(-1, i);
+            {
+                ChildInResult standIn(*result, child0);
+                once->processCollision(&child0, body1, info, result);
             }
-            once->processCollision(&child0, body1, info, result);
-            if (result->getBody0Internal() == body0->getCollisionObject())
-                result->setBody0Wrap(kept);
-            else
-                result->setBody1Wrap(kept);
             Free(once);
             continue;
         }
@@ -219,21 +174,12 @@ void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         if (!wasOpen) Open(i, &child0, body1);
 
         // Points name child i on body 0's side and child j on body 1's, whichever side of the result each is.
-        const btCollisionObjectWrapper* kept0;
-        const bool first0 = result->getBody0Internal() == body0->getCollisionObject();
-        if (first0) {
-            kept0 = result->getBody0Wrap();
-            result->setBody0Wrap(&child0);
-            result->setShapeIdentifiersA(-1, i);
-        } else {
-            kept0 = result->getBody1Wrap();
-            result->setBody1Wrap(&child0);
-            result->setShapeIdentifiersB(-1, i);
-        }
+        ChildInResult standIn0(*result, child0);
 
         // Bullet's test of child i against body 1 refreshes its child pairs again first.
         for (int j = 0; j < count1_; ++j) {
-            if (btCollisionAlgorithm* test = tests_[i * count1_ + j]) Refresh(*test, *result, wasOpen);
+            if (btCollisionAlgorithm* test = tests_[i * count1_ + j])
+                RefreshChildManifolds(*test, *result, wasOpen && !sharedManifold_);
         }
         if (!placed1) {
             for (int j = 0; j < count1_; ++j) Place(compound1, j, pose1, boxes1[j]);
@@ -251,32 +197,14 @@ void CompoundPairAlgorithm::processCollision(const btCollisionObjectWrapper* bod
             if (!test)
                 test = m_dispatcher->findAlgorithm(&child1, &child0, sharedManifold_,
                                                    BT_CONTACT_POINT_ALGORITHMS);
-            const btCollisionObjectWrapper* kept1;
-            if (result->getBody0Internal() == body1->getCollisionObject()) {
-                kept1 = result->getBody0Wrap();
-                result->setBody0Wrap(&child1);
-                result->setShapeIdentifiersA(-1, j);
-            } else {
-                kept1 = result->getBody1Wrap();
-                result->setBody1Wrap(&child1);
-                result->setShapeIdentifiersB(-1, j);
-            }
+            ChildInResult standIn1(*result, child1);
             test->processCollision(&child1, &child0, info, result);
-            if (result->getBody0Internal() == body1->getCollisionObject())
-                result->setBody0Wrap(kept1);
-            else
-                result->setBody1Wrap(kept1);
         }
         // A child pair whose boxes are apart gives up its test (and its manifold).
         for (int j = 0; j < count1_; ++j) {
             btCollisionAlgorithm*& test = tests_[i * count1_ + j];
             if (test && !TestAabbAgainstAabb2(boxes1[j].min, boxes1[j].max, box0.min, box0.max)) Free(test);
         }
-
-        if (result->getBody0Internal() == body0->getCollisionObject())
-            result->setBody0Wrap(kept0);
-        else
-            result->setBody1Wrap(kept0);
     }
 
     // A child of body 0 whose box is apart from body 1's gives up its test and every child pair under it.

@@ -49,7 +49,6 @@ private:
     void Open(int i, const btCollisionObjectWrapper* child0, const btCollisionObjectWrapper* body1);
     void Close(int i);
     void Free(btCollisionAlgorithm*& algorithm);
-    void Refresh(btCollisionAlgorithm& test, btManifoldResult& result, bool again);
 
     btPersistentManifold* sharedManifold_;
     btCollisionAlgorithm* fallback_ = nullptr;

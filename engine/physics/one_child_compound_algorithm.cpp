@@ -10,7 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <LinearMath/btAabbUtil2.h>
 
-#include <new>
+#include "engine/physics/compound_child_steps.h"
 
 namespace engine {
 namespace {
@@ -25,20 +25,6 @@ bool OneChildCompoundAlgorithm::Takes(const btCollisionShape* shape) {
     if (!shape || !shape->isCompound()) return false;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     return compound->getNumChildShapes() == 1 && !compound->getDynamicAabbTree();
-}
-
-void RefreshChildManifolds(btCollisionAlgorithm& child, btManifoldResult& result) {
-    // A child's test holds one manifold (a nested compound a few): room for them without the heap.
-    btPersistentManifold* room[8];
-    btManifoldArray manifolds;
-    manifolds.initializeFromBuffer(room, 0, 8);
-    child.getAllContactManifolds(manifolds);
-    for (int m = 0; m < manifolds.size(); ++m) {
-        if (!manifolds[m]->getNumContacts()) continue;
-        result.setPersistentManifold(manifolds[m]);
-        result.refreshContactPoints();
-        result.setPersistentManifold(nullptr);
-    }
 }
 
 OneChildCompoundAlgorithm::OneChildCompoundAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
@@ -56,10 +42,7 @@ OneChildCompoundAlgorithm::~OneChildCompoundAlgorithm() {
 }
 
 void OneChildCompoundAlgorithm::Free(btCollisionAlgorithm*& algorithm) {
-    if (!algorithm) return;
-    algorithm->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(algorithm);
-    algorithm = nullptr;
+    FreeChildTest(*m_dispatcher, algorithm);
 }
 
 void OneChildCompoundAlgorithm::MakeChild(const btCollisionObjectWrapper* compoundWrap,
@@ -90,10 +73,7 @@ void OneChildCompoundAlgorithm::processCollision(const btCollisionObjectWrapper*
             MakeChild(compoundWrap, otherWrap);
             revision_ = compound.getUpdateRevision();
         } else {
-            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, -1);
-            ci.m_manifold = sharedManifold_;
-            void* room = m_dispatcher->allocateCollisionAlgorithm(sizeof(btCompoundCollisionAlgorithm));
-            fallback_ = new (room) btCompoundCollisionAlgorithm(ci, body0, body1, swapped_);
+            fallback_ = NewBulletCompoundTest(*m_dispatcher, sharedManifold_, body0, body1, swapped_);
             fallback_->processCollision(body0, body1, info, result);
             return;
         }
@@ -138,22 +118,11 @@ void OneChildCompoundAlgorithm::processCollision(const btCollisionObjectWrapper*
                                                      BT_CONTACT_POINT_ALGORITHMS);
             algorithm = child_;
         }
-        // Points name the child (index 0) on the compound's side, whichever side of the result that is.
-        const btCollisionObjectWrapper* kept;
-        if (result->getBody0Internal() == compoundWrap->getCollisionObject()) {
-            kept = result->getBody0Wrap();
-            result->setBody0Wrap(&childWrap);
-            result->setShapeIdentifiersA(-1, 0);
-        } else {
-            kept = result->getBody1Wrap();
-            result->setBody1Wrap(&childWrap);
-            result->setShapeIdentifiersB(-1, 0);
+        {
+            // Points name the child (index 0) on the compound's side, whichever side of the result that is.
+            ChildInResult standIn(*result, childWrap);
+            algorithm->processCollision(&childWrap, otherWrap, info, result);
         }
-        algorithm->processCollision(&childWrap, otherWrap, info, result);
-        if (result->getBody0Internal() == compoundWrap->getCollisionObject())
-            result->setBody0Wrap(kept);
-        else
-            result->setBody1Wrap(kept);
         if (once) Free(algorithm);
     }
 

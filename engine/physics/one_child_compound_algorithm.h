@@ -49,8 +49,4 @@ private:
         nullptr;  // Bullet's compound test, if the compound stopped being one child
 };
 
-// Contact manifolds of `child` that hold points, refreshed against the two bodies' poses as Bullet's
-// compound test does at the start of each step.
-void RefreshChildManifolds(btCollisionAlgorithm& child, btManifoldResult& result);
-
 }  // namespace engine
