@@ -4,9 +4,9 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
-#include <algorithm>
 #include <new>
 
 #include "engine/physics/compound_pair_algorithm.h"
@@ -14,6 +14,11 @@
 
 namespace engine {
 namespace {
+
+// Bullet's pool of algorithm blocks is sized for its largest algorithm; these fit in it, so it stays as it
+// is.
+static_assert(sizeof(CompoundPairAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+static_assert(sizeof(OneChildCompoundAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
 
 bool HasTree(const btCollisionShape* shape) {
     return static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree() != nullptr;
@@ -28,13 +33,7 @@ btCollisionAlgorithm* MakeOneChild(btCollisionAlgorithmConstructionInfo& ci,
 
 }  // namespace
 
-OneChildCollisionConfiguration::OneChildCollisionConfiguration()
-    : btDefaultCollisionConfiguration([] {
-          btDefaultCollisionConstructionInfo info;
-          info.m_customCollisionAlgorithmMaxElementSize =
-              static_cast<int>(std::max(sizeof(OneChildCompoundAlgorithm), sizeof(CompoundPairAlgorithm)));
-          return info;
-      }()) {
+OneChildCollisionConfiguration::OneChildCollisionConfiguration() : btDefaultCollisionConfiguration() {
     compoundFunc_.bullet = m_compoundCreateFunc;
     swappedCompoundFunc_.bullet = m_swappedCompoundCreateFunc;
     swappedCompoundFunc_.m_swapped = true;
