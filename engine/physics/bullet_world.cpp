@@ -18,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/one_child_collision_configuration.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -403,7 +404,7 @@ public:
 };
 
 struct BulletWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    OneChildCollisionConfiguration config;
     SweepDispatcher dispatcher{&config};
     BeltBroadphase broadphase;
     PresizedSolver solver;
