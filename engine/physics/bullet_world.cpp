@@ -234,6 +234,9 @@ bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
 inline bool Same(const Vec3& a, const Vec3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+inline bool Same(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 Vec3 Abs(const Vec3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -274,6 +277,10 @@ struct ColliderRec {
     // Its velocity is its parent's motion where it stands, worked out when a hit asks for it.
     bool velocityFromGroup = false;
     std::uint32_t localSeen = 0;  // its node's local version when its place was last known unchanged
+    // Its parent's structure version and the world's body epoch when its object was last found riding in
+    // its group (same parent, alive, no simulated body of its own): while both hold, so does that.
+    std::uint64_t rideStructure = 0;
+    std::uint32_t rideBodies = 0;
 };
 
 // The solid kinematic colliders on the children of one object (the pieces of an intact wagon) as one
@@ -531,6 +538,9 @@ struct BulletWorld::Impl {
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
     // Asked of nearly every collider in every step, most of which ride: kept in the sync's loop.
     [[gnu::always_inline]] inline bool Riding(ColliderRec& r, std::uint32_t slot);
+    // The part of Riding that looks past the collider itself: asked again only once the parent's subtree or
+    // some body changed since it last held.
+    [[gnu::noinline]] bool StillInGroup(ColliderRec& r, const SceneObject& o, const Node& parent);
     // The parent's pose, once per step.
     void ReadParent(GroupRec& g, const Node& parent) {
         if (g.wantSync != syncCount) ReadParentNow(g, parent);
@@ -555,7 +565,12 @@ struct BulletWorld::Impl {
     std::vector<ChainMemo> chainMemo;                       // by scene object slot
     std::uint32_t chainStamp = 0;                           // memos made under this stamp hold
     std::uint64_t chainStructure = 0, chainActivation = 0;  // the hierarchy's counters when it was taken
-    bool chainChanged = true;  // a body was registered or removed, or started or stopped simulating
+    bool chainChanged = true;     // a body was registered or removed, or started or stopped simulating
+    std::uint32_t bodyEpoch = 1;  // counts those changes (what a riding piece's stamp was taken under)
+    void NoteBodiesChanged() {
+        chainChanged = true;
+        ++bodyEpoch;
+    }
     // A new stamp if anything the memos were worked out from may have changed since the last sync.
     void RenewChains() {
         const std::uint64_t structure = Node::structureCounter();
@@ -577,17 +592,25 @@ struct BulletWorld::Impl {
     // One bit per collider slot in use. A busy moment (a wreck's pieces) leaves the slot list long and
     // mostly free afterwards: the sync walks the used slots, in slot order, without visiting the rest.
     std::vector<std::uint64_t> usedColliders;
-    std::vector<std::uint32_t> walk;  // scratch of the sync: this step's used slots, in order
+    // The used slots, in order: made again only in a sync after a slot was taken or freed (most steps
+    // neither register nor remove a collider).
+    std::vector<std::uint32_t> walk;
+    bool walkStale = true;
     void MarkUsed(std::uint32_t slot, bool used) {
         const std::size_t word = slot / 64;
         if (word >= usedColliders.size())
             usedColliders.resize(std::max(word + 1, usedColliders.size() * 2), 0);
         const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
-        usedColliders[word] = used ? usedColliders[word] | bit : usedColliders[word] & ~bit;
+        const std::uint64_t bits = used ? usedColliders[word] | bit : usedColliders[word] & ~bit;
+        if (bits == usedColliders[word]) return;
+        usedColliders[word] = bits;
+        walkStale = true;
     }
     // The used slots into `walk`, lowest first: the order the sync has always visited them in, which fixes
     // the order of every list it builds.
     void ListUsed() {
+        if (!walkStale) return;
+        walkStale = false;
         walk.clear();
         for (std::size_t word = 0; word < usedColliders.size(); ++word) {
             for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1)
@@ -718,7 +741,7 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
-    m.chainChanged = true;
+    m.NoteBodiesChanged();
     const std::uint32_t object = rb.sceneObject().slot();
     if (object >= m.bodyOfObject.size()) m.bodyOfObject.resize(std::max<std::size_t>(object + 1, 1024), -1);
     if (m.bodyOfObject[object] < 0) m.bodyOfObject[object] = static_cast<int>(slot);
@@ -754,7 +777,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     m.Retire(std::move(b.body), b.inWorld);
     m.RetireShape(std::move(b.compound));
     ResetKeepingLists(b);
-    m.chainChanged = true;
+    m.NoteBodiesChanged();
     m.freeBodies.push_back(slot);
     --m.bodyCount;
 }
@@ -778,7 +801,7 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         const Rigidbody& rb = *b.rb;
         const bool wasActive = b.active;
         b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
-        if (b.active != wasActive) m.chainChanged = true;
+        if (b.active != wasActive) m.NoteBodiesChanged();
         if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
@@ -834,18 +857,21 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
 bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (r.group < 0 || r.solo || r.inWorld) return false;
     const BoxCollider& c = *r.c;
-    if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;
+    if (!c.enabled || c.isTrigger) return false;
     const SceneObject& o = c.sceneObject();
     const Node& n = o.node();
     const Node* parent = n.parent();
-    if (!parent || o.isDestroyed() || !o.activeSelf()) return false;
-    const std::uint32_t ps = parent->object().slot();
-    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    if (!parent || !o.activeSelf()) return false;
+    // Destroying the collider or its object, a new parent, a component added or removed below the parent
+    // all change the parent's structure version; a body starting or stopping changes the epoch.
+    if (parent->structureVersion() != r.rideStructure || r.rideBodies != bodyEpoch) {
+        if (!StillInGroup(r, o, *parent)) return false;
+        r.rideStructure = parent->structureVersion();
+        r.rideBodies = bodyEpoch;
+    }
     // Its place under the parent is the one the compound holds, and its box is the one made last.
     if (n.localVersion() != r.localSeen || !Same(c.size, r.madeSize) || !Same(c.center, r.madeCenter))
         return false;
-    const std::uint32_t os = o.slot();
-    if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
     if (!g.carries || !Same(r.scaledCenter, r.groupCenter)) return false;
@@ -855,6 +881,14 @@ bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     r.poseGroup = r.group;
     r.velocityFromGroup = true;
     return true;
+}
+
+bool BulletWorld::Impl::StillInGroup(ColliderRec& r, const SceneObject& o, const Node& parent) {
+    if (r.c->isDestroyed() || o.isDestroyed()) return false;
+    const std::uint32_t ps = parent.object().slot();
+    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    const std::uint32_t os = o.slot();
+    return os >= bodyOfObject.size() || bodyOfObject[os] < 0 || !bodies[bodyOfObject[os]].active;
 }
 
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
@@ -892,7 +926,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     const Vec3 center = c.center * scale;
     r.madeSize = c.size;
     r.madeCenter = c.center;
-    if (full != r.shapeSize) {
+    if (!Same(full, r.shapeSize)) {
         if (BodyRec* holder = Holder(slot)) Unshape(*holder);
         UnshapeGroupOf(r);
         TakeOut(r);
@@ -904,7 +938,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
 
     if (owner) {
         TakeOut(r);
-        if (center != r.scaledCenter) owner->shapeDirty = true;
+        if (!Same(center, r.scaledCenter)) owner->shapeDirty = true;
         r.scaledCenter = center;
         owner->wantParts.push_back(slot);
         r.placed = false;
@@ -958,7 +992,7 @@ void BulletWorld::Impl::ReadParentNow(GroupRec& g, const Node& parent) {
     g.wantRot = parent.rotation();
     g.wantScale = parent.lossyScale();
     const ChainMemo& up = Chain(parent.object());
-    g.carries = up.live && up.bodyObject < 0 && g.wantScale == g.parentScale;
+    g.carries = up.live && up.bodyObject < 0 && Same(g.wantScale, g.parentScale);
 }
 
 // lastPos and lastRot as of the step before, for a piece that rode along in its group since they were last
@@ -1006,16 +1040,17 @@ void BulletWorld::Impl::AddKinematic(btRigidBody& o, const btTransform& t, bool 
 
 bool BulletWorld::Impl::PlaceKinematic(btRigidBody& o, const Vec3& pos, const Quat& rot, const Vec3& lastPos,
                                        const Quat& lastRot, float dt, int& stillSteps) {
-    if (pos != lastPos || rot != lastRot) {
+    const bool turned = !Same(rot, lastRot);
+    if (turned || !Same(pos, lastPos)) {
         // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
         // dynamic bodies properly.
         const btTransform from = o.getWorldTransform();
         // Sliding without turning keeps the basis made from the same rotation last time (Bullet never
         // integrates a kinematic body), so it is not built from the quaternion again.
-        const btTransform to = rot == lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
+        const btTransform to = turned ? ToBt(pos, rot) : btTransform(from.getBasis(), ToBt(pos));
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
         btVector3 angular(0, 0, 0);
-        if (rot != lastRot) {
+        if (turned) {
             btVector3 axis;
             btScalar angle;
             btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
@@ -1050,8 +1085,9 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     // A box that moves under its parent (not with it) stands alone for good: what it pushes must feel its
     // own motion, which one body for the whole group cannot give.
     if (r.group == static_cast<int>(gs) &&
-        (n.localPosition() != r.localPos || n.localRotation() != r.localRot ||
-         n.localScale() != r.localScale || r.scaledCenter != r.groupCenter || g.wantScale != g.parentScale)) {
+        (!Same(n.localPosition(), r.localPos) || !Same(n.localRotation(), r.localRot) ||
+         !Same(n.localScale(), r.localScale) || !Same(r.scaledCenter, r.groupCenter) ||
+         !Same(g.wantScale, g.parentScale))) {
         r.solo = true;
         r.leftGroup = true;
         g.dirty = true;
