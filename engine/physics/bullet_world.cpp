@@ -594,7 +594,16 @@ struct BulletWorld::Impl {
     std::vector<std::uint64_t> usedColliders;
     // The used slots, in order: made again only in a sync after a slot was taken or freed (most steps
     // neither register nor remove a collider).
-    std::vector<std::uint32_t> walk;
+    // Each entry carries what the walk asks for ahead of reading it (a component keeps its object for
+    // life), and the list ends in kFetchAhead entries that point at nothing of use, so the look-ahead needs
+    // no bounds test.
+    struct WalkEntry {
+        std::uint32_t slot;
+        const void* component;
+        const void* object;
+    };
+    std::vector<WalkEntry> walk;
+    std::size_t walkCount = 0;  // the real entries, before the padding
     bool walkStale = true;
     void MarkUsed(std::uint32_t slot, bool used) {
         const std::size_t word = slot / 64;
@@ -613,9 +622,14 @@ struct BulletWorld::Impl {
         walkStale = false;
         walk.clear();
         for (std::size_t word = 0; word < usedColliders.size(); ++word) {
-            for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1)
-                walk.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
+            for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1) {
+                const auto slot = static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits));
+                const BoxCollider* c = colliders[slot].c;
+                walk.push_back({slot, c, &c->sceneObject()});
+            }
         }
+        walkCount = walk.size();
+        walk.resize(walkCount + kFetchAhead, {0, &walkCount, &walkCount});
     }
 
     void TakeOut(BodyRec& b) {
@@ -677,7 +691,7 @@ void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_
     const std::size_t groups = std::max<std::size_t>(colliders / 4, 16);
     Presize(m.colliders, colliders);
     Presize(m.freeColliders, colliders);
-    Presize(m.walk, colliders);
+    Presize(m.walk, colliders + kFetchAhead);
     if (m.usedColliders.size() * 64 < colliders) m.usedColliders.resize((colliders + 63) / 64, 0);
     Presize(m.bodies, bodies);
     Presize(m.freeBodies, bodies);
@@ -815,12 +829,12 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     // in waiting for them. They are asked for a few slots ahead (the component first, then, once it has
     // arrived, its object), which changes nothing but when they reach the cache.
     m.ListUsed();
-    const std::size_t count = m.walk.size();
+    const std::size_t count = m.walkCount;
+    const Impl::WalkEntry* walk = m.walk.data();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) FetchSoon(m.colliders[m.walk[i + kFetchAhead]].c);
-        if (i + kFetchAhead / 2 < count)
-            FetchSoon(&m.colliders[m.walk[i + kFetchAhead / 2]].c->sceneObject());
-        const std::uint32_t slot = m.walk[i];
+        FetchSoon(walk[i + kFetchAhead].component);
+        FetchSoon(walk[i + kFetchAhead / 2].object);
+        const std::uint32_t slot = walk[i].slot;
         if (!m.Riding(m.colliders[slot], slot)) m.SyncCollider(slot, dt);
     }
     m.SyncGroups(dt);
