@@ -1420,6 +1420,46 @@ void BulletWorld::Step(float dt) {
     }
 }
 
+bool BulletWorld::Held(std::uint32_t slot, HeldBox& out) const {
+    const Impl& m = *impl_;
+    if (slot >= m.colliders.size() || !m.colliders[slot].c) return false;
+    const ColliderRec& r = m.colliders[slot];
+    btTransform t;
+    const btBoxShape* box = r.shape.get();
+    if (!box) return false;
+    const int h = r.holder;
+    const GroupRec* g = r.group >= 0 ? &m.groups[static_cast<std::size_t>(r.group)] : nullptr;
+    const auto child = [](const btCompoundShape& compound, const btCollisionShape* shape,
+                          btTransform& local) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (compound.getChildShape(i) != shape) continue;
+            local = compound.getChildTransform(i);
+            return true;
+        }
+        return false;
+    };
+    if (r.inWorld) {
+        t = r.object->getWorldTransform();
+    } else if (g && g->inWorld && g->compound &&
+               std::find(g->parts.begin(), g->parts.end(), slot) != g->parts.end()) {
+        btTransform local;
+        if (!child(*g->compound, box, local)) return false;
+        t = g->object->getWorldTransform() * local;
+    } else if (h >= 0 && m.bodies[static_cast<std::size_t>(h)].inWorld) {
+        const BodyRec& b = m.bodies[static_cast<std::size_t>(h)];
+        btTransform local;
+        local.setIdentity();
+        if (b.compound && !child(*b.compound, box, local)) return false;
+        t = b.body->getWorldTransform() * local;
+    } else {
+        return false;
+    }
+    out.center = FromBt(t.getOrigin());
+    out.rotation = FromBt(t.getRotation());
+    out.halfExtents = FromBt(box->getHalfExtentsWithMargin());
+    return true;
+}
+
 void BulletWorld::Interpolate(float alpha) {
     for (BodyRec& b : impl_->bodies) {
         if (!b.rb || !b.inWorld || b.rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
