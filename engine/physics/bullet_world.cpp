@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
@@ -237,12 +241,31 @@ inline bool Same(const Vec3& a, const Vec3& b) {
 inline bool Same(const Quat& a, const Quat& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
+// Two vectors stored back to back against two others, as Same on each: the six lanes are compared in two
+// overlapping loads of four (every riding piece's box and centre, every step).
+inline bool SamePair(const Vec3* a, const Vec3* b) {
+#if defined(__SSE2__)
+    const auto* pa = reinterpret_cast<const float*>(a);
+    const auto* pb = reinterpret_cast<const float*>(b);
+    const __m128 low = _mm_cmpeq_ps(_mm_loadu_ps(pa), _mm_loadu_ps(pb));
+    const __m128 high = _mm_cmpeq_ps(_mm_loadu_ps(pa + 2), _mm_loadu_ps(pb + 2));
+    return _mm_movemask_ps(_mm_and_ps(low, high)) == 0xF;
+#else
+    return Same(a[0], b[0]) && Same(a[1], b[1]);
+#endif
+}
 
 Vec3 Abs(const Vec3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 }  // namespace
+
+// SamePair reads a component's centre and size as one run of six floats.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(BoxCollider, size) == offsetof(BoxCollider, center) + sizeof(Vec3));
+#pragma GCC diagnostic pop
 
 struct ColliderRec {
     BoxCollider* c = nullptr;  // nullptr: free or retired slot
@@ -268,7 +291,14 @@ struct ColliderRec {
     Vec3 groupCenter{0, 0, 0};
     // The component's size and centre its box was last worked out from (the scale it was worked out with
     // stays while its place and its parent's scale do).
-    Vec3 madeSize{-1, -1, -1}, madeCenter{0, 0, 0};
+    // Back to back, in the component's order (centre, then size), to be compared as one.
+    Vec3 madeCenter{0, 0, 0}, madeSize{-1, -1, -1};
+    // scaledCenter is groupCenter (as Same says): worked out whenever either is written.
+    bool centerAsBuilt = true;
+    void SetScaledCenter(const Vec3& v) {
+        scaledCenter = v;
+        centerAsBuilt = Same(scaledCenter, groupCenter);
+    }
     // A piece riding in its group, only carried by its parent, is not placed step by step: lastPos and
     // lastRot hold the pose of the step numbered poseSync, and from then on the pose is that of its place
     // (localPos, localRot, groupCenter) under the parent of group poseGroup.
@@ -282,6 +312,10 @@ struct ColliderRec {
     std::uint64_t rideStructure = 0;
     std::uint32_t rideBodies = 0;
 };
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ColliderRec, madeSize) == offsetof(ColliderRec, madeCenter) + sizeof(Vec3));
+#pragma GCC diagnostic pop
 
 // The solid kinematic colliders on the children of one object (the pieces of an intact wagon) as one
 // kinematic body: a compound of their boxes placed under the parent's pose. The belt slides a few hundred
@@ -884,11 +918,10 @@ bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
         r.rideBodies = bodyEpoch;
     }
     // Its place under the parent is the one the compound holds, and its box is the one made last.
-    if (n.localVersion() != r.localSeen || !Same(c.size, r.madeSize) || !Same(c.center, r.madeCenter))
-        return false;
+    if (n.localVersion() != r.localSeen || !SamePair(&c.center, &r.madeCenter)) return false;
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
-    if (!g.carries || !Same(r.scaledCenter, r.groupCenter)) return false;
+    if (!g.carries || !r.centerAsBuilt) return false;
     Join(g, static_cast<std::uint32_t>(r.group), slot);
     r.wanted = true;
     r.placed = true;
@@ -953,13 +986,13 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     if (owner) {
         TakeOut(r);
         if (!Same(center, r.scaledCenter)) owner->shapeDirty = true;
-        r.scaledCenter = center;
+        r.SetScaledCenter(center);
         owner->wantParts.push_back(slot);
         r.placed = false;
         r.velocity = Vec3(0);
         return;
     }
-    r.scaledCenter = center;
+    r.SetScaledCenter(center);
 
     const Quat rot = n.rotation();
     const Vec3 pos = n.position() + rot * center;
@@ -1183,6 +1216,7 @@ void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
         r.localRot = n.localRotation();
         r.localScale = n.localScale();
         r.groupCenter = r.scaledCenter;
+        r.centerAsBuilt = Same(r.scaledCenter, r.groupCenter);
     }
     g.parentScale = g.wantScale;
     if (!g.object) {
