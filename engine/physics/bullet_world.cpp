@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
@@ -271,12 +275,34 @@ bool SamePose(const Vec3& p, const Quat& q, const Vec3& p2, const Quat& q2) {
 inline bool Same(const Vec3& a, const Vec3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+inline bool Same(const Quat& a, const Quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+// Two vectors stored back to back against two others, as Same on each: the six lanes are compared in two
+// overlapping loads of four (every riding piece's box and centre, every step).
+inline bool SamePair(const Vec3* a, const Vec3* b) {
+#if defined(__SSE2__)
+    const auto* pa = reinterpret_cast<const float*>(a);
+    const auto* pb = reinterpret_cast<const float*>(b);
+    const __m128 low = _mm_cmpeq_ps(_mm_loadu_ps(pa), _mm_loadu_ps(pb));
+    const __m128 high = _mm_cmpeq_ps(_mm_loadu_ps(pa + 2), _mm_loadu_ps(pb + 2));
+    return _mm_movemask_ps(_mm_and_ps(low, high)) == 0xF;
+#else
+    return Same(a[0], b[0]) && Same(a[1], b[1]);
+#endif
+}
 
 Vec3 Abs(const Vec3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 }  // namespace
+
+// SamePair reads a component's centre and size as one run of six floats.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(BoxCollider, size) == offsetof(BoxCollider, center) + sizeof(Vec3));
+#pragma GCC diagnostic pop
 
 struct ColliderRec {
     BoxCollider* c = nullptr;  // nullptr: free or retired slot
@@ -302,7 +328,14 @@ struct ColliderRec {
     Vec3 groupCenter{0, 0, 0};
     // The component's size and centre its box was last worked out from (the scale it was worked out with
     // stays while its place and its parent's scale do).
-    Vec3 madeSize{-1, -1, -1}, madeCenter{0, 0, 0};
+    // Back to back, in the component's order (centre, then size), to be compared as one.
+    Vec3 madeCenter{0, 0, 0}, madeSize{-1, -1, -1};
+    // scaledCenter is groupCenter (as Same says): worked out whenever either is written.
+    bool centerAsBuilt = true;
+    void SetScaledCenter(const Vec3& v) {
+        scaledCenter = v;
+        centerAsBuilt = Same(scaledCenter, groupCenter);
+    }
     // A piece riding in its group, only carried by its parent, is not placed step by step: lastPos and
     // lastRot hold the pose of the step numbered poseSync, and from then on the pose is that of its place
     // (localPos, localRot, groupCenter) under the parent of group poseGroup.
@@ -311,7 +344,15 @@ struct ColliderRec {
     // Its velocity is its parent's motion where it stands, worked out when a hit asks for it.
     bool velocityFromGroup = false;
     std::uint32_t localSeen = 0;  // its node's local version when its place was last known unchanged
+    // Its parent's structure version and the world's body epoch when its object was last found riding in
+    // its group (same parent, alive, no simulated body of its own): while both hold, so does that.
+    std::uint64_t rideStructure = 0;
+    std::uint32_t rideBodies = 0;
 };
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ColliderRec, madeSize) == offsetof(ColliderRec, madeCenter) + sizeof(Vec3));
+#pragma GCC diagnostic pop
 
 // The solid kinematic colliders on the children of one object (the pieces of an intact wagon) as one
 // kinematic body: a compound of their boxes placed under the parent's pose. The belt slides a few hundred
@@ -590,6 +631,9 @@ struct BulletWorld::Impl {
     bool Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& pos, const Quat& rot, float dt);
     // Asked of nearly every collider in every step, most of which ride: kept in the sync's loop.
     [[gnu::always_inline]] inline bool Riding(ColliderRec& r, std::uint32_t slot);
+    // The part of Riding that looks past the collider itself: asked again only once the parent's subtree or
+    // some body changed since it last held.
+    [[gnu::noinline]] bool StillInGroup(ColliderRec& r, const SceneObject& o, const Node& parent);
     // The parent's pose, once per step.
     void ReadParent(GroupRec& g, const Node& parent) {
         if (g.wantSync != syncCount) ReadParentNow(g, parent);
@@ -614,7 +658,12 @@ struct BulletWorld::Impl {
     std::vector<ChainMemo> chainMemo;                       // by scene object slot
     std::uint32_t chainStamp = 0;                           // memos made under this stamp hold
     std::uint64_t chainStructure = 0, chainActivation = 0;  // the hierarchy's counters when it was taken
-    bool chainChanged = true;  // a body was registered or removed, or started or stopped simulating
+    bool chainChanged = true;     // a body was registered or removed, or started or stopped simulating
+    std::uint32_t bodyEpoch = 1;  // counts those changes (what a riding piece's stamp was taken under)
+    void NoteBodiesChanged() {
+        chainChanged = true;
+        ++bodyEpoch;
+    }
     // A new stamp if anything the memos were worked out from may have changed since the last sync.
     void RenewChains() {
         const std::uint64_t structure = Node::structureCounter();
@@ -636,22 +685,44 @@ struct BulletWorld::Impl {
     // One bit per collider slot in use. A busy moment (a wreck's pieces) leaves the slot list long and
     // mostly free afterwards: the sync walks the used slots, in slot order, without visiting the rest.
     std::vector<std::uint64_t> usedColliders;
-    std::vector<std::uint32_t> walk;  // scratch of the sync: this step's used slots, in order
+    // The used slots, in order: made again only in a sync after a slot was taken or freed (most steps
+    // neither register nor remove a collider).
+    // Each entry carries what the walk asks for ahead of reading it (a component keeps its object for
+    // life), and the list ends in kFetchAhead entries that point at nothing of use, so the look-ahead needs
+    // no bounds test.
+    struct WalkEntry {
+        std::uint32_t slot;
+        const void* component;
+        const void* object;
+    };
+    std::vector<WalkEntry> walk;
+    std::size_t walkCount = 0;  // the real entries, before the padding
+    bool walkStale = true;
     void MarkUsed(std::uint32_t slot, bool used) {
         const std::size_t word = slot / 64;
         if (word >= usedColliders.size())
             usedColliders.resize(std::max(word + 1, usedColliders.size() * 2), 0);
         const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
-        usedColliders[word] = used ? usedColliders[word] | bit : usedColliders[word] & ~bit;
+        const std::uint64_t bits = used ? usedColliders[word] | bit : usedColliders[word] & ~bit;
+        if (bits == usedColliders[word]) return;
+        usedColliders[word] = bits;
+        walkStale = true;
     }
     // The used slots into `walk`, lowest first: the order the sync has always visited them in, which fixes
     // the order of every list it builds.
     void ListUsed() {
+        if (!walkStale) return;
+        walkStale = false;
         walk.clear();
         for (std::size_t word = 0; word < usedColliders.size(); ++word) {
-            for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1)
-                walk.push_back(static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits)));
+            for (std::uint64_t bits = usedColliders[word]; bits; bits &= bits - 1) {
+                const auto slot = static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits));
+                const BoxCollider* c = colliders[slot].c;
+                walk.push_back({slot, c, &c->sceneObject()});
+            }
         }
+        walkCount = walk.size();
+        walk.resize(walkCount + kFetchAhead, {0, &walkCount, &walkCount});
     }
 
     void TakeOut(BodyRec& b) {
@@ -719,7 +790,7 @@ void BulletWorld::Reserve(std::size_t objects, std::size_t colliders, std::size_
     const std::size_t groups = std::max<std::size_t>(colliders / 4, 16);
     Presize(m.colliders, colliders);
     Presize(m.freeColliders, colliders);
-    Presize(m.walk, colliders);
+    Presize(m.walk, colliders + kFetchAhead);
     if (m.usedColliders.size() * 64 < colliders) m.usedColliders.resize((colliders + 63) / 64, 0);
     Presize(m.bodies, bodies);
     Presize(m.freeBodies, bodies);
@@ -783,7 +854,7 @@ std::uint32_t BulletWorld::AddBody(Rigidbody& rb) {
     ResetKeepingLists(m.bodies[slot]);
     m.bodies[slot].rb = &rb;
     ++m.bodyCount;
-    m.chainChanged = true;
+    m.NoteBodiesChanged();
     const std::uint32_t object = rb.sceneObject().slot();
     if (object >= m.bodyOfObject.size()) m.bodyOfObject.resize(std::max<std::size_t>(object + 1, 1024), -1);
     if (m.bodyOfObject[object] < 0) m.bodyOfObject[object] = static_cast<int>(slot);
@@ -819,7 +890,7 @@ void BulletWorld::RemoveBody(std::uint32_t slot) {
     m.Retire(std::move(b.body), b.inWorld);
     m.RetireShape(std::move(b.compound));
     ResetKeepingLists(b);
-    m.chainChanged = true;
+    m.NoteBodiesChanged();
     m.freeBodies.push_back(slot);
     --m.bodyCount;
 }
@@ -843,7 +914,7 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
         const Rigidbody& rb = *b.rb;
         const bool wasActive = b.active;
         b.active = Live(rb) && rb.sceneObject().activeInHierarchy() && !rb.isKinematic;
-        if (b.active != wasActive) m.chainChanged = true;
+        if (b.active != wasActive) m.NoteBodiesChanged();
         if (!b.active) m.TakeOutLater(b);
         b.wantParts.clear();
     }
@@ -857,12 +928,12 @@ void BulletWorld::Sync(const Vec3& gravity, float dt) {
     // in waiting for them. They are asked for a few slots ahead (the component first, then, once it has
     // arrived, its object), which changes nothing but when they reach the cache.
     m.ListUsed();
-    const std::size_t count = m.walk.size();
+    const std::size_t count = m.walkCount;
+    const Impl::WalkEntry* walk = m.walk.data();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) FetchSoon(m.colliders[m.walk[i + kFetchAhead]].c);
-        if (i + kFetchAhead / 2 < count)
-            FetchSoon(&m.colliders[m.walk[i + kFetchAhead / 2]].c->sceneObject());
-        const std::uint32_t slot = m.walk[i];
+        FetchSoon(walk[i + kFetchAhead].component);
+        FetchSoon(walk[i + kFetchAhead / 2].object);
+        const std::uint32_t slot = walk[i].slot;
         if (!m.Riding(m.colliders[slot], slot)) m.SyncCollider(slot, dt);
     }
     m.SyncGroups(dt);
@@ -899,27 +970,37 @@ const BulletWorld::Impl::ChainMemo& BulletWorld::Impl::Chain(const SceneObject& 
 bool BulletWorld::Impl::Riding(ColliderRec& r, std::uint32_t slot) {
     if (r.group < 0 || r.solo || r.inWorld) return false;
     const BoxCollider& c = *r.c;
-    if (!c.enabled || c.isDestroyed() || c.isTrigger) return false;
+    if (!c.enabled || c.isTrigger) return false;
     const SceneObject& o = c.sceneObject();
     const Node& n = o.node();
     const Node* parent = n.parent();
-    if (!parent || o.isDestroyed() || !o.activeSelf()) return false;
-    const std::uint32_t ps = parent->object().slot();
-    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    if (!parent || !o.activeSelf()) return false;
+    // Destroying the collider or its object, a new parent, a component added or removed below the parent
+    // all change the parent's structure version; a body starting or stopping changes the epoch.
+    if (parent->structureVersion() != r.rideStructure || r.rideBodies != bodyEpoch) {
+        if (!StillInGroup(r, o, *parent)) return false;
+        r.rideStructure = parent->structureVersion();
+        r.rideBodies = bodyEpoch;
+    }
     // Its place under the parent is the one the compound holds, and its box is the one made last.
-    if (n.localVersion() != r.localSeen || !Same(c.size, r.madeSize) || !Same(c.center, r.madeCenter))
-        return false;
-    const std::uint32_t os = o.slot();
-    if (os < bodyOfObject.size() && bodyOfObject[os] >= 0 && bodies[bodyOfObject[os]].active) return false;
+    if (n.localVersion() != r.localSeen || !SamePair(&c.center, &r.madeCenter)) return false;
     GroupRec& g = groups[static_cast<std::size_t>(r.group)];
     ReadParent(g, *parent);
-    if (!g.carries || !Same(r.scaledCenter, r.groupCenter)) return false;
+    if (!g.carries || !r.centerAsBuilt) return false;
     Join(g, static_cast<std::uint32_t>(r.group), slot);
     r.wanted = true;
     r.placed = true;
     r.poseGroup = r.group;
     r.velocityFromGroup = true;
     return true;
+}
+
+bool BulletWorld::Impl::StillInGroup(ColliderRec& r, const SceneObject& o, const Node& parent) {
+    if (r.c->isDestroyed() || o.isDestroyed()) return false;
+    const std::uint32_t ps = parent.object().slot();
+    if (ps >= groupOfObject.size() || groupOfObject[ps] != r.group) return false;
+    const std::uint32_t os = o.slot();
+    return os >= bodyOfObject.size() || bodyOfObject[os] < 0 || !bodies[bodyOfObject[os]].active;
 }
 
 void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
@@ -957,7 +1038,7 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
     const Vec3 center = c.center * scale;
     r.madeSize = c.size;
     r.madeCenter = c.center;
-    if (full != r.shapeSize) {
+    if (!Same(full, r.shapeSize)) {
         if (BodyRec* holder = Holder(slot)) Unshape(*holder);
         UnshapeGroupOf(r);
         TakeOut(r);
@@ -969,14 +1050,14 @@ void BulletWorld::Impl::SyncCollider(std::uint32_t slot, float dt) {
 
     if (owner) {
         TakeOut(r);
-        if (center != r.scaledCenter) owner->shapeDirty = true;
-        r.scaledCenter = center;
+        if (!Same(center, r.scaledCenter)) owner->shapeDirty = true;
+        r.SetScaledCenter(center);
         owner->wantParts.push_back(slot);
         r.placed = false;
         r.velocity = Vec3(0);
         return;
     }
-    r.scaledCenter = center;
+    r.SetScaledCenter(center);
 
     const Quat rot = n.rotation();
     const Vec3 pos = n.position() + rot * center;
@@ -1023,7 +1104,7 @@ void BulletWorld::Impl::ReadParentNow(GroupRec& g, const Node& parent) {
     g.wantRot = parent.rotation();
     g.wantScale = parent.lossyScale();
     const ChainMemo& up = Chain(parent.object());
-    g.carries = up.live && up.bodyObject < 0 && g.wantScale == g.parentScale;
+    g.carries = up.live && up.bodyObject < 0 && Same(g.wantScale, g.parentScale);
 }
 
 // lastPos and lastRot as of the step before, for a piece that rode along in its group since they were last
@@ -1071,16 +1152,17 @@ void BulletWorld::Impl::AddKinematic(btRigidBody& o, const btTransform& t, bool 
 
 bool BulletWorld::Impl::PlaceKinematic(btRigidBody& o, const Vec3& pos, const Quat& rot, const Vec3& lastPos,
                                        const Quat& lastRot, float dt, int& stillSteps) {
-    if (pos != lastPos || rot != lastRot) {
+    const bool turned = !Same(rot, lastRot);
+    if (turned || !Same(pos, lastPos)) {
         // Moving: awake, with the velocity of the move (no turn, no angular velocity), so that it pushes
         // dynamic bodies properly.
         const btTransform from = o.getWorldTransform();
         // Sliding without turning keeps the basis made from the same rotation last time (Bullet never
         // integrates a kinematic body), so it is not built from the quaternion again.
-        const btTransform to = rot == lastRot ? btTransform(from.getBasis(), ToBt(pos)) : ToBt(pos, rot);
+        const btTransform to = turned ? ToBt(pos, rot) : btTransform(from.getBasis(), ToBt(pos));
         const btVector3 linear = (to.getOrigin() - from.getOrigin()) / dt;
         btVector3 angular(0, 0, 0);
-        if (rot != lastRot) {
+        if (turned) {
             btVector3 axis;
             btScalar angle;
             btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
@@ -1115,8 +1197,9 @@ bool BulletWorld::Impl::Grouped(ColliderRec& r, std::uint32_t slot, const Vec3& 
     // A box that moves under its parent (not with it) stands alone for good: what it pushes must feel its
     // own motion, which one body for the whole group cannot give.
     if (r.group == static_cast<int>(gs) &&
-        (n.localPosition() != r.localPos || n.localRotation() != r.localRot ||
-         n.localScale() != r.localScale || r.scaledCenter != r.groupCenter || g.wantScale != g.parentScale)) {
+        (!Same(n.localPosition(), r.localPos) || !Same(n.localRotation(), r.localRot) ||
+         !Same(n.localScale(), r.localScale) || !Same(r.scaledCenter, r.groupCenter) ||
+         !Same(g.wantScale, g.parentScale))) {
         r.solo = true;
         r.leftGroup = true;
         g.dirty = true;
@@ -1199,6 +1282,7 @@ void BulletWorld::Impl::RebuildGroup(GroupRec& g) {
         r.localRot = n.localRotation();
         r.localScale = n.localScale();
         r.groupCenter = r.scaledCenter;
+        r.centerAsBuilt = Same(r.scaledCenter, r.groupCenter);
     }
     g.parentScale = g.wantScale;
     if (!g.object) {
@@ -1465,6 +1549,46 @@ void BulletWorld::Step(float dt) {
                 static_cast<std::uint32_t>(touches_.size()) - first};
     }
     m.dispatcher.made.clear();
+}
+
+bool BulletWorld::Held(std::uint32_t slot, HeldBox& out) const {
+    const Impl& m = *impl_;
+    if (slot >= m.colliders.size() || !m.colliders[slot].c) return false;
+    const ColliderRec& r = m.colliders[slot];
+    btTransform t;
+    const btBoxShape* box = r.shape.get();
+    if (!box) return false;
+    const int h = r.holder;
+    const GroupRec* g = r.group >= 0 ? &m.groups[static_cast<std::size_t>(r.group)] : nullptr;
+    const auto child = [](const btCompoundShape& compound, const btCollisionShape* shape,
+                          btTransform& local) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (compound.getChildShape(i) != shape) continue;
+            local = compound.getChildTransform(i);
+            return true;
+        }
+        return false;
+    };
+    if (r.inWorld) {
+        t = r.object->getWorldTransform();
+    } else if (g && g->inWorld && g->compound &&
+               std::find(g->parts.begin(), g->parts.end(), slot) != g->parts.end()) {
+        btTransform local;
+        if (!child(*g->compound, box, local)) return false;
+        t = g->object->getWorldTransform() * local;
+    } else if (h >= 0 && m.bodies[static_cast<std::size_t>(h)].inWorld) {
+        const BodyRec& b = m.bodies[static_cast<std::size_t>(h)];
+        btTransform local;
+        local.setIdentity();
+        if (b.compound && !child(*b.compound, box, local)) return false;
+        t = b.body->getWorldTransform() * local;
+    } else {
+        return false;
+    }
+    out.center = FromBt(t.getOrigin());
+    out.rotation = FromBt(t.getRotation());
+    out.halfExtents = FromBt(box->getHalfExtentsWithMargin());
+    return true;
 }
 
 void BulletWorld::Interpolate(float alpha) {

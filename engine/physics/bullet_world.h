@@ -57,6 +57,15 @@ public:
     // Poses of interpolating bodies, alpha of the way from the previous step to the last one.
     void Interpolate(float alpha);
 
+    // Where the simulation holds a collider's box as of the last sync (whichever Bullet object carries it:
+    // its own, its group's or its body's), or false while it takes no part.
+    struct HeldBox {
+        Vec3 center{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 halfExtents{0, 0, 0};
+    };
+    bool Held(std::uint32_t slot, HeldBox& out) const;
+
     // Where the simulation library's storage comes from when its kept blocks (BulletMemory) run out, and
     // where the blocks it does not keep go: a benchmark counts these calls. Call it before the first world
     // is made.
