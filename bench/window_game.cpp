@@ -115,8 +115,8 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     // TRUNDLO_BENCH_FRAME_LOG=<file>: one line a measured frame, to see which frames make the tail and what
     // the scaler did around them: "frame ms main_cpu_ms present_ms scale draw_calls meshes process_cpu_ms
-    // particles canvas_vertices", then with the passes timed each pass's milliseconds and then each pass's
-    // CPU time over all threads (steadier than its wall time on a shared machine).
+    // particles particles_culled canvas_vertices", then with the passes timed each pass's milliseconds and
+    // then each pass's CPU time over all threads (steadier than its wall time on a shared machine).
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("TRUNDLO_BENCH_FRAME_LOG")) frameLog = std::fopen(path, "w");
     const double cpu0 = ProcessCpuMs();
@@ -132,9 +132,9 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
         if (frameLog) {
             const auto& s = renderer->stats();
             const double cpu = ProcessCpuMs();
-            std::fprintf(frameLog, "%zu %.3f %.3f %.3f %.2f %d %d %.3f %d %d", ms.size(), ms.back(),
+            std::fprintf(frameLog, "%zu %.3f %.3f %.3f %.2f %d %d %.3f %d %d %d", ms.size(), ms.back(),
                          game.lastMainCpuMs, game.lastPresentMs, s.worldScale, s.drawCalls, s.meshes,
-                         cpu - lastCpu, s.particles, s.canvasVertices);
+                         cpu - lastCpu, s.particles, s.particlesCulled, s.canvasVertices);
             // With the passes timed, each pass's milliseconds follow in their order, then their CPU times.
             for (int p = 0; passes && p < engine::kRenderPassCount; ++p)
                 std::fprintf(frameLog, " %.3f", s.passMs[p]);
