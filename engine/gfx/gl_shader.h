@@ -23,5 +23,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+extern const char* const kCanvasStampVertex;
+extern const char* const kCanvasStampFragment;
 
 }  // namespace engine::gl
