@@ -16,7 +16,6 @@
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/canvas_backdrop.h"
-#include "engine/gfx/canvas_occluders.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/gl_picture_texture.h"
 #include "engine/gfx/gl_shader.h"
@@ -93,10 +92,8 @@ enum CanvasVariant {
 struct CanvasProgram {
     GLuint id = 0;
     bool tried = false;  // built, or failed and left to the general program
-    GLint offset = -1, scale = -1, target = -1, atlas = -1, pictures = -1, depthStep = -1;
+    GLint offset = -1, scale = -1, target = -1, atlas = -1, pictures = -1;
 };
-// An opaque box's inside is worth a stamp from a tile's worth of pixels on.
-constexpr float kMinOccluderPixels = 64 * 64;
 // A run of the canvas's triangles that draws with one program.
 struct CanvasRun {
     std::size_t firstIndex;
@@ -217,12 +214,6 @@ struct GlRenderer::Impl {
     GLint skyTop = -1, skyHorizon = -1;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
-    // The stamps of opaque canvas boxes (CanvasOccluder), built the first time a frame has one.
-    std::vector<CanvasOccluder> occluders;
-    std::vector<float> stampVertices;  // x, y (canvas units), depth
-    GLuint stampProgram = 0, stampVao = 0, stampVbo = 0;
-    bool stampTried = false;
-    GLint stampOffset = -1, stampScale = -1, stampTarget = -1;
     GLuint skyVao = 0;
     GLuint atlasTexture = 0;
     std::uint64_t atlasRevision = 0;
@@ -246,10 +237,9 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
-    int order = 0;                 // registration order of the current camera's items
-    bool byKind = true;            // GlRenderer::programsByKind, for this frame
-    bool cullParticles = true;     // GlRenderer::cullParticles, for this frame
-    bool cullHiddenCanvas = true;  // GlRenderer::cullHiddenCanvas, for this frame
+    int order = 0;              // registration order of the current camera's items
+    bool byKind = true;         // GlRenderer::programsByKind, for this frame
+    bool cullParticles = true;  // GlRenderer::cullParticles, for this frame
 
     explicit Impl(FontLibrary& f) : fonts(&f), painter(f) {}
 
@@ -1006,76 +996,7 @@ struct GlRenderer::Impl {
         return use;
     }
 
-    // What opaque boxes of the canvas cover whole goes into the depth buffer, each at its box's depth, so
-    // that what the list draws before a box fails the depth test there instead of being shaded and then
-    // painted over. False (the depth test stays off) when there is no such box or no stamp program.
-    bool StampOccluders(std::size_t firstIndex, Vec2 offset, float scale, GlFrameStats& stats) {
-        FindCanvasOccluders(canvas, firstIndex, scale, kMinOccluderPixels, occluders);
-        if (occluders.empty()) return false;
-        if (!stampTried) {
-            stampTried = true;
-            std::string err;
-            stampProgram = gl::BuildProgram(gl::kCanvasStampVertex, gl::kCanvasStampFragment, &err);
-            if (!stampProgram) {
-                Log::Line("renderer: the canvas stamp program did not build, hidden parts are shaded: " +
-                          err);
-                return false;
-            }
-            stampOffset = glGetUniformLocation(stampProgram, "uOffset");
-            stampScale = glGetUniformLocation(stampProgram, "uScale");
-            stampTarget = glGetUniformLocation(stampProgram, "uTarget");
-            glGenVertexArrays(1, &stampVao);
-            glGenBuffers(1, &stampVbo);
-            glBindVertexArray(stampVao);
-            glBindBuffer(GL_ARRAY_BUFFER, stampVbo);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-            glBindVertexArray(0);
-        }
-        if (!stampProgram) return false;
-        const float step = CanvasDepthStep();
-        stampVertices.clear();
-        for (const CanvasOccluder& o : occluders) {
-            // Halfway between the depths the canvas's vertex shader gives the box's first vertex and the
-            // vertex before it: well clear of either's rounding.
-            const float z = 1.0f - (static_cast<float>(o.firstVertex) + 0.5f) * step;
-            const Vec2 lo = o.inner.min, hi = o.inner.max;
-            const float quad[6][3] = {{lo.x, lo.y, z}, {hi.x, lo.y, z}, {hi.x, hi.y, z},
-                                      {lo.x, lo.y, z}, {hi.x, hi.y, z}, {lo.x, hi.y, z}};
-            for (const auto& v : quad) stampVertices.insert(stampVertices.end(), v, v + 3);
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(target[0], target[1], target[2], target[3]);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);  // overlapping stamps keep the later box's depth
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDisable(GL_BLEND);
-        glUseProgram(stampProgram);
-        glUniform2f(stampOffset, offset.x, offset.y);
-        glUniform1f(stampScale, scale);
-        glUniform2f(stampTarget, static_cast<float>(target[2]), static_cast<float>(target[3]));
-        glBindVertexArray(stampVao);
-        glBindBuffer(GL_ARRAY_BUFFER, stampVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stampVertices.size() * sizeof(float)),
-                     stampVertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(stampVertices.size() / 3));
-        ++stats.drawCalls;
-        stats.canvasOccluders = static_cast<int>(occluders.size());
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_FALSE);
-        glDepthFunc(GL_LESS);  // a box's own triangles and all after it lie in front of its stamp
-        return true;
-    }
-
-    // Depth from the far plane toward the near one per canvas vertex, in the list's order.
-    float CanvasDepthStep() const { return 2.0f / static_cast<float>(canvas.vertices().size() + 2); }
-
     static void LocateCanvasUniforms(CanvasProgram& p) {
-        p.depthStep = glGetUniformLocation(p.id, "uDepthStep");
         p.offset = glGetUniformLocation(p.id, "uOffset");
         p.scale = glGetUniformLocation(p.id, "uScale");
         p.target = glGetUniformLocation(p.id, "uTarget");
@@ -1116,9 +1037,6 @@ struct GlRenderer::Impl {
                 stats.canvasBackdropCleared = true;
             }
             CollectCanvasRuns(byKind, backdrop.skipIndices);
-            const bool stamped =
-                cullHiddenCanvas && StampOccluders(backdrop.skipIndices, offset, scale, stats);
-            const float depthStep = stamped ? CanvasDepthStep() : 0.0f;
             pictures.Bind(PictureAtlas::Main(), 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -1143,7 +1061,6 @@ struct GlRenderer::Impl {
                     glUniform2f(p.target, static_cast<float>(tw), static_cast<float>(th));
                     glUniform1i(p.atlas, 0);
                     glUniform1i(p.pictures, 1);
-                    glUniform1f(p.depthStep, depthStep);
                 }
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(run.firstIndex * sizeof(std::uint32_t)));
@@ -1270,9 +1187,6 @@ GlRenderer::~GlRenderer() {
         if (d.instancedLits[p].id) glDeleteProgram(d.instancedLits[p].id);
     }
     if (d.instanceVbo) glDeleteBuffers(1, &d.instanceVbo);
-    if (d.stampProgram) glDeleteProgram(d.stampProgram);
-    if (d.stampVao) glDeleteVertexArrays(1, &d.stampVao);
-    if (d.stampVbo) glDeleteBuffers(1, &d.stampVbo);
 }
 
 void GlRenderer::SetTarget(int x, int y, int width, int height) {
@@ -1295,7 +1209,6 @@ void GlRenderer::Render(Scene& scene) {
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
     d.byKind = programsByKind;
     d.cullParticles = cullParticles;
-    d.cullHiddenCanvas = cullHiddenCanvas;
     auto last = std::chrono::steady_clock::now();
     std::clock_t lastCpu = timePasses ? std::clock() : 0;
     auto done = [&](RenderPass pass) {

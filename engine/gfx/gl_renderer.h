@@ -32,8 +32,6 @@ struct GlFrameStats {
     int canvasVertices = 0;
     // The canvas began with an opaque quad over the whole target, drawn as a clear (FindCanvasBackdrop).
     bool canvasBackdropCleared = false;
-    // Opaque canvas boxes whose inside hid what the canvas drew before them (cullHiddenCanvas).
-    int canvasOccluders = 0;
     // The scale the world was drawn at (1: straight into the target).
     float worldScale = 1;
     // Milliseconds each pass took, summed over cameras; filled only while timePasses is on.
@@ -84,9 +82,6 @@ public:
     // Particles that would draw no pixel (faded out, or wholly outside their camera's view) are left out
     // of the transparent pass (the pixels are the same; false draws them all: for comparing).
     bool cullParticles = true;
-    // What an opaque box of the canvas covers whole is left unshaded (its inside is stamped into the depth
-    // buffer first; the pixels are the same; false shades everything: for comparing).
-    bool cullHiddenCanvas = true;
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 

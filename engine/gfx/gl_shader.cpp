@@ -249,28 +249,13 @@ const char* const kCanvasVertex =
     "layout(location = 3) in vec4 aColor;\n"
     "layout(location = 4) in vec4 aShape;\n"
     "layout(location = 5) in vec4 aFill;\n"
-    "uniform vec2 uOffset; uniform float uScale; uniform vec2 uTarget; uniform float uDepthStep;\n"
+    "uniform vec2 uOffset; uniform float uScale; uniform vec2 uTarget;\n"
     "out vec2 vUv; out vec2 vLocal; out vec4 vColor; flat out vec4 vShape; flat out vec4 vFill;\n"
     "void main() {\n"
     "  vUv = aUv; vLocal = aLocal; vColor = aColor; vShape = aShape; vFill = aFill;\n"
     "  vec2 px = uOffset + aPos * uScale;\n"
-    // Later in the list is nearer: what an opaque box covers (its stamp in the depth buffer, below) fails
-    // the depth test before it is shaded. The depth test is off when nothing is stamped.
-    "  gl_Position = vec4(px / uTarget * 2.0 - 1.0, 1.0 - float(gl_VertexID + 1) * uDepthStep, 1.0);\n"
+    "  gl_Position = vec4(px / uTarget * 2.0 - 1.0, 0.0, 1.0);\n"
     "}\n";
-
-// The inside of an opaque canvas box, at the depth of the box's first vertex, into the depth buffer only.
-const char* const kCanvasStampVertex =
-    "layout(location = 0) in vec3 aPos;\n"
-    "uniform vec2 uOffset; uniform float uScale; uniform vec2 uTarget;\n"
-    "void main() {\n"
-    "  vec2 px = uOffset + aPos.xy * uScale;\n"
-    "  gl_Position = vec4(px / uTarget * 2.0 - 1.0, aPos.z, 1.0);\n"
-    "}\n";
-
-const char* const kCanvasStampFragment =
-    "out vec4 fragColor;\n"
-    "void main() { fragColor = vec4(0.0); }\n";
 
 const char* const kCanvasFragment =
     "in vec2 vUv; in vec2 vLocal; in vec4 vColor; flat in vec4 vShape; flat in vec4 vFill;\n"

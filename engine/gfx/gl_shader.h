@@ -23,7 +23,5 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
-extern const char* const kCanvasStampVertex;
-extern const char* const kCanvasStampFragment;
 
 }  // namespace engine::gl
