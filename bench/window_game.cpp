@@ -94,7 +94,11 @@ struct WindowGame {
     }
 };
 
-void Measure(benchmark::State& state, bool play, bool passes = false, float fixedScale = 0) {
+// Which stretch of the game the measured frames are.
+enum class Stretch { Title, Run, Offer };
+
+void Measure(benchmark::State& state, Stretch stretch, bool passes = false, float fixedScale = 0) {
+    const bool play = stretch == Stretch::Run;
     WindowGame game;
     std::string why;
     if (!game.Open(why)) {
@@ -102,9 +106,15 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
         return;
     }
     for (int i = 0; i < 45 * 4; ++i) game.Frame(false);  // through the loading overlay to the title
-    if (play) {
+    if (stretch != Stretch::Title) {
         while (!StageControl::_instance || StageControl::_instance->state != GameState::GAME)
             game.Frame(true);
+    }
+    if (stretch == Stretch::Offer) {
+        // The bot plays to its first crash; the continue offer then counts down its four seconds over the
+        // frozen run (the measured frames are well inside them), and nobody taps.
+        while (StageControl::_instance->state == GameState::GAME) game.Frame(true);
+        for (int i = 0; i < 20; ++i) game.Frame(false);  // the popup has slid in
     }
     auto* renderer = game.session->scene().GetSystem<engine::GlRenderer>();
     renderer->timePasses = passes;
@@ -114,8 +124,9 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     // TRUNDLO_BENCH_FRAME_LOG=<file>: one line a measured frame, to see which frames make the tail and what
-    // the scaler did around them: "frame ms main_cpu_ms present_ms scale draw_calls meshes process_cpu_ms",
-    // then with the passes timed each pass's milliseconds.
+    // the scaler did around them: "frame ms main_cpu_ms present_ms scale draw_calls meshes process_cpu_ms
+    // particles particles_culled canvas_vertices", then with the passes timed each pass's milliseconds and
+    // then each pass's CPU time over all threads (steadier than its wall time on a shared machine).
     std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("TRUNDLO_BENCH_FRAME_LOG")) frameLog = std::fopen(path, "w");
     const double cpu0 = ProcessCpuMs();
@@ -131,12 +142,14 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
         if (frameLog) {
             const auto& s = renderer->stats();
             const double cpu = ProcessCpuMs();
-            std::fprintf(frameLog, "%zu %.3f %.3f %.3f %.2f %d %d %.3f", ms.size(), ms.back(),
+            std::fprintf(frameLog, "%zu %.3f %.3f %.3f %.2f %d %d %.3f %d %d %d", ms.size(), ms.back(),
                          game.lastMainCpuMs, game.lastPresentMs, s.worldScale, s.drawCalls, s.meshes,
-                         cpu - lastCpu);
-            // With the passes timed, each pass's milliseconds follow in their order.
+                         cpu - lastCpu, s.particles, s.particlesCulled, s.canvasVertices);
+            // With the passes timed, each pass's milliseconds follow in their order, then their CPU times.
             for (int p = 0; passes && p < engine::kRenderPassCount; ++p)
                 std::fprintf(frameLog, " %.3f", s.passMs[p]);
+            for (int p = 0; passes && p < engine::kRenderPassCount; ++p)
+                std::fprintf(frameLog, " %.3f", s.passCpuMs[p]);
             std::fputc('\n', frameLog);
             lastCpu = cpu;
         }
@@ -178,28 +191,34 @@ void Measure(benchmark::State& state, bool play, bool passes = false, float fixe
 }
 
 void BM_WindowTitle(benchmark::State& state) {
-    Measure(state, false);
+    Measure(state, Stretch::Title);
 }
 void BM_WindowBotRun(benchmark::State& state) {
-    Measure(state, true);
+    Measure(state, Stretch::Run);
 }
 // The world always at full scale: what the passes cost before dynamic resolution steps in.
 void BM_WindowBotRunFullScale(benchmark::State& state) {
-    Measure(state, true, false, 1);
+    Measure(state, Stretch::Run, false, 1);
 }
 // The same with the GL work finished after each pass: what each pass costs on its own.
 void BM_WindowBotRunPasses(benchmark::State& state) {
-    Measure(state, true, true, 1);
+    Measure(state, Stretch::Run, true, 1);
 }
 // ... and with the world at half scale, the lowest step.
 void BM_WindowBotRunPassesHalf(benchmark::State& state) {
-    Measure(state, true, true, 0.5f);
+    Measure(state, Stretch::Run, true, 0.5f);
+}
+// The continue offer over the frozen run at full scale, passes timed: the UI pass at its busiest (the
+// dimmer, the panel over its shadow, the ring, the buttons over the HUD; about three screens of pixels).
+void BM_WindowContinueOffer(benchmark::State& state) {
+    Measure(state, Stretch::Offer, true, 1);
 }
 BENCHMARK(BM_WindowTitle)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRun)->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRunFullScale)->Iterations(1800)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRunPasses)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowBotRunPassesHalf)->Iterations(900)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowContinueOffer)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

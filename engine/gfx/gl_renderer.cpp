@@ -175,6 +175,15 @@ struct TransparentItem {
     bool outside = false;  // wholly outside the view: not drawn
 };
 
+constexpr float kSqrt2 = 1.41421356f;
+
+// The soft dot of kQuadFragment (mode 0) is at most 1.6 times its colour's alpha, at its centre, and a
+// fragment at or under 0.002 is discarded: a dot of alpha 0.001 or less draws no pixel (the margin covers
+// the interpolation's rounding).
+bool SoftDotCanShow(float alpha) {
+    return alpha > 0.001f;
+}
+
 const Material& DefaultMaterial() {
     static const Material m;
     return m;
@@ -228,8 +237,9 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadVertices;
     std::vector<QuadBatch> batches;
     std::vector<GlyphQuad> glyphs;
-    int order = 0;       // registration order of the current camera's items
-    bool byKind = true;  // GlRenderer::programsByKind, for this frame
+    int order = 0;              // registration order of the current camera's items
+    bool byKind = true;         // GlRenderer::programsByKind, for this frame
+    bool cullParticles = true;  // GlRenderer::cullParticles, for this frame
 
     explicit Impl(FontLibrary& f) : fonts(&f), painter(f) {}
 
@@ -340,6 +350,17 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // What every pass of one camera needs.
+    struct View {
+        const Camera* camera;
+        const RenderSettings* settings;
+        Mat4 viewProj;
+        Vec3 position;
+        std::uint32_t mask;
+    };
+
+    View view{};  // the camera being drawn
+
     void PushQuad(const Vec3& center, const Vec3& right, const Vec3& up, Vec2 uv0, Vec2 uv1, Color c,
                   float mode) {
         // right and up are half extents; uv0 is the bottom-left, uv1 the top-right.
@@ -436,8 +457,9 @@ struct GlRenderer::Impl {
         }
     }
 
-    void BuildEmitter(const ParticleEmitter& e, const Camera& cam, GlFrameStats& stats) {
+    void BuildEmitter(const ParticleEmitter& e, const View& v, GlFrameStats& stats) {
         if (e.particleCount() == 0) return;
+        const Camera& cam = *v.camera;
         const GLint first = static_cast<GLint>(quadVertices.size());
         const Material* m = e.material.get();
         const Color tint = m ? m->color : Color::White();
@@ -450,10 +472,18 @@ struct GlRenderer::Impl {
             const float half = e.SizeOf(p) * 0.5f;
             if (half <= 0) continue;
             const Vec3 pos = local ? Vec3(w * Vec4(p.position, 1)) : p.position;
+            const Color c = Mul(e.ColorOf(p), tint);
+            // A dot no pixel of which would pass the shader's alpha cut, or whose quad (any spin: the
+            // circle through its corners) lies wholly outside the view, would cost the rasteriser its set-up
+            // and the driver its vertices for nothing.
+            if (cullParticles && (!SoftDotCanShow(c.a) || Outside(v, pos, half * kSqrt2))) {
+                ++stats.particlesCulled;
+                continue;
+            }
             const float cs = std::cos(p.spin), sn = std::sin(p.spin);
             const Vec3 right = (camRight * cs + camUp * sn) * half;
             const Vec3 up = (camUp * cs - camRight * sn) * half;
-            PushQuad(pos, right, up, {0, 0}, {1, 1}, Mul(e.ColorOf(p), tint), 0.0f);
+            PushQuad(pos, right, up, {0, 0}, {1, 1}, c, 0.0f);
         }
         stats.particles += e.particleCount();
         AddBatch(first, blend, 0, Vec2(0), 0);
@@ -476,17 +506,6 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
         quadIndexCapacity = cap;
     }
-
-    // What every pass of one camera needs.
-    struct View {
-        const Camera* camera;
-        const RenderSettings* settings;
-        Mat4 viewProj;
-        Vec3 position;
-        std::uint32_t mask;
-    };
-
-    View view{};  // the camera being drawn
 
     static const Material& FirstMaterial(const MeshRenderer& r) {
         return r.materials.empty() || !r.materials[0] ? DefaultMaterial() : *r.materials[0];
@@ -815,7 +834,7 @@ struct GlRenderer::Impl {
                     BuildLabel(*static_cast<const TextLabel3D*>(it.ptr), *v.camera);
                     break;
                 case ItemKind::Emitter:
-                    BuildEmitter(*static_cast<const ParticleEmitter*>(it.ptr), *v.camera, stats);
+                    BuildEmitter(*static_cast<const ParticleEmitter*>(it.ptr), v, stats);
                     break;
                 case ItemKind::Mesh:
                     // A mesh breaks the quad runs so that it draws between them.
@@ -1189,6 +1208,7 @@ void GlRenderer::Render(Scene& scene) {
     }
     if (++d.frame % 300 == 0) d.ForgetDeadMeshes();
     d.byKind = programsByKind;
+    d.cullParticles = cullParticles;
     auto last = std::chrono::steady_clock::now();
     std::clock_t lastCpu = timePasses ? std::clock() : 0;
     auto done = [&](RenderPass pass) {

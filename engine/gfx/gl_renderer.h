@@ -28,6 +28,7 @@ struct GlFrameStats {
     int meshes = 0;
     int culled = 0;  // meshes left out wholly outside their camera's view
     int particles = 0;
+    int particlesCulled = 0;  // of those, left out: faded past the shader's cut, or wholly outside the view
     int canvasVertices = 0;
     // The canvas began with an opaque quad over the whole target, drawn as a clear (FindCanvasBackdrop).
     bool canvasBackdropCleared = false;
@@ -78,6 +79,9 @@ public:
     // A canvas frame that starts with one opaque colour over the whole target clears to it instead of
     // shading that quad (the pixels are the same; false draws the quad: for comparing).
     bool clearCanvasBackdrop = true;
+    // Particles that would draw no pixel (faded out, or wholly outside their camera's view) are left out
+    // of the transparent pass (the pixels are the same; false draws them all: for comparing).
+    bool cullParticles = true;
     // Draws after the UI, in canvas units (full-screen overlays of outside services, debug text).
     std::function<void(CanvasDrawList&, FontLibrary&)> overlay;
 
