@@ -247,7 +247,9 @@ TEST_F(HeldBoxesTest, RidingPiecesStayWhereTheirNodesAreOverManySteps) {
         const Vec3 expected = n.position() + n.rotation() * (Box(piece).center * n.lossyScale());
         BulletWorld::HeldBox mine;
         for (std::size_t i = 0; i < colliders.size(); ++i) {
-            if (colliders[i] == &Box(piece)) ASSERT_TRUE(world->Held(slots[i], mine));
+            if (colliders[i] == &Box(piece)) {
+                ASSERT_TRUE(world->Held(slots[i], mine));
+            }
         }
         EXPECT_NEAR(mine.center.x, expected.x, 1e-4f) << piece->name();
         EXPECT_NEAR(mine.center.z, expected.z, 1e-4f) << piece->name();
