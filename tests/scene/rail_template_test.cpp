@@ -73,8 +73,9 @@ TEST_F(RailTemplateTest, SpawnsItsFrameOnlyAndKnowsTheKitItLaysTheRestFrom) {
 }
 
 TEST_F(RailTemplateTest, TwoRailsShareTheirKitsMeshesAndMaterialButNotTheirPieces) {
-    engine::SceneObject* a = scene.Spawn(scene::RailTemplate());
-    engine::SceneObject* b = scene.Spawn(scene::RailTemplate());
+    const engine::Template rail = scene::RailTemplate();
+    engine::SceneObject* a = scene.Spawn(rail);
+    engine::SceneObject* b = scene.Spawn(rail);
     const auto* ka = a->Get<RailControl>()->kit.get();
     EXPECT_EQ(ka, b->Get<RailControl>()->kit.get());
     const auto white = scene::Solid(engine::Color::White());

@@ -1,7 +1,9 @@
 // A crossing rail laid from its kit ends up as the same tree as a rail built whole whose Init then drops
 // what it does not keep: for every kind, with the same draws, the same pieces in the same order, with
 // the same names, places, rotations, meshes, materials and active flags, and the same draws left over.
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/gfx/text_label_3d.h"
 #include "scene/templates/rail_templates.h"
@@ -14,35 +16,36 @@ bool SameBits(const engine::Quat& a, const engine::Quat& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Every difference between two trees, one line each, with the path where it is found.
-void Compare(const engine::SceneObject& a, const engine::SceneObject& b, const std::string& path,
-             std::vector<std::string>& out) {
-    auto differ = [&](const char* what) { out.push_back(path + ": " + what); };
-    if (a.name() != b.name()) differ("name");
-    if (a.activeSelf() != b.activeSelf()) differ("active flag");
-    if (a.node().localPosition() != b.node().localPosition()) differ("place");
-    if (!SameBits(a.node().localRotation(), b.node().localRotation())) differ("rotation");
-    if (a.node().localScale() != b.node().localScale()) differ("scale");
-    if (a.behaviours().size() != b.behaviours().size()) differ("component count");
-    const auto* ra = a.Get<engine::MeshRenderer>();
-    const auto* rb = b.Get<engine::MeshRenderer>();
-    if ((ra == nullptr) != (rb == nullptr)) {
-        differ("mesh renderer");
-    } else if (ra && (ra->mesh != rb->mesh || ra->materials.size() != rb->materials.size() ||
-                      !std::equal(ra->materials.begin(), ra->materials.end(), rb->materials.begin()))) {
-        differ("mesh or materials");
+// One line per object of a tree, depth first: its path, active flag, place, rotation and scale to the bit,
+// its components, and its renderer's mesh and materials (the material by what it looks like: a wagon model
+// may make its own).
+std::string Bits(const float* f, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t u;
+        std::memcpy(&u, &f[i], sizeof u);
+        out += " " + std::to_string(u);
     }
-    const auto* la = a.Get<engine::TextLabel3D>();
-    const auto* lb = b.Get<engine::TextLabel3D>();
-    if ((la == nullptr) != (lb == nullptr) || (la && la->text != lb->text)) differ("label");
-    if (a.node().childCount() != b.node().childCount()) {
-        differ("child count");
-        return;
+    return out;
+}
+
+void Describe(const engine::SceneObject& o, const std::string& path, std::vector<std::string>& out) {
+    const engine::Node& n = o.node();
+    const engine::Vec3 p = n.localPosition(), s = n.localScale();
+    const engine::Quat q = n.localRotation();
+    const float placement[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    std::string line = path + (o.activeSelf() ? " active" : " inactive") + Bits(placement, 10);
+    for (const auto& b : o.behaviours()) line += std::string(" ") + typeid(*b).name();
+    if (const auto* r = o.Get<engine::MeshRenderer>()) {
+        line += " mesh " + std::to_string(reinterpret_cast<std::uintptr_t>(r->mesh.get()));
+        for (const auto& m : r->materials) {
+            const float c[] = {m->color.r, m->color.g, m->color.b, m->color.a};
+            line += " material " + m->name + Bits(c, 4);
+        }
     }
-    for (std::size_t i = 0; i < a.node().childCount(); ++i) {
-        Compare(a.node().child(i)->object(), b.node().child(i)->object(),
-                path + "/" + a.node().child(i)->object().name(), out);
-    }
+    if (const auto* label = o.Get<engine::TextLabel3D>()) line += " label " + label->text;
+    out.push_back(line);
+    for (const engine::Node* c : n.children()) Describe(c->object(), path + "/" + c->object().name(), out);
 }
 
 std::vector<std::string> ChildNames(const engine::SceneObject& o) {
@@ -69,14 +72,17 @@ protected:
     struct Laid {
         engine::Ref<engine::SceneObject> rail;
         std::uint32_t nextDraw = 0;
+        std::vector<std::string> tree;  // once its frame has ended
+        std::size_t wagons = 0;
     };
     // Spawns and inits a rail from the given seed, lets the frame end, and notes the draw after it.
     Laid Lay(bool whole, std::uint64_t seed, bool onlySafe) {
         engine::Random::Seed(seed);
         RailControl* rc = whole ? SpawnWhole() : scene.Spawn(scene::RailTemplate())->Get<RailControl>();
         rc->Init(0, onlySafe);
-        Laid laid{&rc->sceneObject(), engine::Random::NextBits()};
+        Laid laid{&rc->sceneObject(), engine::Random::NextBits(), {}, rc->emcPool.size()};
         scene.Frame(kDt);
+        if (const engine::SceneObject* o = laid.rail.get()) Describe(*o, o->name(), laid.tree);
         return laid;
     }
     void Remove(const Laid& laid) {
@@ -141,22 +147,22 @@ TEST_F(RailLayoutTest, EveryKindOfRailKeepsTheTreeOfARailBuiltWhole) {
             if (match) {
                 found = true;
                 SCOPED_TRACE(testing::Message() << "seed " << seed);
+                Remove(whole);
                 const Laid laid = Lay(false, seed, c.onlySafe);
                 EXPECT_EQ(laid.nextDraw, whole.nextDraw) << "the draws went apart";
                 ASSERT_EQ(laid.rail.get() == nullptr, c.removed);
                 if (!c.removed) {
-                    std::vector<std::string> differences;
-                    Compare(*whole.rail, *laid.rail, "Rail", differences);
-                    EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
+                    EXPECT_EQ(laid.tree, whole.tree);
+                    EXPECT_EQ(laid.wagons, c.wagons);
                     const RailControl* rc = laid.rail->Get<RailControl>();
-                    EXPECT_EQ(rc->emcPool.size(), c.wagons);
                     EXPECT_EQ(
                         rc->recordPanel,
                         laid.rail->node().child(c.children.size() - 1)->object().Get<engine::TextLabel3D>());
                 }
                 Remove(laid);
+            } else {
+                Remove(whole);
             }
-            Remove(whole);
         }
         EXPECT_TRUE(found) << "no seed gave this kind";
         // Removed, either rail leaves nothing behind.
