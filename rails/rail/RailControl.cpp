@@ -83,6 +83,8 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     } else {
         LayWagonRail(stage);
     }
+    // Laid once: should Init run again, it works on the pieces now listed.
+    kit.reset();
 
     startposition = engine::Vec3(0, 0, -_startTimedelta);
 }
