@@ -65,9 +65,10 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     SetPanelShown(recordPanel, false);
     const int passed = stage ? stage->currentRailPassed : 0;
     thisRailDistance = passed + static_cast<int>(std::floor(node().localPosition().z));
-    if (DataControl::_instance && DataControl::_instance->CheckRecordBook(thisRailDistance)) {
-        SetPanelShown(recordPanel, true);
-    }
+    recordShown_ = DataControl::_instance && DataControl::_instance->CheckRecordBook(thisRailDistance);
+    if (recordShown_) SetPanelShown(recordPanel, true);
+    // A kit's marker is laid below, shown just the same.
+    const bool panelShown = kit ? recordShown_ : PanelShown(recordPanel);
 
     thisRailConveySpeed = engine::Random::Range(RunStage::ENEMY_MIN_SPEED, RunStage::ENEMY_MAX_SPEED);
 
@@ -78,59 +79,113 @@ void RailControl::Init(float _startTimedelta, bool _onlySafe) {
     }
 
     if (empty) {
-        if (!PanelShown(recordPanel) && engine::Random::Value() > 0.5f) engine::Destroy(&sceneObject());
-        for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
+        LayEmptyCrossing(panelShown);
+    } else {
+        LayWagonRail(stage);
+    }
+    // Laid once: should Init run again, it works on the pieces now listed.
+    kit.reset();
 
-        float u = engine::Random::Value();
-        for (std::size_t i = stones.size(); i-- > 0;) {
-            engine::SceneObject* stone = stones[i].get();
-            if (u < 0.05f) {
-                if (stone) {
-                    stone->SetActive(true);
-                    engine::Node& n = stone->node();
-                    engine::Vec3 euler = n.localEulerAngles();
-                    euler.y += static_cast<float>(engine::Random::Range(0, 90));
-                    n.SetLocalEulerAngles(euler);
-                    engine::Vec3 p = n.localPosition();
-                    p.x += static_cast<float>(engine::Random::Range(-1, 1));
-                    n.SetLocalPosition(p);
-                }
-            } else {
-                DestroyRef(stones[i]);
+    startposition = engine::Vec3(0, 0, -_startTimedelta);
+}
+
+void RailControl::TurnStone(engine::SceneObject& stone, const StoneTurn& turn) {
+    stone.SetActive(true);
+    engine::Node& n = stone.node();
+    engine::Vec3 euler = n.localEulerAngles();
+    euler.y += turn.yaw;
+    n.SetLocalEulerAngles(euler);
+    engine::Vec3 p = n.localPosition();
+    p.x += turn.shift;
+    n.SetLocalPosition(p);
+}
+
+void RailControl::LayEmptyCrossing(bool panelShown) {
+    const bool dropped = !panelShown && engine::Random::Value() > 0.5f;
+    if (dropped) engine::Destroy(&sceneObject());
+    for (std::size_t i = rails.size(); i-- > 0;) DestroyRef(rails[i]);
+
+    // The draws are the same with or without a kit, and for a dropped rail too: a kit's stone counts as
+    // there, as a listed one does while it lives.
+    std::array<StoneTurn, RailKit::kStones> turns{};
+    const std::size_t count = kit ? turns.size() : stones.size();
+    float u = engine::Random::Value();
+    for (std::size_t i = count; i-- > 0;) {
+        engine::SceneObject* stone = kit ? nullptr : stones[i].get();
+        if (u < 0.05f) {
+            if (kit || stone) {
+                StoneTurn turn{true, 0, 0};
+                // Drawn in this order, the turn first.
+                turn.yaw = static_cast<float>(engine::Random::Range(0, 90));
+                turn.shift = static_cast<float>(engine::Random::Range(-1, 1));
+                if (stone) TurnStone(*stone, turn);
+                if (kit) turns[i] = turn;
             }
-            u = engine::Random::Value();
+        } else if (!kit) {
+            DestroyRef(stones[i]);
         }
-        if (u < 0.1f) {
+        u = engine::Random::Value();
+    }
+    const bool keepColumn = u < 0.1f;
+    if (!kit) {
+        if (keepColumn) {
             if (engine::SceneObject* c = column.get()) c->SetActive(true);
         } else {
             DestroyRef(column);
         }
-    } else {
-        for (const auto& stone : stones) DestroyRef(stone);
-        DestroyRef(column);
-
-        if (engine::Random::Value() > 0.5f) thisRailConveyDirection = -1;
-
-        const float r = engine::Random::Range(0.0f, 100.0f);
-        static const std::vector<float> kNoTable;
-        const int k = ChoosePattern(stage ? stage->CURRENT_WAGON_PATTERN_RATE : kNoTable, r);
-        const std::vector<float>& offsets = positionsPresets[k];
-        thisRailWagons = static_cast<int>(offsets.size());
-
-        const float s = engine::Random::Range(0.0f, 10.0f);
-        for (int i = 0; i < thisRailWagons; ++i) {
-            if (!stage) break;
-            engine::SceneObject* slot = scene().Spawn(stage->enemyPrefab, railEnemySlot);
-            if (!slot) continue;
-            auto* emc = slot->Get<EnemyControl>();
-            if (!emc) continue;
-            emcPool.push_back(emc);
-            emc->Activate();
-            slot->node().SetLocalPosition(engine::Vec3(s + offsets[i], 0, 0));
-        }
     }
+    // A dropped rail goes at the end of this frame, unseen: nothing of it needs building.
+    if (kit && !dropped) LayFromKit(0, turns, keepColumn);
+}
 
-    startposition = engine::Vec3(0, 0, -_startTimedelta);
+void RailControl::LayWagonRail(RunStage* stage) {
+    for (const auto& stone : stones) DestroyRef(stone);
+    DestroyRef(column);
+    if (kit) LayFromKit(RailKit::kTracks, {}, false);
+
+    if (engine::Random::Value() > 0.5f) thisRailConveyDirection = -1;
+
+    const float r = engine::Random::Range(0.0f, 100.0f);
+    static const std::vector<float> kNoTable;
+    const int k = ChoosePattern(stage ? stage->CURRENT_WAGON_PATTERN_RATE : kNoTable, r);
+    const std::vector<float>& offsets = positionsPresets[k];
+    thisRailWagons = static_cast<int>(offsets.size());
+
+    const float s = engine::Random::Range(0.0f, 10.0f);
+    for (int i = 0; i < thisRailWagons; ++i) {
+        if (!stage) break;
+        engine::SceneObject* slot = scene().Spawn(stage->enemyPrefab, railEnemySlot);
+        if (!slot) continue;
+        auto* emc = slot->Get<EnemyControl>();
+        if (!emc) continue;
+        emcPool.push_back(emc);
+        emc->Activate();
+        slot->node().SetLocalPosition(engine::Vec3(s + offsets[i], 0, 0));
+    }
+}
+
+void RailControl::LayFromKit(std::size_t tracks, const std::array<StoneTurn, RailKit::kStones>& stoneTurns,
+                             bool keepColumn) {
+    engine::SceneObject& root = sceneObject();
+    {
+        engine::Scene::Batch batch(scene());
+        rails.reserve(tracks);
+        for (std::size_t i = 0; i < tracks; ++i) rails.emplace_back(kit->Track(root, i));
+        for (std::size_t i = 0; i < stoneTurns.size(); ++i) {
+            if (stoneTurns[i].kept) stones.emplace_back(kit->Stone(root, i));
+        }
+        if (keepColumn) column = kit->Column(root);
+        recordPanel = kit->RecordMarker(root);
+    }
+    // In the order a rail built whole would change them: the marker, the stones last to first, the column.
+    SetPanelShown(recordPanel, false);
+    if (recordShown_) SetPanelShown(recordPanel, true);
+    std::size_t kept = stones.size();
+    for (std::size_t i = stoneTurns.size(); i-- > 0;) {
+        if (!stoneTurns[i].kept) continue;
+        if (engine::SceneObject* stone = stones[--kept].get()) TurnStone(*stone, stoneTurns[i]);
+    }
+    if (engine::SceneObject* c = column.get()) c->SetActive(true);
 }
 
 void RailControl::UpdateWagons() {

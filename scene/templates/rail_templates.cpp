@@ -1,8 +1,9 @@
-// Crossing rail: sleepers and steel laid across the cart's track from end marker to end marker, some
-// scenery that an empty crossing may keep, and the record marker.
+// Crossing rail: its frame (the conveyor's slots and ends), and the kit its Init lays the rest from:
+// sleepers and steel across the cart's track from end marker to end marker, the scenery an empty crossing
+// may keep, and the record marker.
 #include "scene/templates/rail_templates.h"
 
-#include <iterator>
+#include <memory>
 
 #include "engine/gfx/gfx.h"
 #include "engine/physics/box_collider.h"
@@ -28,49 +29,61 @@ engine::MeshPtr RecordPost() {
 }
 }  // namespace
 
-engine::Template RailTemplate() {
-    // A rail is spawned per unit of distance: its meshes and its material are looked up once, here, and
-    // every spawn hands the same handles to its pieces.
-    struct Parts {
-        engine::MeshPtr track = shapes::CrossingSegment(), stone = shapes::Stone(), column = shapes::Column(),
-                        post = RecordPost();
-        std::shared_ptr<engine::Material> white = Solid(engine::Color::White());
-    };
-    return engine::Template("Rail", [parts = Parts()](engine::SceneObject& root) {
-        auto* rail = root.Add<RailControl>();
-        auto* slots = root.CreateChild("EnemySlots");
-        rail->railEnemySlot = &slots->node();
-        rail->railRightEnd = &slots->CreateChild("RightEnd")->node();
-        rail->railRightEnd->SetLocalPosition(Vec3(kRailHalfLength, 0, 0));
-        rail->railLeftEnd = &slots->CreateChild("LeftEnd")->node();
-        rail->railLeftEnd->SetLocalPosition(Vec3(-kRailHalfLength, 0, 0));
-
-        constexpr int kTracks = 8;
-        rail->rails.reserve(kTracks);
-        for (int i = 0; i < kTracks; ++i) {
-            const float x = -kRailHalfLength + 2.0f + 4.0f * static_cast<float>(i);
-            rail->rails.emplace_back(MeshChild(root, "Track", parts.track, parts.white, Vec3(x, 0, 0)));
-        }
-        static constexpr float kStoneX[] = {-4.5f, 3.2f, 6.0f};
-        rail->stones.reserve(std::size(kStoneX));
-        for (float x : kStoneX) {
-            auto* stone = MeshChild(root, "Stone", parts.stone, parts.white, Vec3(x, 0, 0.3f));
-            stone->SetActive(false);
-            rail->stones.emplace_back(stone);
-        }
-        auto* column = MeshChild(root, "Column", parts.column, parts.white, Vec3(-3.6f, 0, 0));
+namespace {
+// The rail's meshes and material, looked up once when the template is made; every piece a rail lays hands
+// the same handles to its renderer.
+class CrossingKit final : public RailKit {
+public:
+    engine::SceneObject* Track(engine::SceneObject& rail, std::size_t i) const override {
+        const float x = -kRailHalfLength + 2.0f + 4.0f * static_cast<float>(i);
+        return MeshChild(rail, "Track", track_, white_, Vec3(x, 0, 0));
+    }
+    engine::SceneObject* Stone(engine::SceneObject& rail, std::size_t i) const override {
+        static constexpr float kStoneX[kStones] = {-4.5f, 3.2f, 6.0f};
+        auto* stone = MeshChild(rail, "Stone", stone_, white_, Vec3(kStoneX[i], 0, 0.3f));
+        stone->SetActive(false);
+        return stone;
+    }
+    engine::SceneObject* Column(engine::SceneObject& rail) const override {
+        auto* column = MeshChild(rail, "Column", column_, white_, Vec3(-3.6f, 0, 0));
         column->SetActive(false);
-        rail->column = column;
-
-        auto* marker = root.CreateChild("RecordMarker");
+        return column;
+    }
+    engine::TextLabel3D* RecordMarker(engine::SceneObject& rail) const override {
+        auto* marker = rail.CreateChild("RecordMarker");
         marker->node().SetLocalPosition(Vec3(-2.2f, 1.6f, 0));
         auto* label = marker->Add<engine::TextLabel3D>();
         label->text = "RECORD";
         label->color = palette::kRecord;
         label->characterSize = 0.6f;
         label->billboard = true;
-        MeshChild(*marker, "Post", parts.post, parts.white, Vec3(0));
-        rail->recordPanel = label;
+        MeshChild(*marker, "Post", post_, white_, Vec3(0));
+        return label;
+    }
+
+private:
+    engine::MeshPtr track_ = shapes::CrossingSegment(), stone_ = shapes::Stone(), column_ = shapes::Column(),
+                    post_ = RecordPost();
+    std::shared_ptr<engine::Material> white_ = Solid(engine::Color::White());
+};
+}  // namespace
+
+std::shared_ptr<const RailKit> CrossingRailKit() {
+    return std::make_shared<const CrossingKit>();
+}
+
+engine::Template RailTemplate() {
+    // A rail is spawned per unit of distance: only its frame is built here. Its Init lays the scenery it
+    // keeps through the kit, so no piece is made only to be destroyed in the same frame.
+    return engine::Template("Rail", [kit = CrossingRailKit()](engine::SceneObject& root) {
+        auto* rail = root.Add<RailControl>();
+        rail->kit = kit;
+        auto* slots = root.CreateChild("EnemySlots");
+        rail->railEnemySlot = &slots->node();
+        rail->railRightEnd = &slots->CreateChild("RightEnd")->node();
+        rail->railRightEnd->SetLocalPosition(Vec3(kRailHalfLength, 0, 0));
+        rail->railLeftEnd = &slots->CreateChild("LeftEnd")->node();
+        rail->railLeftEnd->SetLocalPosition(Vec3(-kRailHalfLength, 0, 0));
     });
 }
 

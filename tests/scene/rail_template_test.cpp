@@ -1,6 +1,6 @@
-// The crossing rail as its template builds it, in a bare scene: every piece in its place with its name,
-// components, mesh and material; a removed rail leaves no object, component or renderer behind; and a Ref
-// into a removed rail reads empty, even once later rails have taken its storage and slots.
+// The crossing rail as its template builds it, in a bare scene: its frame, and a kit that lays every piece
+// with its name, mesh and material; a removed rail leaves no object, component or renderer behind; and a
+// Ref into a removed rail reads empty, even once later rails have taken its storage and slots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,55 +41,20 @@ protected:
     engine::Scene scene;
 };
 
-// One expected child of the rail's root, in creation order.
-struct Expected {
-    const char* name;
-    engine::MeshPtr mesh;  // null: the child carries no mesh renderer
-    Vec3 position;
-    bool active;
-};
-
-TEST_F(RailTemplateTest, SpawnsEveryPieceInOrderWithItsComponentsMeshAndMaterial) {
+TEST_F(RailTemplateTest, SpawnsItsFrameOnlyAndKnowsTheKitItLaysTheRestFrom) {
     const float h = scene::kRailHalfLength;
-    std::vector<Expected> expected = {{"EnemySlots", nullptr, Vec3(0), true}};
-    for (int i = 0; i < 8; ++i)
-        expected.push_back({"Track", scene::shapes::CrossingSegment(), Vec3(-h + 2 + 4.0f * i, 0, 0), true});
-    for (float x : {-4.5f, 3.2f, 6.0f})
-        expected.push_back({"Stone", scene::shapes::Stone(), Vec3(x, 0, 0.3f), false});
-    expected.push_back({"Column", scene::shapes::Column(), Vec3(-3.6f, 0, 0), false});
-    expected.push_back({"RecordMarker", nullptr, Vec3(-2.2f, 1.6f, 0), true});
-
     engine::SceneObject* root = scene.Spawn(scene::RailTemplate());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), "Rail");
     ASSERT_EQ(root->behaviours().size(), 1u);
     auto* rail = root->Get<RailControl>();
     ASSERT_NE(rail, nullptr);
-
-    const auto white = scene::Solid(engine::Color::White());
-    const engine::Quat unturned = engine::QuatFromEuler(Vec3(0));
-    ASSERT_EQ(root->node().childCount(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Expected& e = expected[i];
-        const engine::SceneObject& child = root->node().child(i)->object();
-        SCOPED_TRACE(std::string(e.name) + " at " + std::to_string(i));
-        EXPECT_EQ(child.name(), e.name);
-        EXPECT_EQ(child.activeSelf(), e.active);
-        EXPECT_EQ(child.node().localPosition(), e.position);
-        EXPECT_TRUE(SameBits(child.node().localRotation(), unturned));
-        if (e.mesh) {
-            ASSERT_EQ(child.behaviours().size(), 1u);
-            auto* renderer = child.Get<engine::MeshRenderer>();
-            ASSERT_NE(renderer, nullptr);
-            EXPECT_EQ(renderer->mesh, e.mesh);
-            ASSERT_EQ(renderer->materials.size(), 1u);
-            EXPECT_EQ(renderer->materials[0], white);
-            EXPECT_EQ(child.node().childCount(), 0u);
-        }
-    }
+    EXPECT_NE(rail->kit, nullptr);
 
     // The conveyor's two end markers hang under the slots' node, which the rail knows.
+    ASSERT_EQ(root->node().childCount(), 1u);
     const engine::Node& slots = *root->node().child(0);
+    EXPECT_EQ(slots.object().name(), "EnemySlots");
     ASSERT_EQ(slots.childCount(), 2u);
     EXPECT_EQ(slots.child(0)->object().name(), "RightEnd");
     EXPECT_EQ(slots.child(0)->localPosition(), Vec3(h, 0, 0));
@@ -99,50 +64,39 @@ TEST_F(RailTemplateTest, SpawnsEveryPieceInOrderWithItsComponentsMeshAndMaterial
     EXPECT_EQ(rail->railRightEnd, slots.child(0));
     EXPECT_EQ(rail->railLeftEnd, slots.child(1));
 
-    // The record marker: its label and its post, the only piece with a mesh of its own kind.
-    const engine::SceneObject& marker = root->node().child(13)->object();
-    auto* label = marker.Get<engine::TextLabel3D>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "RECORD");
-    EXPECT_TRUE(label->billboard);
-    EXPECT_EQ(rail->recordPanel, label);
-    ASSERT_EQ(marker.node().childCount(), 1u);
-    const engine::SceneObject& post = marker.node().child(0)->object();
-    EXPECT_EQ(post.name(), "Post");
-    auto* postRenderer = post.Get<engine::MeshRenderer>();
-    ASSERT_NE(postRenderer, nullptr);
-    ASSERT_NE(postRenderer->mesh, nullptr);
-    EXPECT_EQ(postRenderer->mesh->name(), "record post");
-    EXPECT_EQ(postRenderer->materials.size(), 1u);
-
-    // The rail's own lists name its pieces in order.
-    ASSERT_EQ(rail->rails.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(rail->rails[i].get(), &root->node().child(1 + i)->object());
-    ASSERT_EQ(rail->stones.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(rail->stones[i].get(), &root->node().child(9 + i)->object());
-    EXPECT_EQ(rail->column.get(), &root->node().child(12)->object());
-
-    // Every renderer woke and joined the render world: 12 pieces and the post, and the label.
-    const auto& world = engine::RenderWorld::Of(scene);
-    EXPECT_EQ(world.meshRenderers().size(), 13u);
-    EXPECT_EQ(world.labels().size(), 1u);
+    // Nothing is laid before Init decides what the rail keeps.
+    EXPECT_TRUE(rail->rails.empty());
+    EXPECT_TRUE(rail->stones.empty());
+    EXPECT_FALSE(rail->column);
+    EXPECT_EQ(rail->recordPanel, nullptr);
+    EXPECT_EQ(engine::RenderWorld::Of(scene).meshRenderers().size(), 0u);
 }
 
-TEST_F(RailTemplateTest, TwoRailsShareTheirMeshesAndMaterialButNotTheirPieces) {
-    engine::SceneObject* a = scene.Spawn(scene::RailTemplate());
-    engine::SceneObject* b = scene.Spawn(scene::RailTemplate());
-    ASSERT_EQ(a->node().childCount(), b->node().childCount());
-    for (std::size_t i = 1; i < 13; ++i) {
-        auto* ra = a->node().child(i)->object().Get<engine::MeshRenderer>();
-        auto* rb = b->node().child(i)->object().Get<engine::MeshRenderer>();
+TEST_F(RailTemplateTest, TwoRailsShareTheirKitsMeshesAndMaterialButNotTheirPieces) {
+    const engine::Template rail = scene::RailTemplate();
+    engine::SceneObject* a = scene.Spawn(rail);
+    engine::SceneObject* b = scene.Spawn(rail);
+    const auto* ka = a->Get<RailControl>()->kit.get();
+    EXPECT_EQ(ka, b->Get<RailControl>()->kit.get());
+    const auto white = scene::Solid(engine::Color::White());
+    for (std::size_t i = 0; i < RailKit::kTracks; ++i) {
+        auto* ra = ka->Track(*a, i)->Get<engine::MeshRenderer>();
+        auto* rb = ka->Track(*b, i)->Get<engine::MeshRenderer>();
         ASSERT_NE(ra, nullptr);
         ASSERT_NE(rb, nullptr);
         EXPECT_NE(ra, rb);
+        EXPECT_EQ(ra->mesh, scene::shapes::CrossingSegment());
         EXPECT_EQ(ra->mesh, rb->mesh);
+        ASSERT_EQ(ra->materials.size(), 1u);
+        EXPECT_EQ(ra->materials[0], white);
         EXPECT_EQ(ra->materials[0], rb->materials[0]);
-        EXPECT_NE(a->node().child(i)->object().slot(), b->node().child(i)->object().slot());
+        EXPECT_TRUE(SameBits(ra->sceneObject().node().localRotation(), engine::QuatFromEuler(Vec3(0))));
     }
+    const engine::TextLabel3D* label = ka->RecordMarker(*a);
+    const auto* post = label->sceneObject().node().child(0)->object().Get<engine::MeshRenderer>();
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->mesh->name(), "record post");
+    EXPECT_EQ(label->sceneObject().node().localPosition(), Vec3(-2.2f, 1.6f, 0));
 }
 
 // Everything a spawned rail holds, as Refs, to be read after it is gone.
@@ -163,20 +117,27 @@ TEST_F(RailTemplateTest, ARemovedRailLeavesNothingAndItsRefsStayEmptyAfterItsSto
     const std::size_t renderers = world.meshRenderers().size(), labels = world.labels().size();
     const std::size_t roots = scene.roots().size();
 
-    engine::SceneObject* first = scene.Spawn(scene::RailTemplate());
+    // An empty crossing that keeps a stone (found by its draws): the frame, the stone and the marker.
+    engine::SceneObject* first = nullptr;
+    for (std::uint64_t seed = 1; seed < 5000 && !first; ++seed) {
+        engine::Random::Seed(seed);
+        engine::SceneObject* o = scene.Spawn(scene::RailTemplate());
+        o->Get<RailControl>()->Init(0, true);
+        if (!o->isDestroyed() && o->node().childCount() == 3 &&
+            o->node().child(1)->object().name() == "Stone") {
+            first = o;
+        } else {
+            engine::Destroy(o);
+        }
+        Flush();
+    }
+    ASSERT_NE(first, nullptr);
     Held held;
     Hold(*first, held);
-    ASSERT_EQ(held.objects.size(), 18u);     // the root, 14 children, 2 end markers and the post
-    ASSERT_EQ(held.components.size(), 15u);  // the rail, 13 renderers and the label
-    // As an empty crossing does in its first frame: most pieces go at once, the rest with the rail.
-    auto* rail = first->Get<RailControl>();
-    for (const auto& track : rail->rails) engine::Destroy(track.get());
-    engine::Destroy(rail->column.get());
-    Flush();
-    for (const auto& track : rail->rails) EXPECT_FALSE(track) << "a destroyed track still reads live";
-    EXPECT_FALSE(rail->column);
-    EXPECT_TRUE(rail->stones[0]);
-    EXPECT_EQ(first->node().childCount(), 14u - 9u);
+    ASSERT_EQ(held.objects.size(), 7u);     // the root, 3 children, 2 end markers and the post
+    ASSERT_EQ(held.components.size(), 4u);  // the rail, 2 renderers and the label
+    EXPECT_EQ(world.meshRenderers().size(), renderers + 2);
+    EXPECT_EQ(world.labels().size(), labels + 1);
 
     engine::Destroy(first);
     Flush();
@@ -191,7 +152,12 @@ TEST_F(RailTemplateTest, ARemovedRailLeavesNothingAndItsRefsStayEmptyAfterItsSto
 
     // New rails are built in the storage and slots the first one gave back; its Refs still read empty.
     std::vector<engine::SceneObject*> later;
-    for (int i = 0; i < 3; ++i) later.push_back(scene.Spawn(scene::RailTemplate()));
+    for (int i = 0; i < 3; ++i) {
+        later.push_back(scene.Spawn(scene::RailTemplate()));
+        const RailKit& kit = *later.back()->Get<RailControl>()->kit;
+        for (std::size_t t = 0; t < RailKit::kTracks; ++t) kit.Track(*later.back(), t);
+        kit.RecordMarker(*later.back());
+    }
     Flush();
     for (const auto& ref : held.objects) EXPECT_FALSE(ref);
     for (const auto& ref : held.components) EXPECT_FALSE(ref);
