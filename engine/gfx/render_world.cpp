@@ -19,15 +19,12 @@ template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-template <class T>
-void Append(std::vector<T*>& list, T* item) {
-    if (item) list.push_back(item);
-}
-// Drops the removed entries in one pass, keeping the order of the rest (the order things are drawn in).
+// Drops the removed entries in one pass, keeping the order of the rest.
 template <class T>
 void ForgetRemoved(std::vector<T*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](T* p) { return p->isDestroyed(); }), list.end());
 }
+enum : std::uint8_t { kMeshList = 1, kSpriteList = 2, kLabelList = 4, kEmitterList = 8 };
 }  // namespace
 
 RenderWorld& RenderWorld::Of(Scene& scene) {
@@ -36,16 +33,28 @@ RenderWorld& RenderWorld::Of(Scene& scene) {
 }
 
 void RenderWorld::Add(Camera* c) {
+    if (!c) return;
+    Hold(*c);
     AddOnce(cameras_, c);
+}
+
+template <class T>
+void RenderWorld::Append(std::vector<T*>& list, Order& order, std::uint8_t bit, Renderer* r, T* item) {
+    if (!item) return;
+    list.push_back(item);
+    order.seq.push_back(r->renderSeq_);
+    r->renderLists_ |= bit;
 }
 
 void RenderWorld::Add(Renderer* r) {
     if (!r || r->inRenderWorld_) return;
     r->inRenderWorld_ = true;
-    Append(meshes_, ComponentCast<MeshRenderer>(r));
-    Append(sprites_, ComponentCast<SpriteRenderer>(r));
-    Append(labels_, ComponentCast<TextLabel3D>(r));
-    Append(emitters_, ComponentCast<ParticleEmitter>(r));
+    r->renderSeq_ = nextSeq_++;
+    Hold(*r);
+    Append(meshes_, meshOrder_, kMeshList, r, ComponentCast<MeshRenderer>(r));
+    Append(sprites_, spriteOrder_, kSpriteList, r, ComponentCast<SpriteRenderer>(r));
+    Append(labels_, labelOrder_, kLabelList, r, ComponentCast<TextLabel3D>(r));
+    Append(emitters_, emitterOrder_, kEmitterList, r, ComponentCast<ParticleEmitter>(r));
 }
 
 void RenderWorld::Simulate(Scene&) {
@@ -56,20 +65,59 @@ void RenderWorld::Simulate(Scene&) {
     }
 }
 
-// A removed behaviour is marked destroyed from its OnDestroy until it is freed, and nothing draws in
-// between: the lists are compacted once the whole batch has been announced.
+// Lists grow in order of the numbers, so a binary search over the numbers finds the entry.
+template <class T>
+void RenderWorld::Empty(std::vector<T*>& list, Order& order, std::uint64_t seq) {
+    auto it = std::lower_bound(order.seq.begin(), order.seq.end(), seq);
+    if (it == order.seq.end() || *it != seq) return;
+    const auto i = static_cast<std::size_t>(it - order.seq.begin());
+    list[i] = nullptr;
+    order.firstHole = std::min(order.firstHole, i);
+}
+
+// Closes up the emptied entries from the first of them on, keeping the order (the order things are drawn
+// in); only the lists of pointers and numbers are walked.
+template <class T>
+void RenderWorld::CloseUp(std::vector<T*>& list, Order& order) {
+    if (order.firstHole == SIZE_MAX) return;
+    std::size_t w = order.firstHole;
+    for (std::size_t i = w; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[w] = list[i];
+        order.seq[w] = order.seq[i];
+        ++w;
+    }
+    list.resize(w);
+    order.seq.resize(w);
+    order.firstHole = SIZE_MAX;
+}
+
+// The lists hold null entries from a renderer's OnRemove to the end of the batch; nothing draws in
+// between.
 void RenderWorld::OnRemove(Behaviour& b) {
-    if (!removed_ && (ComponentCast<Renderer>(&b) || ComponentCast<Camera>(&b))) removed_ = true;
+    if (auto* r = ComponentCast<Renderer>(&b)) {
+        if (!r->inRenderWorld_) return;
+        r->inRenderWorld_ = false;
+        const std::uint8_t lists = r->renderLists_;
+        r->renderLists_ = 0;
+        if (lists & kMeshList) Empty(meshes_, meshOrder_, r->renderSeq_);
+        if (lists & kSpriteList) Empty(sprites_, spriteOrder_, r->renderSeq_);
+        if (lists & kLabelList) Empty(labels_, labelOrder_, r->renderSeq_);
+        if (lists & kEmitterList) Empty(emitters_, emitterOrder_, r->renderSeq_);
+    } else if (ComponentCast<Camera>(&b)) {
+        camerasRemoved_ = true;
+    }
 }
 
 void RenderWorld::EndRemove() {
-    if (!removed_) return;
-    removed_ = false;
-    ForgetRemoved(cameras_);
-    ForgetRemoved(meshes_);
-    ForgetRemoved(sprites_);
-    ForgetRemoved(labels_);
-    ForgetRemoved(emitters_);
+    CloseUp(meshes_, meshOrder_);
+    CloseUp(sprites_, spriteOrder_);
+    CloseUp(labels_, labelOrder_);
+    CloseUp(emitters_, emitterOrder_);
+    if (camerasRemoved_) {
+        camerasRemoved_ = false;
+        ForgetRemoved(cameras_);
+    }
 }
 
 }  // namespace engine
