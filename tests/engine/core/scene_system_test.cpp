@@ -77,8 +77,9 @@ void HoldingSystemsHearWhatTheyHold(std::index_sequence<N...>) {
     engine::Time::Reset();
     std::vector<std::string> trace;
     engine::Scene scene;
-    auto* plain = scene.AddSystem<CountingSystem>("plain", trace);
-    auto systems = std::make_tuple(scene.AddSystem<HoldingSystem<N>>()...);
+    scene.AddSystem<CountingSystem>("plain", trace);
+    std::tuple<HoldingSystem<N>*...> systems;
+    ((std::get<N>(systems) = scene.AddSystem<HoldingSystem<N>>()), ...);  // in order: the bits go first come
     engine::SceneObject* a = scene.CreateObject("a");
     engine::SceneObject* b = scene.CreateObject("b");
     engine::SceneObject* c = scene.CreateObject("c");
@@ -91,14 +92,16 @@ void HoldingSystemsHearWhatTheyHold(std::index_sequence<N...>) {
     for (auto* o : {a, b, c}) scene.Destroy(o);
     scene.Frame(1.0f / 45);
 
-    using Heard = std::vector<std::string>;
-    EXPECT_EQ(std::get<0>(systems)->heard, (Heard{"a", "b"}));
     // Eight systems have a bit of their own; one more has none left and so hears every removal.
+    using Heard = std::vector<std::string>;
     const Heard expected[] = {{"a", "b"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a", "b", "c"}};
-    ((EXPECT_EQ(std::get<N>(systems)->heard, expected[N]) << "system " << N), ...);
-    ((EXPECT_EQ(std::get<N>(systems)->batches, 1) << "system " << N), ...);
+    auto check = [&](const auto* system, std::size_t n) {
+        EXPECT_EQ(system->heard, expected[n]) << "system " << n;
+        EXPECT_EQ(system->batches, 1) << "system " << n;
+    };
+    (check(std::get<N>(systems), N), ...);
+    // a system that did not ask hears every removal
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "plain remove"), 3);
-    EXPECT_NE(plain, nullptr);
 }
 
 TEST(SceneSystems, ASystemThatAsksHearsOnlyTheRemovalsOfWhatItHolds) {
