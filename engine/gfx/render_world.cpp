@@ -65,45 +65,42 @@ void RenderWorld::Simulate(Scene&) {
     }
 }
 
-// Lists grow in order of the numbers, so a binary search over the numbers finds the entry.
-template <class T>
-void RenderWorld::Empty(std::vector<T*>& list, Order& order, std::uint64_t seq) {
-    auto it = std::lower_bound(order.seq.begin(), order.seq.end(), seq);
-    if (it == order.seq.end() || *it != seq) return;
-    const auto i = static_cast<std::size_t>(it - order.seq.begin());
-    list[i] = nullptr;
-    order.firstHole = std::min(order.firstHole, i);
-}
-
-// Closes up the emptied entries from the first of them on, keeping the order (the order things are drawn
-// in); only the lists of pointers and numbers are walked.
+// The lists grow in order of the numbers and keep it, so the batch's numbers, sorted, are met in one walk
+// from the first of them on (only the lists of pointers and numbers are read), keeping the order of the
+// rest: the order things are drawn in.
 template <class T>
 void RenderWorld::CloseUp(std::vector<T*>& list, Order& order) {
-    if (order.firstHole == SIZE_MAX) return;
-    std::size_t w = order.firstHole;
-    for (std::size_t i = w; i < list.size(); ++i) {
-        if (!list[i]) continue;
+    if (order.removed.empty()) return;
+    std::vector<std::uint64_t>& gone = order.removed;
+    // usually in order already: trees are announced in creation order
+    if (!std::is_sorted(gone.begin(), gone.end())) std::sort(gone.begin(), gone.end());
+    std::vector<std::uint64_t>& seq = order.seq;
+    std::size_t w =
+        static_cast<std::size_t>(std::lower_bound(seq.begin(), seq.end(), gone.front()) - seq.begin());
+    std::size_t g = 0;
+    for (std::size_t i = w; i < seq.size(); ++i) {
+        while (g < gone.size() && gone[g] < seq[i]) ++g;
+        if (g < gone.size() && gone[g] == seq[i]) continue;
         list[w] = list[i];
-        order.seq[w] = order.seq[i];
+        seq[w] = seq[i];
         ++w;
     }
     list.resize(w);
-    order.seq.resize(w);
-    order.firstHole = SIZE_MAX;
+    seq.resize(w);
+    gone.clear();
 }
 
-// The lists hold null entries from a renderer's OnRemove to the end of the batch; nothing draws in
-// between.
+// A removed renderer stays listed to the end of the batch; nothing draws in between.
 void RenderWorld::OnRemove(Behaviour& b) {
     if (auto* r = ComponentCast<Renderer>(&b)) {
         if (!r->inRenderWorld_) return;
         r->inRenderWorld_ = false;
         const std::uint8_t lists = r->renderLists_;
         r->renderLists_ = 0;
-        if (lists & kMeshList) Empty(meshes_, meshOrder_, r->renderSeq_);
-        if (lists & kSpriteList) Empty(sprites_, spriteOrder_, r->renderSeq_);
-        if (lists & kLabelList) Empty(labels_, labelOrder_, r->renderSeq_);
-        if (lists & kEmitterList) Empty(emitters_, emitterOrder_, r->renderSeq_);
+        if (lists & kMeshList) meshOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kSpriteList) spriteOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kLabelList) labelOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kEmitterList) emitterOrder_.removed.push_back(r->renderSeq_);
     } else if (ComponentCast<Camera>(&b)) {
         camerasRemoved_ = true;
     }

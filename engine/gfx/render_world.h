@@ -42,22 +42,20 @@ public:
 
     void Simulate(Scene& scene) override;
     // Hears only of the renderers and cameras it holds; a removed renderer's entries are found by their
-    // order number, without reading any other renderer.
+    // order numbers at the end of the batch, without reading any other renderer.
     static constexpr bool kRemovesOnlyHeld = true;
     void OnRemove(Behaviour& b) override;
     void EndRemove() override;
 
 private:
-    // For each list of renderers: the order number of each entry, and the first entry emptied by the
-    // batch being removed now (SIZE_MAX while none).
+    // For each list of renderers: the order number of each entry, and the numbers of the entries removed in
+    // the batch being removed now.
     struct Order {
         std::vector<std::uint64_t> seq;
-        std::size_t firstHole = SIZE_MAX;
+        std::vector<std::uint64_t> removed;
     };
     template <class T>
     void Append(std::vector<T*>& list, Order& order, std::uint8_t bit, class Renderer* r, T* item);
-    template <class T>
-    static void Empty(std::vector<T*>& list, Order& order, std::uint64_t seq);
     template <class T>
     static void CloseUp(std::vector<T*>& list, Order& order);
 
