@@ -65,26 +65,37 @@ void RenderWorld::Simulate(Scene&) {
     }
 }
 
-// The lists grow in order of the numbers and keep it, so the batch's numbers, sorted, are met in one walk
-// from the first of them on (only the lists of pointers and numbers are read), keeping the order of the
-// rest: the order things are drawn in.
+// The lists grow in order of the numbers and keep it, so each of the batch's numbers, sorted, is found after
+// the one before (most often right after it: a removed tree's renderers sit together), and the runs
+// between them move down in blocks. Only the lists of pointers and numbers are read, never a renderer, and
+// the rest keep their order: the order things are drawn in.
 template <class T>
 void RenderWorld::CloseUp(std::vector<T*>& list, Order& order) {
-    if (order.removed.empty()) return;
     std::vector<std::uint64_t>& gone = order.removed;
+    if (gone.empty()) return;
     // usually in order already: trees are announced in creation order
     if (!std::is_sorted(gone.begin(), gone.end())) std::sort(gone.begin(), gone.end());
     std::vector<std::uint64_t>& seq = order.seq;
-    std::size_t w =
-        static_cast<std::size_t>(std::lower_bound(seq.begin(), seq.end(), gone.front()) - seq.begin());
-    std::size_t g = 0;
-    for (std::size_t i = w; i < seq.size(); ++i) {
-        while (g < gone.size() && gone[g] < seq[i]) ++g;
-        if (g < gone.size() && gone[g] == seq[i]) continue;
-        list[w] = list[i];
-        seq[w] = seq[i];
-        ++w;
+    const std::size_t n = seq.size();
+    std::size_t w = 0, r = 0;  // next place written, next entry read
+    auto keepUpTo = [&](std::size_t end) {
+        if (w != r) {
+            std::copy(list.begin() + r, list.begin() + end, list.begin() + w);
+            std::copy(seq.begin() + r, seq.begin() + end, seq.begin() + w);
+        }
+        w += end - r;
+        r = end;
+    };
+    for (std::uint64_t s : gone) {
+        std::size_t at = r;
+        if (at >= n || seq[at] != s) {
+            at = static_cast<std::size_t>(std::lower_bound(seq.begin() + r, seq.end(), s) - seq.begin());
+        }
+        if (at >= n || seq[at] != s) continue;  // not listed here
+        keepUpTo(at);
+        ++r;  // the removed entry itself
     }
+    keepUpTo(n);
     list.resize(w);
     seq.resize(w);
     gone.clear();
