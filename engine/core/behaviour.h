@@ -16,6 +16,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/pointer_event.h"
+#include "engine/core/scene_system.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class SceneSystem;
     SceneObject* object_ = nullptr;
     std::uint32_t routines_ = 0;  // routines started by this behaviour and not known to have ended
     std::uint32_t listSlot_ = 0;  // its places in the scene's lists of every behaviour and of updaters
@@ -75,6 +77,11 @@ private:
     bool onDestroyCalled_ = false;
     bool wantsUpdate_ = false;
     bool wantsStart_ = false;
+    std::uint8_t heldBy_ = 0;  // bits of the systems that hold a pointer to it (SceneSystem::Hold)
 };
+
+inline void SceneSystem::Hold(Behaviour& b) const {
+    b.heldBy_ |= holdBit_;
+}
 
 }  // namespace engine

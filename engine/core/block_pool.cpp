@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -35,6 +36,17 @@ Lists& lists() {
 std::size_t ClassOf(std::size_t size) {
     return (size + BlockPool::kGranule - 1) / BlockPool::kGranule - 1;
 }
+
+// Free blocks kept of each class at most, worked out once rather than divided out at every give.
+constexpr std::array<std::uint32_t, kClasses> MostKept() {
+    std::array<std::uint32_t, kClasses> most{};
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        most[c] = static_cast<std::uint32_t>(std::min(
+            BlockPool::kMostKeptPerSize, BlockPool::kMostKeptBytesPerSize / ((c + 1) * BlockPool::kGranule)));
+    }
+    return most;
+}
+constexpr std::array<std::uint32_t, kClasses> kMostKept = MostKept();
 
 void* Fresh(std::size_t bytes) {
     if (void* p = std::malloc(bytes)) return p;
@@ -74,20 +86,16 @@ void* BlockPool::Take(std::size_t size) {
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {
     if (!block) return;
-    if (size == 0) size = 1;
-    if (size > kLargestKept) {
+    // size 0 was taken as 1: the same first class
+    if (size > kLargestKept || !OnOwner()) {
         std::free(block);
         return;
     }
-    if (!OnOwner()) {
-        std::free(block);
-        return;
-    }
-    const std::size_t c = ClassOf(size);
+    const std::size_t c = size == 0 ? 0 : ClassOf(size);
     Lists& l = lists();
-    if (l.live[c] > 0) --l.live[c];
+    l.live[c] -= l.live[c] > 0;
     auto& list = l.free[c];
-    if (list.size() < std::min(kMostKeptPerSize, kMostKeptBytesPerSize / ((c + 1) * kGranule))) {
+    if (list.size() < kMostKept[c]) {
         try {
             list.push_back(block);
         } catch (...) {

@@ -34,6 +34,8 @@ Scene::~Scene() {
     FlushDestroyed();
     routines_.Clear();
     tweens_.Clear();
+    removers_.clear();
+    endRemovers_.clear();
     systemTypes_.clear();
     systems_.clear();
     if (g_current == this) g_current = nullptr;
@@ -334,6 +336,13 @@ void Scene::Unlist(Behaviour* b) {
     }
 }
 
+void Scene::AnnounceRemoval(Behaviour& b) {
+    if (!b.heldBy_ && !hearsEveryRemoval_) return;  // held by no system: nothing to tell
+    for (SceneSystem* s : removers_) {
+        if (s->holdBit_ == 0 || (b.heldBy_ & s->holdBit_)) s->OnRemove(b);
+    }
+}
+
 namespace {
 // Closes up the empty entries, keeping the order, and tells each behaviour its new place.
 template <class Slot>
@@ -417,20 +426,20 @@ void Scene::FlushDestroyed() {
         for (SceneObject* o : trees) {
             o->removing_ = true;
             for (auto& b : o->behaviours_) {
-                for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
+                AnnounceRemoval(*b);
                 anyRoutine = anyRoutine || b->routines_ > 0;
                 Unlist(b.get());
             }
             anyTween = anyTween || o->tweens_ > 0;
         }
         for (Behaviour* b : single) {
-            for (SceneSystem* s : systemOrder_) s->OnRemove(*b);
+            AnnounceRemoval(*b);
             anyRoutine = anyRoutine || b->routines_ > 0;
             Unlist(b);
         }
         if (anyRoutine) routines_.KillOwnedByRemoved();
         if (anyTween) tweens_.KillRemovedTargets();
-        for (SceneSystem* s : systemOrder_) s->EndRemove();
+        for (SceneSystem* s : endRemovers_) s->EndRemove();
         CompactBehaviours();
         for (Behaviour* b : single) {
             SceneObject* o = b->object_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_system.h"
 #include "engine/core/template.h"
 #include "engine/core/tween.h"
 
@@ -118,6 +120,19 @@ public:
         systemOrder_.push_back(raw);
         systems_[std::type_index(typeid(T))] = std::move(owned);
         systemTypes_.emplace_back(&typeid(T), raw);
+        // Only the systems that have removal hooks are called at removal.
+        using RemoveHook = void (SceneSystem::*)(Behaviour&);
+        using EndHook = void (SceneSystem::*)();
+        if constexpr (!std::is_same_v<decltype(&T::OnRemove), RemoveHook>) {
+            if (T::kRemovesOnlyHeld && nextHoldBit_ != 0) {
+                raw->holdBit_ = nextHoldBit_;
+                nextHoldBit_ = static_cast<std::uint8_t>(nextHoldBit_ << 1);
+            } else {
+                hearsEveryRemoval_ = true;
+            }
+            removers_.push_back(raw);
+        }
+        if constexpr (!std::is_same_v<decltype(&T::EndRemove), EndHook>) endRemovers_.push_back(raw);
         return raw;
     }
 
@@ -153,6 +168,7 @@ private:
     void RemoveTrees(const std::vector<SceneObject*>& trees);
     void FreeTree(SceneObject* object);
     void Unlist(Behaviour* b);
+    void AnnounceRemoval(Behaviour& b);
     void CompactBehaviours();
     void RunPendingLoad();
 
@@ -177,6 +193,10 @@ private:
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
     std::vector<std::pair<const std::type_info*, SceneSystem*>> systemTypes_;
+    std::vector<SceneSystem*> removers_;     // systems with an OnRemove, in the order they were added
+    std::vector<SceneSystem*> endRemovers_;  // systems with an EndRemove
+    bool hearsEveryRemoval_ = false;         // one of removers_ hears of behaviours it did not Hold
+    std::uint8_t nextHoldBit_ = 1;
     std::vector<bool> focusQueue_;
     RoutineScheduler routines_;
     TweenRunner tweens_;

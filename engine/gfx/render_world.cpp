@@ -19,15 +19,12 @@ template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
-template <class T>
-void Append(std::vector<T*>& list, T* item) {
-    if (item) list.push_back(item);
-}
-// Drops the removed entries in one pass, keeping the order of the rest (the order things are drawn in).
+// Drops the removed entries in one pass, keeping the order of the rest.
 template <class T>
 void ForgetRemoved(std::vector<T*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](T* p) { return p->isDestroyed(); }), list.end());
 }
+enum : std::uint8_t { kMeshList = 1, kSpriteList = 2, kLabelList = 4, kEmitterList = 8 };
 }  // namespace
 
 RenderWorld& RenderWorld::Of(Scene& scene) {
@@ -36,16 +33,28 @@ RenderWorld& RenderWorld::Of(Scene& scene) {
 }
 
 void RenderWorld::Add(Camera* c) {
+    if (!c) return;
+    Hold(*c);
     AddOnce(cameras_, c);
+}
+
+template <class T>
+void RenderWorld::Append(std::vector<T*>& list, Order& order, std::uint8_t bit, Renderer* r, T* item) {
+    if (!item) return;
+    list.push_back(item);
+    order.seq.push_back(r->renderSeq_);
+    r->renderLists_ |= bit;
 }
 
 void RenderWorld::Add(Renderer* r) {
     if (!r || r->inRenderWorld_) return;
     r->inRenderWorld_ = true;
-    Append(meshes_, ComponentCast<MeshRenderer>(r));
-    Append(sprites_, ComponentCast<SpriteRenderer>(r));
-    Append(labels_, ComponentCast<TextLabel3D>(r));
-    Append(emitters_, ComponentCast<ParticleEmitter>(r));
+    r->renderSeq_ = nextSeq_++;
+    Hold(*r);
+    Append(meshes_, meshOrder_, kMeshList, r, ComponentCast<MeshRenderer>(r));
+    Append(sprites_, spriteOrder_, kSpriteList, r, ComponentCast<SpriteRenderer>(r));
+    Append(labels_, labelOrder_, kLabelList, r, ComponentCast<TextLabel3D>(r));
+    Append(emitters_, emitterOrder_, kEmitterList, r, ComponentCast<ParticleEmitter>(r));
 }
 
 void RenderWorld::Simulate(Scene&) {
@@ -56,20 +65,67 @@ void RenderWorld::Simulate(Scene&) {
     }
 }
 
-// A removed behaviour is marked destroyed from its OnDestroy until it is freed, and nothing draws in
-// between: the lists are compacted once the whole batch has been announced.
+// The lists grow in order of the numbers and keep it, so each of the batch's numbers, sorted, is found after
+// the one before (most often right after it: a removed tree's renderers sit together), and the runs
+// between them move down in blocks. Only the lists of pointers and numbers are read, never a renderer, and
+// the rest keep their order: the order things are drawn in.
+template <class T>
+void RenderWorld::CloseUp(std::vector<T*>& list, Order& order) {
+    std::vector<std::uint64_t>& gone = order.removed;
+    if (gone.empty()) return;
+    // usually in order already: trees are announced in creation order
+    if (!std::is_sorted(gone.begin(), gone.end())) std::sort(gone.begin(), gone.end());
+    std::vector<std::uint64_t>& seq = order.seq;
+    const std::size_t n = seq.size();
+    std::size_t w = 0, r = 0;  // next place written, next entry read
+    auto keepUpTo = [&](std::size_t end) {
+        if (w != r) {
+            std::copy(list.begin() + r, list.begin() + end, list.begin() + w);
+            std::copy(seq.begin() + r, seq.begin() + end, seq.begin() + w);
+        }
+        w += end - r;
+        r = end;
+    };
+    for (std::uint64_t s : gone) {
+        std::size_t at = r;
+        if (at >= n || seq[at] != s) {
+            at = static_cast<std::size_t>(std::lower_bound(seq.begin() + r, seq.end(), s) - seq.begin());
+        }
+        if (at >= n || seq[at] != s) continue;  // not listed here
+        keepUpTo(at);
+        ++r;  // the removed entry itself
+    }
+    keepUpTo(n);
+    list.resize(w);
+    seq.resize(w);
+    gone.clear();
+}
+
+// A removed renderer stays listed to the end of the batch; nothing draws in between.
 void RenderWorld::OnRemove(Behaviour& b) {
-    if (!removed_ && (ComponentCast<Renderer>(&b) || ComponentCast<Camera>(&b))) removed_ = true;
+    if (auto* r = ComponentCast<Renderer>(&b)) {
+        if (!r->inRenderWorld_) return;
+        r->inRenderWorld_ = false;
+        const std::uint8_t lists = r->renderLists_;
+        r->renderLists_ = 0;
+        if (lists & kMeshList) meshOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kSpriteList) spriteOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kLabelList) labelOrder_.removed.push_back(r->renderSeq_);
+        if (lists & kEmitterList) emitterOrder_.removed.push_back(r->renderSeq_);
+    } else if (ComponentCast<Camera>(&b)) {
+        camerasRemoved_ = true;
+    }
 }
 
 void RenderWorld::EndRemove() {
-    if (!removed_) return;
-    removed_ = false;
-    ForgetRemoved(cameras_);
-    ForgetRemoved(meshes_);
-    ForgetRemoved(sprites_);
-    ForgetRemoved(labels_);
-    ForgetRemoved(emitters_);
+    CloseUp(meshes_, meshOrder_);
+    CloseUp(sprites_, spriteOrder_);
+    CloseUp(labels_, labelOrder_);
+    CloseUp(emitters_, emitterOrder_);
+    if (camerasRemoved_) {
+        camerasRemoved_ = false;
+        ForgetRemoved(cameras_);
+    }
 }
 
 }  // namespace engine

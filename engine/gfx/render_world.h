@@ -2,6 +2,8 @@
 // RenderSettings. It steps particles in step 7 (scaled time) and is what a backend draws from; it never
 // touches a GPU, so it runs headless.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/scene_system.h"
@@ -39,12 +41,28 @@ public:
     bool drawn() const { return drawn_; }
 
     void Simulate(Scene& scene) override;
+    // Hears only of the renderers and cameras it holds; a removed renderer's entries are found by their
+    // order numbers at the end of the batch, without reading any other renderer.
+    static constexpr bool kRemovesOnlyHeld = true;
     void OnRemove(Behaviour& b) override;
     void EndRemove() override;
 
 private:
+    // For each list of renderers: the order number of each entry, and the numbers of the entries removed in
+    // the batch being removed now.
+    struct Order {
+        std::vector<std::uint64_t> seq;
+        std::vector<std::uint64_t> removed;
+    };
+    template <class T>
+    void Append(std::vector<T*>& list, Order& order, std::uint8_t bit, class Renderer* r, T* item);
+    template <class T>
+    static void CloseUp(std::vector<T*>& list, Order& order);
+
     bool drawn_ = true;
-    bool removed_ = false;  // a renderer or camera is in the batch being removed
+    bool camerasRemoved_ = false;  // a camera is in the batch being removed
+    std::uint64_t nextSeq_ = 1;
+    Order meshOrder_, spriteOrder_, labelOrder_, emitterOrder_;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<SpriteRenderer*> sprites_;

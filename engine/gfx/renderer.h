@@ -26,6 +26,8 @@ protected:
 private:
     friend class RenderWorld;
     bool inRenderWorld_ = false;
+    std::uint8_t renderLists_ = 0;  // which of the render world's lists hold it
+    std::uint64_t renderSeq_ = 0;   // its place in the order those lists keep (they are sorted by it)
 };
 
 // Sets the layer of every renderer in the subtree (a preview model on the preview camera's layer).

@@ -63,8 +63,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactTouch> enters;
     std::vector<BoxCollider*> scanColliders;
     std::vector<Rigidbody*> scanBodies;
-    std::vector<std::uint8_t> removedSlot;  // by collider slot: removed in the batch being removed now
-    bool anyRemoved = false;
+    std::vector<std::uint8_t> removedSlot;   // by collider slot: removed in the batch being removed now
+    std::vector<std::uint32_t> removedList;  // those slots, to clear just them at the end of the batch
 
     void FindPairs();
     void DispatchEnters();
@@ -78,6 +78,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->lastKeptRaw.reserve(1024);
     impl_->kept.reserve(1024);
     impl_->enters.reserve(64);
+    impl_->removedList.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -91,16 +92,18 @@ void PhysicsWorld::Reserve(std::size_t objects, std::size_t colliders, std::size
 void PhysicsWorld::Register(BoxCollider& collider) {
     if (collider.slot_ >= 0) return;
     collider.slot_ = static_cast<int>(impl_->backend.AddCollider(collider));
+    Hold(collider);
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
     if (body.slot_ >= 0) return;
     body.slot_ = static_cast<int>(impl_->backend.AddBody(body));
+    Hold(body);
 }
 
 void PhysicsWorld::OnRemove(Behaviour& behaviour) {
-    // Nearly every removed behaviour is neither kind (renderers, game code). Both kinds are final, so the
-    // exact type tells at once, where a failed cast would walk the class tree comparing type names.
+    // Only registered colliders and bodies come here. Both kinds are final, so the exact type tells them
+    // apart at once.
     const std::type_info& type = typeid(behaviour);
     if (type == typeid(BoxCollider)) {
         auto* c = static_cast<BoxCollider*>(&behaviour);
@@ -113,7 +116,7 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
         Impl& m = *impl_;
         if (slot >= m.removedSlot.size()) m.removedSlot.resize(std::max<std::size_t>(slot + 1, 1024), 0);
         m.removedSlot[slot] = 1;
-        m.anyRemoved = true;
+        m.removedList.push_back(slot);
     } else if (type == typeid(Rigidbody)) {
         auto* rb = static_cast<Rigidbody*>(&behaviour);
         if (rb->slot_ < 0) return;
@@ -125,12 +128,12 @@ void PhysicsWorld::OnRemove(Behaviour& behaviour) {
 void PhysicsWorld::EndRemove() {
     Impl& m = *impl_;
     m.backend.FinishRemovals();
-    if (!m.anyRemoved) return;
-    m.anyRemoved = false;
+    if (m.removedList.empty()) return;
     auto gone = [&m](std::uint32_t s) { return s < m.removedSlot.size() && m.removedSlot[s]; };
     std::erase_if(m.previous,
                   [&](PairKey k) { return gone(std::uint32_t(k >> 32)) || gone(std::uint32_t(k)); });
-    std::fill(m.removedSlot.begin(), m.removedSlot.end(), 0);
+    for (std::uint32_t s : m.removedList) m.removedSlot[s] = 0;
+    m.removedList.clear();
 }
 
 void PhysicsWorld::Physics(Scene& scene) {

@@ -26,6 +26,8 @@ public:
     int maxStepsPerFrame = 8;
 
     void Physics(Scene& scene) override;
+    // Hears only of the colliders and bodies it registered.
+    static constexpr bool kRemovesOnlyHeld = true;
     void OnRemove(Behaviour& behaviour) override;
     void EndRemove() override;
 

@@ -1,9 +1,11 @@
 // Scene systems: one per type. Adding a type a second time keeps the first system, running once a frame,
-// and says so in the log.
+// and says so in the log. A system that asks for it hears only the removals of what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -26,6 +28,17 @@ private:
 };
 
 class OtherSystem : public engine::SceneSystem {};
+
+template <int N>
+class HoldingSystem : public engine::SceneSystem {
+public:
+    static constexpr bool kRemovesOnlyHeld = true;
+    void Take(engine::Behaviour& b) { Hold(b); }
+    void OnRemove(engine::Behaviour& b) override { heard.push_back(b.sceneObject().name()); }
+    void EndRemove() override { ++batches; }
+    std::vector<std::string> heard;
+    int batches = 0;
+};
 
 TEST(SceneSystems, ASecondAddOfOneTypeKeepsTheFirstAndRunsItOnceAFrame) {
     engine::Time::Reset();
@@ -57,6 +70,42 @@ TEST(SceneSystems, ASecondAddOfOneTypeKeepsTheFirstAndRunsItOnceAFrame) {
     }
     EXPECT_EQ(trace.back(), "first freed");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "first freed"), 1);
+}
+
+template <std::size_t... N>
+void HoldingSystemsHearWhatTheyHold(std::index_sequence<N...>) {
+    engine::Time::Reset();
+    std::vector<std::string> trace;
+    engine::Scene scene;
+    scene.AddSystem<CountingSystem>("plain", trace);
+    std::tuple<HoldingSystem<N>*...> systems;
+    ((std::get<N>(systems) = scene.AddSystem<HoldingSystem<N>>()), ...);  // in order: the bits go first come
+    engine::SceneObject* a = scene.CreateObject("a");
+    engine::SceneObject* b = scene.CreateObject("b");
+    engine::SceneObject* c = scene.CreateObject("c");
+    auto* ba = a->Add<engine::Behaviour>();
+    auto* bb = b->Add<engine::Behaviour>();
+    c->Add<engine::Behaviour>();
+    (std::get<N>(systems)->Take(*ba), ...);
+    std::get<0>(systems)->Take(*bb);
+    scene.Frame(1.0f / 45);
+    for (auto* o : {a, b, c}) scene.Destroy(o);
+    scene.Frame(1.0f / 45);
+
+    // Eight systems have a bit of their own; one more has none left and so hears every removal.
+    using Heard = std::vector<std::string>;
+    const Heard expected[] = {{"a", "b"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a"}, {"a", "b", "c"}};
+    auto check = [&](const auto* system, std::size_t n) {
+        EXPECT_EQ(system->heard, expected[n]) << "system " << n;
+        EXPECT_EQ(system->batches, 1) << "system " << n;
+    };
+    (check(std::get<N>(systems), N), ...);
+    // a system that did not ask hears every removal
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "plain remove"), 3);
+}
+
+TEST(SceneSystems, ASystemThatAsksHearsOnlyTheRemovalsOfWhatItHolds) {
+    HoldingSystemsHearWhatTheyHold(std::make_index_sequence<9>());
 }
 
 }  // namespace
