@@ -12,10 +12,6 @@
 namespace railtest {
 namespace {
 
-bool SameBits(const engine::Quat& a, const engine::Quat& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // One line per object of a tree, depth first: its path, active flag, place, rotation and scale to the bit,
 // its components, and its renderer's mesh and materials (the material by what it looks like: a wagon model
 // may make its own).
