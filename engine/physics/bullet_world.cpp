@@ -22,6 +22,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/bullet_presize.h"
 #include "engine/physics/one_child_collision_configuration.h"
 #include "engine/physics/rigidbody.h"
 
@@ -432,17 +433,32 @@ void ResetKeepingLists(Rec& r) {
 // Bullet's solver grows its constraint lists by doubling whenever a step holds more contacts than any
 // before, and keeps them: in a long session that shows as resident memory stepping up runs after the
 // start (a bot run's busiest step holds 300 to 400 contacts, a chain of smashed wagons more). Room for a
-// busy step from the start keeps the curve flat and those steps off the heap.
+// busy step from the start keeps the curve flat and those steps off the heap. Its list of bodies is sized
+// to each step's bodies whenever they are more than ever before (the busiest bot steps hold about 130).
 class PresizedSolver : public btSequentialImpulseConstraintSolver {
 public:
     static constexpr int kContacts = 1024;
+    static constexpr int kBodies = 160;
     PresizedSolver() {
         m_tmpSolverContactConstraintPool.reserve(kContacts);
         m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
         m_orderTmpConstraintPool.reserve(kContacts);
         m_orderFrictionConstraintPool.reserve(kContacts);
+        PresizeArray(m_tmpSolverBodyPool, kBodies);
     }
 };
+
+// The dispatcher's list of every manifold, which Bullet keeps to itself.
+struct DispatcherManifolds : btCollisionDispatcher {
+    static btAlignedObjectArray<btPersistentManifold*>& Of(btCollisionDispatcher& d) {
+        return d.*(&DispatcherManifolds::m_manifoldsPtr);
+    }
+};
+
+// Room made at load for the busiest bot runs' steps (their most touching pairs and manifolds at once):
+// growing late, these lists stepped resident memory up after dozens of runs.
+constexpr int kPresizedPairs = 1024;
+constexpr int kPresizedManifolds = 512;
 
 struct BulletWorld::Impl {
     OneChildCollisionConfiguration config;
@@ -775,6 +791,8 @@ BulletWorld::BulletWorld() : impl_((BulletMemory::Install(), std::make_unique<Im
     // Most of the world slides along with the belt every step: new pairs are found in one pass of the moving
     // tree against both trees per step, not by a search of both trees for every box that moved.
     impl_->broadphase.m_deferedcollide = true;
+    PresizePairs(*impl_->world.getPairCache(), &impl_->dispatcher, kPresizedPairs);
+    PresizeArray(DispatcherManifolds::Of(impl_->dispatcher), kPresizedManifolds);
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->familyFilter);
     touches_.reserve(1024);
     impl_->lastTouches.reserve(1024);

@@ -9,6 +9,7 @@
 
 #include "engine/core/liveness.h"
 #include "engine/core/node.h"
+#include "engine/core/presize.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr float kEnterSeparation = 1e-3f;
 // Float steps of a scaled frame time (0.1 × 0.02) do not sum exactly to a fixed step.
 constexpr double kStepSlack = 1e-7;
+// Pairs that start touching in one step, room made at load: a smash makes a few hundred at once.
+constexpr std::size_t kEntersAtOnce = 256;
 
 using PairKey = std::uint64_t;
 PairKey Key(std::uint32_t a, std::uint32_t b) {
@@ -87,6 +90,7 @@ void PhysicsWorld::Reserve(std::size_t objects, std::size_t colliders, std::size
     Impl& m = *impl_;
     m.backend.Reserve(objects, colliders, bodies);
     if (m.removedSlot.size() < colliders) m.removedSlot.resize(colliders, 0);
+    Presize(m.enters, kEntersAtOnce);
 }
 
 void PhysicsWorld::Register(BoxCollider& collider) {
