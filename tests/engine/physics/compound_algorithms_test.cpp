@@ -22,7 +22,7 @@ namespace {
 
 constexpr btScalar kDt = 0.02f;
 
-struct SceneSpec {
+struct SceneRecipe {
     const char* name;
     int pieces;        // one-box compounds off their centre, thrown into a heap
     int plainBoxes;    // dynamic boxes whose shape is the bare box
@@ -32,8 +32,8 @@ struct SceneSpec {
     int removeAtStep;  // a step at which one piece leaves the world (-1: never)
 };
 
-void PrintTo(const SceneSpec& spec, std::ostream* out) {
-    *out << spec.name;
+void PrintTo(const SceneRecipe& recipe, std::ostream* out) {
+    *out << recipe.name;
 }
 
 // One world of the scene, with either collision set-up.
@@ -84,12 +84,12 @@ struct Rig {
         return bodies.back().get();
     }
 
-    void Build(const SceneSpec& spec) {
+    void Build(const SceneRecipe& recipe) {
         Body(Box({20, 0.5f, 20}), 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         world->addRigidBody(bodies.back().get());
         auto addWagon = [&] {
             btCompoundShape* c = Compound();
-            for (int i = 0; i < spec.wagonBoxes; ++i)
+            for (int i = 0; i < recipe.wagonBoxes; ++i)
                 c->addChildShape(
                     btTransform(btQuaternion(btVector3(0, 1, 0), 0.1f * i), btVector3(0, 0.4f, 0.7f * i)),
                     Box({0.3f, 0.35f, 0.3f}));
@@ -98,8 +98,8 @@ struct Rig {
             wagon->setActivationState(DISABLE_DEACTIVATION);
             world->addRigidBody(wagon);
         };
-        if (spec.wagonBoxes > 0 && spec.wagonFirst) addWagon();
-        for (int i = 0; i < spec.pieces; ++i) {
+        if (recipe.wagonBoxes > 0 && recipe.wagonFirst) addWagon();
+        for (int i = 0; i < recipe.pieces; ++i) {
             btCompoundShape* c = Compound();
             // A box off the body's centre, as a thrown wagon piece's collider sits off its node.
             c->addChildShape(btTransform(btQuaternion(btVector3(1, 0, 1).normalized(), 0.3f * i),
@@ -115,28 +115,28 @@ struct Rig {
             if (i == 1) grown = c;
             if (i == 2) removed = b;
         }
-        for (int i = 0; i < spec.plainBoxes; ++i) {
+        for (int i = 0; i < recipe.plainBoxes; ++i) {
             btRigidBody* b =
                 Body(Box({0.2f, 0.2f, 0.2f}), 1,
                      btTransform(btQuaternion::getIdentity(), btVector3(0.2f * i, 3.0f + 0.5f * i, 0.1f)));
             b->setAngularVelocity(btVector3(0, 3, 1));
             world->addRigidBody(b);
         }
-        if (spec.wagonBoxes > 0 && !spec.wagonFirst) addWagon();
+        if (recipe.wagonBoxes > 0 && !recipe.wagonFirst) addWagon();
     }
 
-    void Step(const SceneSpec& spec, int step) {
+    void Step(const SceneRecipe& recipe, int step) {
         if (wagon) {
             // Slides through the heap along +x, as the belt carries a wagon.
             btTransform t = wagon->getWorldTransform();
             t.setOrigin(t.getOrigin() + btVector3(0.05f, 0, 0));
             wagon->setWorldTransform(t);
         }
-        if (step == spec.growAtStep && grown) {
+        if (step == recipe.growAtStep && grown) {
             grown->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.3f, 0, 0)),
                                  Box({0.1f, 0.1f, 0.1f}));
         }
-        if (step == spec.removeAtStep && removed) {
+        if (step == recipe.removeAtStep && removed) {
             world->removeRigidBody(removed);
             out = true;
         }
@@ -238,45 +238,45 @@ void Note(Rig& ours, Seen& seen) {
     }
 }
 
-class CompoundAlgorithmsTest : public ::testing::TestWithParam<SceneSpec> {};
+class CompoundAlgorithmsTest : public ::testing::TestWithParam<SceneRecipe> {};
 
 TEST_P(CompoundAlgorithmsTest, AgreesWithBulletToTheBitEveryStep) {
-    const SceneSpec& spec = GetParam();
+    const SceneRecipe& recipe = GetParam();
     Rig bullet(false), ours(true);
-    bullet.Build(spec);
-    ours.Build(spec);
+    bullet.Build(recipe);
+    ours.Build(recipe);
     Seen seen;
     int touchingSteps = 0;
     for (int step = 0; step < 240; ++step) {
-        bullet.Step(spec, step);
-        ours.Step(spec, step);
+        bullet.Step(recipe, step);
+        ours.Step(recipe, step);
         const std::string differs = Differences(bullet, ours);
-        ASSERT_EQ(differs, "") << spec.name << ", step " << step;
+        ASSERT_EQ(differs, "") << recipe.name << ", step " << step;
         Note(ours, seen);
         if (ours.dispatcher->getNumManifolds() > 0) ++touchingSteps;
     }
     // The scene did exercise the backend's tests, not only Bullet's.
-    EXPECT_GT(touchingSteps, 100) << spec.name;
-    EXPECT_GT(seen.oneChild + seen.pairs, 0) << spec.name;
-    EXPECT_GT(seen.pairs, 0) << spec.name;
-    if (spec.wagonBoxes > 1) {
-        EXPECT_GT(seen.childPoints, 0) << spec.name << ": no point on a wagon's later box";
+    EXPECT_GT(touchingSteps, 100) << recipe.name;
+    EXPECT_GT(seen.oneChild + seen.pairs, 0) << recipe.name;
+    EXPECT_GT(seen.pairs, 0) << recipe.name;
+    if (recipe.wagonBoxes > 1) {
+        EXPECT_GT(seen.childPoints, 0) << recipe.name << ": no point on a wagon's later box";
     }
-    if (spec.growAtStep >= 0) {
-        EXPECT_GT(seen.fallbacks, 0) << spec.name;
+    if (recipe.growAtStep >= 0) {
+        EXPECT_GT(seen.fallbacks, 0) << recipe.name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CompoundAlgorithmsTest,
-                         ::testing::Values(SceneSpec{"PiecesOnTheGround", 6, 0, 0, false, -1, -1},
-                                           SceneSpec{"PiecesAndPlainBoxes", 5, 3, 0, false, -1, -1},
-                                           SceneSpec{"AWagonMadeBeforeThePieces", 6, 2, 5, true, -1, -1},
-                                           SceneSpec{"AWagonMadeAfterThePieces", 6, 2, 5, false, -1, -1},
-                                           SceneSpec{"AWagonTooBigForTheFlatTest", 5, 0, 20, true, -1, -1},
-                                           SceneSpec{"AWagonTooBigMadeAfter", 5, 0, 20, false, -1, -1},
-                                           SceneSpec{"APieceTakenOutInMidFall", 6, 1, 5, true, -1, 40},
-                                           SceneSpec{"APieceGrowsASecondBox", 6, 0, 0, false, 30, -1}),
-                         [](const ::testing::TestParamInfo<SceneSpec>& info) {
+                         ::testing::Values(SceneRecipe{"PiecesOnTheGround", 6, 0, 0, false, -1, -1},
+                                           SceneRecipe{"PiecesAndPlainBoxes", 5, 3, 0, false, -1, -1},
+                                           SceneRecipe{"AWagonMadeBeforeThePieces", 6, 2, 5, true, -1, -1},
+                                           SceneRecipe{"AWagonMadeAfterThePieces", 6, 2, 5, false, -1, -1},
+                                           SceneRecipe{"AWagonTooBigForTheFlatTest", 5, 0, 20, true, -1, -1},
+                                           SceneRecipe{"AWagonTooBigMadeAfter", 5, 0, 20, false, -1, -1},
+                                           SceneRecipe{"APieceTakenOutInMidFall", 6, 1, 5, true, -1, 40},
+                                           SceneRecipe{"APieceGrowsASecondBox", 6, 0, 0, false, 30, -1}),
+                         [](const ::testing::TestParamInfo<SceneRecipe>& info) {
                              return std::string(info.param.name);
                          });
 
