@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/rail_yard.h"
 #include "bench/thread_clock.h"
 #include "data/DataControl.h"
 #include "engine/core/core.h"
@@ -41,12 +42,7 @@ struct Yard {
     std::vector<RailControl*> rails;
 
     Yard() {
-        engine::Time::Reset();
-        engine::Random::Seed(11);
-        DataControl::ResetTuning();
-        StageControl::GAME_SPEED = 1;
-        StageControl::PLAYER_SPEED = 5;
-        StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+        bench::ResetYardState(11);
         scene.AddSystem<engine::PhysicsWorld>();
         scene.Spawn(engine::Template("Data", [](engine::SceneObject& root) {
             // Both enemy entries the cluster bomber, so its blasts carry the chain from rail to rail.
@@ -54,43 +50,9 @@ struct Yard {
             skins[1] = skins[2];
             root.Add<DataControl>()->wagonModelPrefabList = std::move(skins);
         }));
-        scene.Spawn(engine::Template("Stage", [this](engine::SceneObject& root) {
-            stage = root.Add<StageControl>();
-            stage->enabled = false;
-            stage->enemyPrefab = scene::WagonSlotTemplate();
-            stage->smallExplosionPrefab = engine::Template("SmallExplosion", [](engine::SceneObject&) {});
-            stage->railParent = &root.CreateChild("railParent")->node();
-            stage->stageStarts = &root.CreateChild("stageStarts")->node();
-            stage->stageEnds = &root.CreateChild("stageEnds")->node();
-            stage->stageEnds->SetLocalPosition(engine::Vec3(0, 0, -100));
-            stage->wreckageParent = &root.CreateChild("wreckage")->node();
-            engine::SceneObject* track = root.CreateChild("track");
-            stage->railForPlayerParent = &track->node();
-            stage->playerRailRoad.push_back(&track->CreateChild("piece")->node());
-            stage->state = GameState::GAME;
-            stage->CURRENT_RAIL_APPEAR_RATE = 100;
-            stage->CURRENT_WAGON_PATTERN_RATE = {100, 100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        }));
-        scene.Spawn(engine::Template("Player", [](engine::SceneObject& root) {
-            root.Add<PlayerControl>()->enabled = false;
-            root.node().SetPosition(engine::Vec3(0, 0, -50));
-        }));
-        engine::SceneObject* ground = scene.CreateObject("Plane");
-        ground->node().SetPosition(engine::Vec3(0, -0.5f, 0));
-        ground->Add<engine::BoxCollider>()->size = engine::Vec3(120, 1, 240);
-
-        const engine::Template rail = scene::RailTemplate();
-        for (int i = 0; i < kRails; ++i) {
-            auto* rc = scene.Spawn(rail)->Get<RailControl>();
-            rc->Init(0, false);
-            rc->node().SetLocalPosition(engine::Vec3(0, 0, 1.5f * static_cast<float>(i)));
-            for (std::size_t j = 0; j < rc->emcPool.size(); ++j)
-                rc->emcPool[j]->node().SetLocalPosition(
-                    engine::Vec3(-2.25f + 1.5f * static_cast<float>(j), 0, 0));
-            rc->thisRailConveySpeed = 0;
-            rails.push_back(rc);
-        }
-        scene.Frame(kDt);  // rails start
+        stage = bench::SpawnYardStage(scene, scene::WagonSlotTemplate());
+        bench::SpawnParkedCartAndGround(scene, engine::Vec3(120, 1, 240));
+        rails = bench::LayYardRails(scene, scene::RailTemplate(), kRails, kDt);
     }
 };
 

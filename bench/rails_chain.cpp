@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rail_yard.h"
 #include "bench/thread_clock.h"
 #include "data/DataControl.h"
 #include "engine/core/core.h"
@@ -71,12 +72,7 @@ struct World {
     std::vector<RailControl*> rails;
 
     World() {
-        engine::Time::Reset();
-        engine::Random::Seed(42);
-        DataControl::ResetTuning();
-        StageControl::GAME_SPEED = 1;
-        StageControl::PLAYER_SPEED = 5;
-        StageControl::currentPlayerRailSpeed = engine::Vec3(0, 0, 0);
+        bench::ResetYardState(42);
         scene.AddSystem<PhysicsClockStart>(&clock);
         scene.AddSystem<engine::PhysicsWorld>();
         scene.AddSystem<PhysicsClockStop>(&clock);
@@ -85,36 +81,14 @@ struct World {
             auto* d = root.Add<DataControl>();
             d->wagonModelPrefabList = {ClusterWagon("Skin0"), ClusterWagon("Skin1"), ClusterWagon("Skin2")};
         }));
-        scene.Spawn(engine::Template("Stage", [this](engine::SceneObject& root) {
-            stage = root.Add<StageControl>();
-            stage->enabled = false;
-            stage->enemyPrefab = engine::Template("BaseEnemySlot", [](engine::SceneObject& r) {
-                auto* col = r.Add<engine::BoxCollider>();
-                col->enabled = false;
-                auto* emc = r.Add<EnemyControl>();
-                emc->col = col;
-                emc->modelSlot = &r.CreateChild("modelSlot")->node();
-            });
-            stage->smallExplosionPrefab = engine::Template("SmallExplosion", [](engine::SceneObject&) {});
-            stage->railParent = &root.CreateChild("railParent")->node();
-            stage->stageStarts = &root.CreateChild("stageStarts")->node();
-            stage->stageEnds = &root.CreateChild("stageEnds")->node();
-            stage->stageEnds->SetLocalPosition(engine::Vec3(0, 0, -100));
-            stage->wreckageParent = &root.CreateChild("wreckage")->node();
-            engine::SceneObject* track = root.CreateChild("track");
-            stage->railForPlayerParent = &track->node();
-            stage->playerRailRoad.push_back(&track->CreateChild("piece")->node());
-            stage->state = GameState::GAME;
-            stage->CURRENT_RAIL_APPEAR_RATE = 100;
-            stage->CURRENT_WAGON_PATTERN_RATE = {100, 100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // pattern 3
-        }));
-        scene.Spawn(engine::Template("Player", [](engine::SceneObject& root) {
-            root.Add<PlayerControl>()->enabled = false;
-            root.node().SetPosition(engine::Vec3(0, 0, -50));
-        }));
-        engine::SceneObject* ground = scene.CreateObject("Plane");
-        ground->node().SetPosition(engine::Vec3(0, -0.5f, 0));
-        ground->Add<engine::BoxCollider>()->size = engine::Vec3(200, 1, 200);
+        stage = bench::SpawnYardStage(scene, engine::Template("BaseEnemySlot", [](engine::SceneObject& r) {
+                                          auto* col = r.Add<engine::BoxCollider>();
+                                          col->enabled = false;
+                                          auto* emc = r.Add<EnemyControl>();
+                                          emc->col = col;
+                                          emc->modelSlot = &r.CreateChild("modelSlot")->node();
+                                      }));
+        bench::SpawnParkedCartAndGround(scene, engine::Vec3(200, 1, 200));
 
         const engine::Template rail("Rail", [](engine::SceneObject& root) {
             auto* rc = root.Add<RailControl>();
@@ -126,17 +100,7 @@ struct World {
             rc->railRightEnd = &right->node();
             rc->railLeftEnd = &left->node();
         });
-        for (int i = 0; i < kRails; ++i) {
-            auto* rc = scene.Spawn(rail)->Get<RailControl>();
-            rc->Init(0, false);
-            rc->node().SetLocalPosition(engine::Vec3(0, 0, 1.5f * i));
-            // Line the wagons up so the blasts can reach across every rail.
-            for (std::size_t j = 0; j < rc->emcPool.size(); ++j)
-                rc->emcPool[j]->node().SetLocalPosition(engine::Vec3(-2.25f + 1.5f * j, 0, 0));
-            rc->thisRailConveySpeed = 0;
-            rails.push_back(rc);
-        }
-        scene.Frame(kDt);  // rails start
+        rails = bench::LayYardRails(scene, rail, kRails, kDt);
     }
 };
 
