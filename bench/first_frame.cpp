@@ -28,6 +28,7 @@
 #include "engine/window/sdl_window.h"
 
 #include "bench/allocation_counter.h"
+#include "bench/hidden_window.h"
 
 extern char** environ;
 
@@ -71,16 +72,8 @@ double NowNs() {
 // text) on SDL's offscreen GL, each pass finished before the next: the process's CPU (the rasteriser's
 // threads too) over the frame and over its UI pass. Arg 1 clears to the background, 0 shades it as a quad.
 void BM_LoadingOverlayFrame(benchmark::State& state) {
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.resizable = false;
-    o.videoDriver = "offscreen";
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + why).c_str());
-        return;
-    }
+    auto window = bench::OpenHiddenWindow(state, "offscreen");
+    if (!window) return;
     {
         engine::Scene scene;
         auto* renderer = scene.AddSystem<engine::GlRenderer>();

@@ -19,6 +19,7 @@
 #include "engine/window/sdl_window.h"
 
 #include "bench/allocation_counter.h"
+#include "bench/hidden_window.h"
 
 // Heap allocations by our code in a steady frame (the GL driver allocates with malloc, not counted).
 
@@ -122,16 +123,8 @@ void BuildScene(engine::Scene& scene) {
 
 void BM_RenderBusyFrame(benchmark::State& state) {
     engine::Time::Reset();
-    engine::WindowOptions o;
-    o.hidden = true;
-    o.resizable = false;
-    o.videoDriver = std::getenv("DISPLAY") ? "x11" : "offscreen";
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + why).c_str());
-        return;
-    }
+    auto window = bench::OpenHiddenWindow(state, std::getenv("DISPLAY") ? "x11" : "offscreen");
+    if (!window) return;
     {
         engine::Scene scene;
         auto* renderer = scene.AddSystem<engine::GlRenderer>();
